@@ -1,0 +1,54 @@
+#include "app/services/APIKey.h"
+
+#include "app/services/KeychainStore.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace {
+QMutex cacheLock;
+QHash<int, QString>& cache() {
+    static QHash<int, QString> c;
+    return c;
+}
+}
+
+QString APIKey::account(Kind kind) {
+    switch (kind) {
+    case elevenLabs: return QStringLiteral("elevenLabsApiKey");
+    case openAI: return QStringLiteral("openaiApiKey");
+    }
+    return {};
+}
+
+QString APIKey::value(Kind kind) {
+    // The keyring read stays inside the lock, so concurrent first reads make one query.
+    QMutexLocker lock(&cacheLock);
+    auto it = cache().constFind(kind);
+    if (it != cache().constEnd()) return *it;
+    const QString stored = KeychainStore::get(account(kind)).value_or(QString());
+    cache().insert(kind, stored);
+    return stored;
+}
+
+bool APIKey::save(Kind kind, const QString& text) {
+    const QString trimmed = text.trimmed();
+    const bool ok = trimmed.isEmpty() ? KeychainStore::remove(account(kind))
+                                      : KeychainStore::set(trimmed, account(kind));
+    {
+        QMutexLocker lock(&cacheLock);
+        cache().remove(kind);
+    }
+    emit KeyNotifier::shared().sussoKeysChanged();
+    return ok;
+}
+
+void APIKey::clearCache() {
+    QMutexLocker lock(&cacheLock);
+    cache().clear();
+}
+
+KeyNotifier& KeyNotifier::shared() {
+    static KeyNotifier notifier;
+    return notifier;
+}

@@ -1,0 +1,57 @@
+#include "app/services/AccessibilityGate.h"
+
+#include "app/services/SussoStorage.h"
+#include "core/AtomicFile.h"
+#include "platform/DesktopLinks.h"
+#include "platform/InputTrust.h"
+#include "platform/Seam.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+AccessibilityGate& AccessibilityGate::shared() {
+    static AccessibilityGate* gate = new AccessibilityGate();
+    return *gate;
+}
+
+AccessibilityGate::AccessibilityGate() {
+    isTrusted_ = platform::get<platform::InputTrust>().isTrusted();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QPointer<AccessibilityGate> self(this);
+        connect(app, &QGuiApplication::applicationStateChanged, this, [self](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) return;
+            QTimer::singleShot(0, self, [self] {
+                if (self) self->refresh();
+            });
+        });
+    }
+}
+
+void AccessibilityGate::store(bool trusted) {
+    if (trusted == isTrusted_) return;
+    isTrusted_ = trusted;
+    emit isTrustedChanged();
+}
+
+void AccessibilityGate::refresh() { store(platform::get<platform::InputTrust>().isTrusted()); }
+
+bool AccessibilityGate::ensureTrustedPrompting() {
+    refresh();
+    return isTrusted_;
+}
+
+QString AccessibilityGate::helpPagePath() {
+    return SussoStorage::appDirectory() + QStringLiteral("/help/typing-permissions.html");
+}
+
+void AccessibilityGate::openSystemSettings() {
+    const QString path = helpPagePath();
+    QFile page(QStringLiteral(":/help/typing-permissions.html"));
+    if (!page.open(QIODevice::ReadOnly)) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!writeFileAtomically(path, page.readAll(), 0644)) return;
+    platform::get<platform::DesktopLinks>().open(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+// Whether recording is allowed: the sound server answers and offers a source. The desktop
+// has no prompt, so the answer comes at once.
+namespace MicrophonePermission {
+QCoro::Task<bool> request();
+}
