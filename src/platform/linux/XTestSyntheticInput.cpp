@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -130,9 +131,18 @@ void XTestSyntheticInput::typeText(const QString& text) {
         for (int level = std::min(original.perCode, 2) - 1; level >= 0; --level)
             if (const KeySym sym = original.at(code, level); sym != NoSymbol)
                 present[sym] = Stroke{KeyCode(code), level == 1};
+    // Spare keycodes, longest unbroken runs first, so that a batch touches few runs. Only spare
+    // keycodes are ever written: rewriting a bound key through the core mapping would lose its
+    // XKB details even with the same keysyms.
+    std::vector<std::vector<int>> runs;
+    for (int code = original.minCode; code <= original.maxCode; ++code) {
+        if (!original.isSpare(code)) continue;
+        if (runs.empty() || runs.back().back() != code - 1) runs.emplace_back();
+        runs.back().push_back(code);
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     std::vector<int> spares;
-    for (int code = original.minCode; code <= original.maxCode; ++code)
-        if (original.isSpare(code)) spares.push_back(code);
+    for (const auto& run : runs) spares.insert(spares.end(), run.begin(), run.end());
 
     std::size_t next = 0;
     while (next < wanted.size()) {
@@ -147,17 +157,26 @@ void XTestSyntheticInput::typeText(const QString& text) {
         }
         if (end == next) return;  // no spare keycode at all: nothing more can be typed
 
-        int low = original.maxCode, high = original.minCode;
         Keymap changed = original;
+        std::vector<int> touched;
         for (const auto& [sym, stroke] : bound) {
             KeySym* row = changed.row(stroke.code);
             for (int level = 0; level < changed.perCode; ++level) row[level] = (level < 2) ? sym : NoSymbol;
-            low = std::min(low, int(stroke.code));
-            high = std::max(high, int(stroke.code));
+            touched.push_back(stroke.code);
         }
-        if (!bound.empty()) {
-            XChangeKeyboardMapping(d, low, changed.perCode, changed.row(low), high - low + 1);
+        std::sort(touched.begin(), touched.end());
+        // Writes the rows of `map` for each unbroken run of touched keycodes.
+        auto write = [&](Keymap& map) {
+            for (std::size_t i = 0; i < touched.size();) {
+                std::size_t j = i + 1;
+                while (j < touched.size() && touched[j] == touched[j - 1] + 1) ++j;
+                XChangeKeyboardMapping(d, touched[i], map.perCode, map.row(touched[i]), int(j - i));
+                i = j;
+            }
             XSync(d, False);
+        };
+        if (!touched.empty()) {
+            write(changed);
             std::this_thread::sleep_for(mappingSettle);
         }
         for (std::size_t i = next; i < end; ++i) {
@@ -172,12 +191,11 @@ void XTestSyntheticInput::typeText(const QString& text) {
             tap(d, stroke.code, stroke.shift, shiftCode);
             std::this_thread::sleep_for(betweenCharacters);
         }
-        if (!bound.empty()) {
+        if (!touched.empty()) {
             XSync(d, False);
             std::this_thread::sleep_for(readBeforeRestore);
             Keymap restore = original;
-            XChangeKeyboardMapping(d, low, restore.perCode, restore.row(low), high - low + 1);
-            XSync(d, False);
+            write(restore);
         }
         next = end;
     }
