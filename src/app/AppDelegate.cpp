@@ -41,10 +41,10 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::watchListeningState(QObject* source) {
     if (!source) return;
-    auto announce = [this, was = isAnythingListening()]() mutable {
+    auto announce = [this] {
         const bool now = isAnythingListening();
-        if (now == was) return;
-        was = now;
+        if (now == wasListening_) return;
+        wasListening_ = now;
         emit isAnythingListeningChanged();
     };
     if (auto* session = qobject_cast<ListeningSession*>(source))
