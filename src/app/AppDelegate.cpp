@@ -41,10 +41,10 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::watchListeningState(QObject* source) {
     if (!source) return;
-    auto announce = [this, was = isAnythingListening()]() mutable {
+    auto announce = [this] {
         const bool now = isAnythingListening();
-        if (now == was) return;
-        was = now;
+        if (now == wasListening_) return;
+        wasListening_ = now;
         emit isAnythingListeningChanged();
     };
     if (auto* session = qobject_cast<ListeningSession*>(source))
@@ -82,6 +82,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 15.
     watchHoldErrors();
     // 16. The large on-device engine is asked to pre-warm here once it exists.
+    qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
 }
 
 void AppDelegate::createControllers() {
@@ -143,6 +144,7 @@ void AppDelegate::setBotVisible(bool visible) {
         emit botVisibleChanged();
     }
     Settings::setValue(QStringLiteral("showCompanion"), visible);
+    qCDebug(appLog) << (visible ? "showing the bot" : "hiding the bot");
     call(visible ? windows_.showBot : windows_.hideBot);
 }
 
@@ -205,6 +207,7 @@ void AppDelegate::showHoldError(const QString& message) {
 }
 
 void AppDelegate::showPanel(bool takeFocus) {
+    qCDebug(appLog) << "showing the transcript panel" << (takeFocus ? "with focus" : "without focus");
     if (windows_.showPanel) windows_.showPanel(takeFocus);
 }
 
