@@ -2,6 +2,7 @@
 
 #include "app/services/APIKey.h"
 #include "app/services/AccessibilityGate.h"
+#include "app/services/HotkeyRegistry.h"
 #include "app/services/SussoStorage.h"
 #include "app/services/Updater.h"
 #include "core/Log.h"
@@ -165,7 +166,29 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
 }
 
 void AppDelegate::installHotkeys() {
-    // The four global hotkeys are registered here once the hotkey registry exists.
+    HotkeyRegistry& hotkeys = HotkeyRegistry::shared();
+    QPointer<AppDelegate> self(this);
+    hotkeys.onKeyDown(HotkeyRegistry::toggleListen, [self] {
+        if (self) self->listen();
+    });
+    hotkeys.onKeyDown(HotkeyRegistry::showPanel, [self] {
+        if (self) self->togglePanel();
+    });
+    const QPointer<HoldFlow> dictation(flows_.dictation);
+    hotkeys.onKeyDown(HotkeyRegistry::pasteDictate, [dictation] {
+        if (dictation) dictation->begin();
+    });
+    hotkeys.onKeyUp(HotkeyRegistry::pasteDictate, [dictation] {
+        if (dictation) dictation->end();
+    });
+    const QPointer<HoldFlow> rewrite(flows_.rewrite);
+    hotkeys.onKeyDown(HotkeyRegistry::rewriteSelection, [rewrite] {
+        if (rewrite) rewrite->begin();
+    });
+    hotkeys.onKeyUp(HotkeyRegistry::rewriteSelection, [rewrite] {
+        if (rewrite) rewrite->end();
+    });
+    hotkeys.start();
 }
 
 void AppDelegate::watchHoldErrors() {

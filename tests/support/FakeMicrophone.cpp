@@ -2,6 +2,7 @@
 
 #include "platform/Seam.h"
 #include "platform/SharedCaptureStream.h"
+#include "support/FakeShellServices.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/AudioCapture.h"
-#include "platform/MicrophoneAccess.h"
 
 #include <atomic>
 #include <cstdint>
@@ -13,8 +12,8 @@
 // with samples the test chooses.
 class FakeMicrophone : public platform::SampleSource {
 public:
-    // Installs AudioCapture (and a MicrophoneAccess that answers `authorised`) and answers the
-    // microphone, which the installed capture owns.
+    // Installs AudioCapture (and, if none is installed, a MicrophoneAccess that says yes) and
+    // answers the microphone, which the installed capture owns.
     static FakeMicrophone* install();
 
     Result<void> start(Sink sink) override;
@@ -39,10 +38,4 @@ private:
     int starts_ = 0;
     std::atomic<bool> failsToStart_ = false;
     double phase_ = 0;
-};
-
-class FakeMicrophoneAccess : public platform::MicrophoneAccess {
-public:
-    bool isAuthorised() override { return authorised; }
-    std::atomic<bool> authorised = true;
 };

@@ -30,14 +30,31 @@ QString settingsKey(const QString& name) { return QStringLiteral("hotkeys/") + n
 
 bool isEmpty(QKeyCombination keys) { return keys.key() == Qt::Key_unknown || keys.toCombined() == 0; }
 
+// Where no desktop service for hotkeys is installed (a headless command), every name reports
+// that global hotkeys cannot work here.
+class NoHotkeys : public platform::HotkeyGrabber {
+public:
+    void setHandlers(Handlers) override {}
+    Outcome grab(int, QKeyCombination) override { return Outcome::noDesktop; }
+    void release(int) override {}
+};
+
 }  // namespace
 
 HotkeyRegistry& HotkeyRegistry::shared() {
-    static HotkeyRegistry* registry = new HotkeyRegistry(platform::get<platform::HotkeyGrabber>());
+    static HotkeyRegistry* registry = [] {
+        std::shared_ptr<platform::HotkeyGrabber> grabber = platform::slot<platform::HotkeyGrabber>();
+        if (!grabber) grabber = std::make_shared<NoHotkeys>();
+        return new HotkeyRegistry(std::move(grabber));
+    }();
     return *registry;
 }
 
-HotkeyRegistry::HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent) : QObject(parent), grabber_(grabber) {}
+HotkeyRegistry::HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent)
+    : HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber>(&grabber, [](platform::HotkeyGrabber*) {}), parent) {}
+
+HotkeyRegistry::HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber> grabber, QObject* parent)
+    : QObject(parent), grabberOwner_(std::move(grabber)), grabber_(*grabberOwner_) {}
 
 HotkeyRegistry::~HotkeyRegistry() {
     if (!started_) return;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace platform {
@@ -29,8 +30,9 @@ public:
     static constexpr auto rewriteSelection = "rewriteSelection";
 
     static HotkeyRegistry& shared();
-    // A registry on a given grabber (the shared one uses the platform's).
+    // A registry on a given grabber, which must outlive it (the shared one uses the platform's).
     explicit HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent = nullptr);
+    explicit HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber> grabber, QObject* parent = nullptr);
     ~HotkeyRegistry() override;
 
     QStringList names() const;
@@ -72,6 +74,7 @@ private:
     void setError(const QString& name, const QString& error);
     void keyEvent(int id, bool down);
 
+    std::shared_ptr<platform::HotkeyGrabber> grabberOwner_;
     platform::HotkeyGrabber& grabber_;
     QMap<QString, QString> errors_;
     QMap<QString, std::function<void()>> down_, up_;
