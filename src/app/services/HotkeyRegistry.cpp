@@ -137,6 +137,10 @@ void HotkeyRegistry::start() {
     for (const QString& name : names()) regrab(name);
 }
 
+void HotkeyRegistry::retryFailed() {
+    for (const QString& name : errors_.keys()) regrab(name);
+}
+
 void HotkeyRegistry::setSuspended(bool suspended) {
     if (suspended_ == suspended) return;
     suspended_ = suspended;

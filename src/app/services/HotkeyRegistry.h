@@ -53,6 +53,8 @@ public:
     // Grabs every name's shortcut; later changes are grabbed as they are made.
     void start();
     bool isStarted() const { return started_; }
+    // Tries again the names whose shortcut could not be had (another program may have let go).
+    Q_INVOKABLE void retryFailed();
     // While suspended nothing is grabbed, so a recorder can hear the keys itself.
     void setSuspended(bool suspended);
 

@@ -34,8 +34,8 @@ private slots:
     void initTestCase() { Settings::useFile(dir.filePath("settings.ini")); }
 
     void init() {
-        for (const QString& key : {"toggleListen", "showPanel", "pasteDictate", "rewriteSelection"})
-            Settings::remove(QStringLiteral("hotkeys/") + key);
+        for (const char* key : {"toggleListen", "showPanel", "pasteDictate", "rewriteSelection"})
+            Settings::remove(QStringLiteral("hotkeys/") + QLatin1String(key));
         grabber = FakeHotkeyGrabber();
         registry = std::make_unique<HotkeyRegistry>(grabber);
         log.clear();
@@ -120,9 +120,14 @@ private slots:
         QVERIFY(grabber.press(altShiftP));
         QVERIFY(!grabber.press(altSpace));
         QCOMPARE(log, (QStringList{"toggleListen down", "rewriteSelection down", "showPanel down"}));
-        // Moving it to a free combination clears the error.
-        registry->setShortcut("pasteDictate", QKeyCombination(Qt::AltModifier, Qt::Key_D));
+        // Once the other program lets go, trying again takes it.
+        registry->retryFailed();
+        QCOMPARE(registry->errorFor("pasteDictate"), QStringLiteral("Alt+Space is taken by another program"));
+        grabber.takenByOthers.clear();
+        registry->retryFailed();
         QCOMPARE(registry->errorFor("pasteDictate"), QString());
+        QVERIFY(grabber.press(altSpace));
+        QCOMPARE(log.last(), QStringLiteral("pasteDictate down"));
     }
 
     void textAndParsingRoundTrip_data() {
