@@ -99,7 +99,7 @@ private slots:
         clipboard.setString(QStringLiteral("something else"));
         owner->kill();
         owner->waitForFinished();
-        QCOMPARE(clipboard.snapshot().formats.size() < saved.formats.size(), true);
+        QVERIFY(clipboard.snapshot().formats.size() < saved.formats.size());
 
         clipboard.restore(saved);
         const int afterRestore = clipboard.changeCount();
