@@ -24,13 +24,16 @@ private slots:
         QDir().mkpath(dir.filePath("runtime"));
         env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
         env.insert("HOME", dir.path());
+        // Apart from the desktop's own server: no bus name to contend for, no X properties.
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.remove("DISPLAY");
         server.setProcessEnvironment(env);
         server.start("pulseaudio", {"--daemonize=no", "-n", "--exit-idle-time=-1", "--use-pid-file=no",
                                     "--log-target=stderr", "-L",
                                     QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket,
                                     "-L", "module-sine-source source_name=sine rate=16000 frequency=440"});
         QVERIFY(server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo::exists(socket), server.readAllStandardError().constData(), 10000);
         qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
     }
 
