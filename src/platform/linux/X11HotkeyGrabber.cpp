@@ -72,18 +72,33 @@ void X11HotkeyGrabber::ungrab(const Grab& grab) {
     XFlush(display_);
 }
 
+int X11HotkeyGrabber::grabKey(const Grab& grab) {
+    const Window root = DefaultRootWindow(display_);
+    return withErrorTrap(display_, [&] {
+        for (unsigned int variant : lockVariants())
+            XGrabKey(display_, int(grab.keycode), grab.modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
+    });
+}
+
+void X11HotkeyGrabber::followKeymap() {
+    for (auto& [id, grab] : grabs_) {
+        const KeyCode now = XKeysymToKeycode(display_, grab.keysym);
+        if (!now || now == grab.keycode) continue;
+        ungrab(grab);
+        held_.erase(grab.keycode);
+        grab.keycode = now;
+        grabKey(grab);
+    }
+}
+
 platform::HotkeyGrabber::Outcome X11HotkeyGrabber::grab(int id, QKeyCombination keys) {
     release(id);
     if (!connect()) return Outcome::noDesktop;
     const unsigned long keysym = x11keys::keysymForKey(keys.key());
     const KeyCode keycode = keysym ? XKeysymToKeycode(display_, keysym) : 0;
     if (!keycode) return Outcome::noSuchKey;
-    const Grab grab{keycode, x11keys::maskFor(keys.keyboardModifiers(), x11keys::modifierMasks(display_))};
-    const Window root = DefaultRootWindow(display_);
-    const int error = withErrorTrap(display_, [&] {
-        for (unsigned int variant : lockVariants())
-            XGrabKey(display_, keycode, grab.modifiers | variant, root, False, GrabModeAsync, GrabModeAsync);
-    });
+    const Grab grab{keysym, keycode, x11keys::maskFor(keys.keyboardModifiers(), x11keys::modifierMasks(display_))};
+    const int error = grabKey(grab);
     // The syncs may have queued events that the socket will not announce again.
     QTimer::singleShot(0, this, &X11HotkeyGrabber::readEvents);
     if (error) {
@@ -112,6 +127,7 @@ void X11HotkeyGrabber::readEvents() {
         XNextEvent(display_, &event);
         if (event.type == MappingNotify) {
             XRefreshKeyboardMapping(&event.xmapping);
+            if (event.xmapping.request == MappingKeyboard) followKeymap();
             continue;
         }
         if (event.type != KeyPress && event.type != KeyRelease) continue;

@@ -28,6 +28,7 @@ public:
 
 private:
     struct Grab {
+        unsigned long keysym = 0;
         unsigned int keycode = 0;
         unsigned int modifiers = 0;
     };
@@ -35,6 +36,9 @@ private:
     void readEvents();
     QList<unsigned int> lockVariants() const;
     void ungrab(const Grab& grab);
+    int grabKey(const Grab& grab);
+    // After the keyboard map changed (another layout): grabs again the keys that moved.
+    void followKeymap();
 
     Display* display_ = nullptr;
     QSocketNotifier* notifier_ = nullptr;

@@ -66,6 +66,19 @@ private slots:
         QCOMPARE(keys.downs.size(), 1);
     }
 
+    void aKeyThatMovesWithTheLayoutIsFollowed() {
+        Counted keys;
+        QVERIFY(!keys.registry.setShortcut("showPanel", QKeyCombination(Qt::AltModifier, Qt::Key_Q)));
+        // On a French keyboard Q sits where A is on an American one.
+        xdotool("setxkbmap fr");
+        xdotool("xdotool key alt+q");
+        xdotool("setxkbmap us");
+        xdotool("xdotool key alt+q");
+        QCOMPARE(keys.downs.value("showPanel"), 2);
+        QCOMPARE(keys.ups.value("showPanel"), 2);
+        keys.registry.resetToDefault("showPanel");
+    }
+
     void aShortcutHeldElsewhereIsReportedAndTheOthersWork() {
         QProcess holder;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
