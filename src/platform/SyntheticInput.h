@@ -6,7 +6,9 @@ namespace platform {
 
 // Keystrokes delivered to whichever application has the keyboard focus, as if the user typed
 // them. Calls block until the keystrokes are sent (typing a string takes a few hundred ms);
-// they may come from any thread and are sent one call at a time.
+// they may come from any thread and are sent one call at a time. Type from a worker thread:
+// the focused window may be one of ours, whose events the main thread must keep handling
+// while the keystrokes go out.
 class SyntheticInput {
 public:
     virtual ~SyntheticInput() = default;
