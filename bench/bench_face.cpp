@@ -5,14 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <ctime>
 
 namespace {
 
-double threadCpuSeconds() {
+// The whole process's CPU time: the painter may hand large fills to helper threads.
+double processCpuSeconds() {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
@@ -21,15 +24,22 @@ void bakeFace(benchmark::State& state, PixelFace::Face face) {
     input.face = face;
     input.cols = int(state.range(0));
     input.tint = input.warm = {0.824, 0.933, 1.0, 1};
-    PixelFaceBaker::bake(input);  // warm the sprite cache and the scratch masks
+    // As the rig does it: on a thread of the global pool, where the painter keeps every fill on
+    // the painting thread, so one bake is one thread's work.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    auto bakeOnce = [&pool](const FaceBakeInput& in) {
+        pool.start([in] { benchmark::DoNotOptimize(PixelFaceBaker::bake(in)); });
+        pool.waitForDone();
+    };
+    bakeOnce(input);  // warm the sprite cache and the scratch masks
     double t = 0;
-    const double cpuStart = threadCpuSeconds();
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         input.t = t;
         t += 1.0 / 22;
-        benchmark::DoNotOptimize(PixelFaceBaker::bake(input));
+        bakeOnce(input);
     }
-    const double perBake = (threadCpuSeconds() - cpuStart) / double(std::max<int64_t>(state.iterations(), 1));
+    const double perBake = (processCpuSeconds() - cpuStart) / double(std::max<int64_t>(state.iterations(), 1));
     state.counters["cpu_ms_per_bake"] = perBake * 1000;
     state.counters["core_pct_at_22_per_s"] = perBake * 22 * 100;
 }
@@ -37,9 +47,9 @@ void bakeFace(benchmark::State& state, PixelFace::Face face) {
 void BM_FaceBake_galaxy(benchmark::State& s) { bakeFace(s, PixelFace::Face::galaxy); }
 void BM_FaceBake_frost(benchmark::State& s) { bakeFace(s, PixelFace::Face::frost); }
 void BM_FaceBake_bored(benchmark::State& s) { bakeFace(s, PixelFace::Face::bored); }
-BENCHMARK(BM_FaceBake_galaxy)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FaceBake_frost)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FaceBake_bored)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FaceBake_galaxy)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FaceBake_frost)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FaceBake_bored)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RigTick(benchmark::State& state) {
     auto clock = std::make_shared<ManualClock>();

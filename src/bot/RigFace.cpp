@@ -15,17 +15,10 @@ namespace {
 
 constexpr double ackSeconds = 3;
 
-// One worker: renders are serial, and the renderer's scratch stores belong to this thread.
-QThreadPool& faceBakePool() {
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(1);
-        pool.setObjectName(QStringLiteral("facebake"));
-        return true;
-    }();
-    (void)configured;
-    return pool;
-}
+// The rig keeps one render in flight and the baker renders one at a time. Qt's painter splits
+// large fills across the global pool unless the painting thread is one of its own, so the render
+// runs there: a few context switches per face instead of a couple of hundred.
+QThreadPool& faceBakePool() { return *QThreadPool::globalInstance(); }
 
 }  // namespace
 

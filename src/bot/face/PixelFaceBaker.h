@@ -22,8 +22,8 @@ struct FaceBakeInput {
     bool operator==(const FaceBakeInput&) const = default;
 };
 
-// Renders faces off the main thread. Only one thread may bake at a time: the scratch masks, the
-// glow sprites and lastHash belong to it.
+// Renders faces off the main thread, one at a time: the scratch masks, the glow sprites and
+// lastHash belong to whichever render holds the lock.
 namespace PixelFaceBaker {
 
 struct Output {

@@ -43,7 +43,7 @@ private:
     QPainter painter_;
 };
 
-// Used only by the one thread that renders faces.
+// Used by one render at a time: the baker serialises its renders.
 std::unique_ptr<GrayScratch> faceScratch;
 std::unique_ptr<GrayScratch> warmScratch;
 bool scratchFails = false;

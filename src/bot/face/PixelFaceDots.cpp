@@ -27,7 +27,7 @@ struct GlowKeyHash {
 };
 
 // Filled on first use, never emptied: only a few colours, three intensities and one dot size per
-// grid ever occur. Used only by the one thread that renders faces.
+// grid ever occur. Used by one render at a time: the baker serialises its renders.
 std::unordered_map<GlowKey, QImage, GlowKeyHash>& glowCache() {
     static std::unordered_map<GlowKey, QImage, GlowKeyHash> cache;
     return cache;
