@@ -70,6 +70,7 @@ QImage glowSprite(const RGBA& base, double inten, double cell, double dot) {
     const float dotAlpha = bucket / 15.0f;
     const float glowAlpha = dotAlpha * 0.55f;
     std::vector<float> glow = cover;
+    // A shadow blur of radius b spreads about two standard deviations: sigma = b / 2.
     gaussianBlur(glow, W, W, blur / 2);
 
     QImage sprite(W, W, QImage::Format_ARGB32_Premultiplied);
