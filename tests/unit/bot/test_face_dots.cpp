@@ -1,5 +1,6 @@
 #include "bot/face/FaceGrid.h"
 #include "bot/face/PixelFace.h"
+#include "bot/face/PixelFaceBaker.h"
 #include "core/Settings.h"
 
 #include <QTemporaryDir>
@@ -84,6 +85,15 @@ private slots:
         QVERIFY(qAlpha(a.pixel(18, 18)) >= 170 && qAlpha(a.pixel(18, 18)) < 255);
         QVERIFY(qAlpha(a.pixel(18, 6)) > 0);
         QCOMPARE(qAlpha(a.pixel(0, 0)), 0);
+    }
+
+    void hashFoldsWordsThenBytes() {
+        constexpr uint64_t basis = 0xcbf29ce484222325ULL, prime = 0x100000001b3ULL;
+        const uint8_t bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 'a'};
+        QCOMPARE(PixelFaceBaker::fnv(bytes + 8, 1), 0xaf63dc4c8601ec8cULL);  // plain FNV-1a of "a"
+        const uint64_t word = (basis ^ 0x0807060504030201ULL) * prime;        // little-endian word
+        QCOMPARE(PixelFaceBaker::fnv(bytes, 8), word);
+        QCOMPARE(PixelFaceBaker::fnv(bytes, 9), (word ^ 'a') * prime);
     }
 
     void gridColsAcceptsOnlyValidatedGrids() {
