@@ -10,8 +10,9 @@
 #include "cursor/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "listening/PanelModel.h"
+#include "platform/Clipboard.h"
+#include "platform/Seam.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <QTimer>
@@ -157,10 +158,9 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
     if (!self || !session) co_return;
     const QString text = session->copyableText().trimmed();
     if (text.isEmpty()) co_return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->clear();
-        clipboard->setText(text);
-    }
+    platform::Clipboard& clipboard = platform::get<platform::Clipboard>();
+    clipboard.clear();
+    clipboard.setString(text);
     call(windows_.flashPress);
     call(windows_.playCopyAck);
 }

@@ -3,10 +3,10 @@
 #include "cursor/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "listening/PanelModel.h"
+#include "support/FakeClipboard.h"
 #include "support/FakeShellServices.h"
 #include "support/TempHome.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -198,18 +198,18 @@ private slots:
 
     void copyingPutsTheTrimmedTranscriptOnTheClipboard() {
         Harness h;
-        QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard->setText("before");
+        FakeClipboard& clipboard = FakeClipboard::install();
+        clipboard.setString("before");
 
         h.session.text = "  \n \t ";
         h.app->copyTranscriptNow();
         QTRY_COMPARE(h.session.flushes, 1);
-        QCOMPARE(clipboard->text(), QString("before"));
+        QCOMPARE(clipboard.string(), std::optional<QString>("before"));
         QCOMPARE(h.acks + h.flashes, 0);
 
         h.session.text = "\n  hello there  \n";
         h.app->copyTranscriptNow();
-        QTRY_COMPARE(clipboard->text(), QString("hello there"));
+        QTRY_COMPARE(clipboard.string(), std::optional<QString>("hello there"));
         QCOMPARE(h.flashes, 1);
         QCOMPARE(h.acks, 1);
     }
