@@ -10,6 +10,14 @@ runs=${1:-5}
 susso=build/src/cli/susso
 now_ms() { date +%s%3N; }
 tray_has_susso() { xwininfo -root -tree 2>/dev/null | grep -q '("susso" "Susso")'; }
+# Waits (at most 20 s) until the tray shows a Susso icon ($1 = yes) or none ($1 = no).
+wait_tray() {
+  for _ in $(seq 2000); do
+    if [ "$1" = yes ]; then tray_has_susso && return 0; else tray_has_susso || return 0; fi
+    sleep 0.01
+  done
+  echo "shell_startup: the tray icon did not $([ "$1" = yes ] && echo appear || echo go)" >&2; exit 1
+}
 
 # The floor: starting the same executable for a command that only prints.
 floor_total=0
@@ -20,11 +28,11 @@ done
 
 total=0; best=999999
 for i in $(seq "$runs"); do
-  home=$(mktemp -d); export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
+  home=$(mktemp -d)
   t0=$(now_ms)
-  "$susso" >/dev/null 2>&1 &
+  XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data "$susso" >/dev/null 2>&1 &
   pid=$!
-  until tray_has_susso; do sleep 0.01; done
+  wait_tray yes
   t1=$(now_ms)
   ms=$((t1 - t0)); total=$((total + ms)); ((ms < best)) && best=$ms
   if [ "$i" -eq "$runs" ]; then
@@ -39,7 +47,7 @@ for i in $(seq "$runs"); do
   fi
   kill "$pid"; wait "$pid" 2>/dev/null || true
   rm -rf "$home"
-  while tray_has_susso; do sleep 0.05; done
+  wait_tray no
 done
 
 echo "cold start to tray icon: mean $((total / runs)) ms, best ${best} ms over $runs runs"

@@ -5,6 +5,7 @@
 #include "app/services/HotkeyRegistry.h"
 #include "app/services/SussoStorage.h"
 #include "app/services/Updater.h"
+#include "core/BlockingPool.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "cursor/HoldFlow.h"
@@ -28,7 +29,7 @@ void call(const std::function<void()>& action) {
 
 // Work for the start-up jobs that must not hold up the first paint.
 void runInBackground(std::function<void()> job) {
-    QThreadPool::globalInstance()->start(std::move(job), QThread::LowPriority);
+    blockingPool().start(std::move(job), QThread::LowPriority);
 }
 
 }  // namespace
@@ -159,8 +160,7 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
     const QString text = session->copyableText().trimmed();
     if (text.isEmpty()) co_return;
     platform::Clipboard& clipboard = platform::get<platform::Clipboard>();
-    clipboard.clear();
-    clipboard.setString(text);
+    clipboard.setString(text);  // replaces every format the clipboard held
     call(windows_.flashPress);
     call(windows_.playCopyAck);
 }

@@ -57,11 +57,15 @@ int runApplication(int argc, char** argv) {
 
     SingleInstance instance(SussoStorage::recordingsDirectory());
     if (!instance.claim()) {
-        instance.notifyRunning();
+        if (!instance.notifyRunning())
+            QTextStream(stderr) << "Susso is already running but didn't answer; it may be starting or stuck.\n";
         return 0;
     }
 
     installLinuxPlatform();
+    struct Uninstall {
+        ~Uninstall() { uninstallLinuxPlatform(); }
+    } uninstallBeforeTheApp;
     quitOnSignals(app);
 
     AppDelegate::Flows flows;

@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "core/Log.h"
+
 #include <QLocalSocket>
 #include <QThread>
 
@@ -20,7 +22,11 @@ bool SingleInstance::claim() {
     QLocalServer::removeServer(socketPath());
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(socketPath())) return true;  // still the one instance, just not reachable
+    if (!server_->listen(socketPath())) {
+        // Still the one instance, just not reachable by a later start.
+        qCWarning(appLog).noquote() << "Couldn't listen for later starts:" << server_->errorString();
+        return true;
+    }
     connect(server_.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = server_->nextPendingConnection()) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);

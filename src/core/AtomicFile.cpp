@@ -9,9 +9,10 @@
 
 namespace {
 Result<void> ioFailure(const QString& path, const char* what) {
-    return failure(QStringLiteral("Susso"), errno,
+    const int error = errno;  // before anything else can change it
+    return failure(QStringLiteral("Susso"), error,
                    QStringLiteral("Couldn't %1 %2: %3.")
-                       .arg(QString::fromUtf8(what), path, QString::fromLocal8Bit(std::strerror(errno))));
+                       .arg(QString::fromUtf8(what), path, QString::fromLocal8Bit(std::strerror(error))));
 }
 }
 
@@ -35,6 +36,12 @@ Result<void> writeFileAtomically(const QString& path, const QByteArray& contents
         auto r = ioFailure(path, "replace");
         ::unlink(temp.constData());
         return r;
+    }
+    // Make the rename itself survive a crash.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     return {};
 }

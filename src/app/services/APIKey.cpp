@@ -26,9 +26,13 @@ QString APIKey::value(Kind kind) {
     QMutexLocker lock(&cacheLock);
     auto it = cache().constFind(kind);
     if (it != cache().constEnd()) return *it;
-    const QString stored = KeychainStore::get(account(kind)).value_or(QString());
-    cache().insert(kind, stored);
-    return stored;
+    const auto stored = KeychainStore::get(account(kind));
+    // A keyring that refused (still locked at login, say) reads as no key for now, but is
+    // asked again next time rather than remembered as empty for the whole run.
+    if (!stored) return QString();
+    const QString text = stored->value_or(QString());
+    cache().insert(kind, text);
+    return text;
 }
 
 bool APIKey::save(Kind kind, const QString& text) {

@@ -12,7 +12,8 @@ public:
     static constexpr std::array<Kind, 2> allCases{elevenLabs, openAI};
 
     static QString account(Kind kind);
-    // The stored key, or empty text when none is stored or the keyring refused.
+    // The stored key, or empty text when none is stored or the keyring refused (a refusal is
+    // not cached: the next read asks again).
     static QString value(Kind kind);
     // Trims the text; stores it, or removes the key when nothing is left. Clears the cache
     // entry whatever happens, announces "sussoKeysChanged" and answers whether it worked.

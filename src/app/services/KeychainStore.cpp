@@ -6,13 +6,11 @@
 
 namespace KeychainStore {
 
-std::optional<QString> get(const QString& account) {
+Result<std::optional<QString>> get(const QString& account) {
     auto result = platform::get<platform::SecretStore>().get(service, account);
-    if (!result) {
+    if (!result)
         qCWarning(keychainLog).noquote() << QStringLiteral("get %1 failed: %2").arg(account, result.error().message);
-        return std::nullopt;
-    }
-    return *result;
+    return result;
 }
 
 bool set(const QString& value, const QString& account) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QString>
 #include <optional>
 
@@ -9,7 +11,9 @@ namespace KeychainStore {
 
 inline const QString service = QStringLiteral("com.orvane.susso");
 
-std::optional<QString> get(const QString& account);
+// The stored text, or nothing when no item exists. A refusing keyring (locked, absent) is an
+// error, so a caller can tell "no key" from "couldn't ask".
+Result<std::optional<QString>> get(const QString& account);
 bool set(const QString& value, const QString& account);
 // True when the item is gone, including when there was none.
 bool remove(const QString& account);

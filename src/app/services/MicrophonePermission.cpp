@@ -1,6 +1,7 @@
 #include "app/services/MicrophonePermission.h"
 
 #include "platform/MicrophoneAccess.h"
+#include "core/BlockingPool.h"
 #include "platform/Seam.h"
 
 #include <QtConcurrent>
@@ -12,8 +13,10 @@ QCoro::Task<bool> request() {
     // Asking the sound server blocks for a moment; keep it off the main thread.
     platform::MicrophoneAccess* access = platform::slot<platform::MicrophoneAccess>().get();
     if (!access) co_return false;
-    // g++ 12 destroys captured temporaries of a `co_return co_await` twice: await into a local.
-    const bool authorised = co_await QtConcurrent::run([access] { return access->isAuthorised(); });
+    // g++ 12 destroys temporaries inside an awaited expression twice: keep the future in a
+    // local and await that.
+    QFuture<bool> answer = QtConcurrent::run(&blockingPool(), [access] { return access->isAuthorised(); });
+    const bool authorised = co_await answer;
     co_return authorised;
 }
 

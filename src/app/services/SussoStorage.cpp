@@ -35,16 +35,22 @@ bool ensurePrivateFolder(const QString& path) {
 namespace SussoStorage {
 
 QString appDirectory() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty() || !QDir().mkpath(base)) base = QDir::tempPath();
-    const QString dir = base + QStringLiteral("/Susso");
-    QDir().mkpath(dir);
-    return dir;
+    // Created 0700 from the start. Without a data location, a private per-user folder in the
+    // temporary directory stands in (never a shared, guessable one).
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!base.isEmpty() && QDir().mkpath(base)) {
+        const QString dir = base + QStringLiteral("/Susso");
+        ensurePrivateFolder(dir);
+        return dir;
+    }
+    const QString fallback = QDir::tempPath() + QStringLiteral("/Susso-%1").arg(::getuid());
+    ensurePrivateFolder(fallback);
+    return fallback;
 }
 
 QString subdirectory(const QString& name) {
     const QString dir = appDirectory() + u'/' + name;
-    QDir().mkpath(dir);
+    ensurePrivateFolder(dir);
     return dir;
 }
 

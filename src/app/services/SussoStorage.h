@@ -9,9 +9,9 @@ namespace SussoStorage {
 inline constexpr auto whisperModelsFolder = "whisper-models";
 inline constexpr auto whisperKitModelsFolder = "whisperkit-models";
 
-// $XDG_DATA_HOME/Susso (usually ~/.local/share/Susso), created if missing.
+// $XDG_DATA_HOME/Susso (usually ~/.local/share/Susso), created 0700 if missing.
 QString appDirectory();
-// A folder directly inside the application directory, created if missing.
+// A folder directly inside the application directory, created 0700 if missing.
 QString subdirectory(const QString& name);
 
 // The private folder for recordings: $XDG_RUNTIME_DIR/susso, else <temp>/susso-<uid>.

@@ -25,3 +25,14 @@ void installLinuxPlatform() {
     platform::install<platform::SelectionReader>(std::make_shared<PrimarySelectionReader>());
     platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
 }
+
+void uninstallLinuxPlatform() {
+    // Services that hold Qt objects (socket notifiers, the clipboard's connections) must go
+    // while the application object still exists.
+    platform::install<platform::HotkeyGrabber>(nullptr);
+    platform::install<platform::SelectionReader>(nullptr);
+    platform::install<platform::Clipboard>(nullptr);
+    platform::install<platform::SyntheticInput>(nullptr);
+    platform::install<platform::AudioCapture>(nullptr);
+    platform::install<platform::DesktopLinks>(nullptr);
+}

@@ -22,14 +22,26 @@ QRect waitForOneTrayIcon() {
     return icons.size() == 1 ? icons.first() : QRect();
 }
 
+int visibleSussoWindows() {
+    const auto ids = run("xdotool", {"search", "--onlyvisible", "--class", "susso"});
+    return ids ? int(ids->split('\n', Qt::SkipEmptyParts).size()) : 0;
+}
+
 // Opens the tray menu with a right click and picks the item `steps` rows down.
 void chooseFromTrayMenu(const QRect& icon, int steps) {
-    click(icon.center(), 3);
-    QTest::qWait(600);
+    const int before = visibleSussoWindows();
+    // A click that lands while the tray is still settling from the last menu can be lost:
+    // click again until the menu is up.
+    for (int attempt = 0; attempt < 5 && visibleSussoWindows() <= before; ++attempt) {
+        click(icon.center(), 3);
+        for (int i = 0; i < 30 && visibleSussoWindows() <= before; ++i) QTest::qWait(100);
+    }
+    QVERIFY2(visibleSussoWindows() > before, "the tray menu opened");
     QStringList presses;
     for (int i = 0; i < steps; ++i) presses << "Down";
     presses << "Return";
     keys(presses);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleSussoWindows() == before, 10'000);  // and gone again
 }
 
 std::optional<QString> storedShowCompanion(const QString& file) {
@@ -98,6 +110,7 @@ private slots:
     }
 
     void withoutADisplayTheAppExplainsAndExits() {
+#ifdef SUSSO_BINARY
         QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
@@ -107,6 +120,7 @@ private slots:
         QVERIFY(p.waitForFinished(10'000));
         QCOMPARE(p.exitCode(), 2);
         QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("no display was found"));
+#endif
     }
 };
 

@@ -60,6 +60,10 @@ private slots:
         QVERIFY(!APIKey::save(APIKey::openAI, "sk-new"));
         QCOMPARE(changed.count(), 1);  // announced anyway, and the cache forgets
         QCOMPARE(APIKey::value(APIKey::openAI), QString());
+
+        // Once the keyring answers again, the key is there: a refusal is not remembered.
+        fakes.secrets->refuse = false;
+        QCOMPARE(APIKey::value(APIKey::openAI), QString("sk-old"));
     }
 
     void everySaveAnnouncesOnceAndKeyStateFollows() {
