@@ -6,7 +6,9 @@
 #include "platform/InputTrust.h"
 #include "platform/Seam.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>

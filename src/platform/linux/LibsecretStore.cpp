@@ -1,6 +1,7 @@
-#include "platform/linux/LibsecretStore.h"
-
+// glib names a struct member "signals", which Qt defines as a keyword: glib comes first.
 #include <libsecret/secret.h>
+
+#include "platform/linux/LibsecretStore.h"
 
 namespace {
 

@@ -1,0 +1,213 @@
+#include "app/AppDelegate.h"
+
+#include "app/services/APIKey.h"
+#include "app/services/AccessibilityGate.h"
+#include "app/services/SussoStorage.h"
+#include "app/services/Updater.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "cursor/HoldFlow.h"
+#include "listening/ListeningSession.h"
+#include "listening/PanelModel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+const QString nothingCanHear =
+    QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
+
+void call(const std::function<void()>& action) {
+    if (action) action();
+}
+
+// Work for the start-up jobs that must not hold up the first paint.
+void runInBackground(std::function<void()> job) {
+    QThreadPool::globalInstance()->start(std::move(job), QThread::LowPriority);
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(Flows flows, QObject* parent) : QObject(parent), flows_(std::move(flows)) {
+    watchListeningState(flows_.transcriber);
+    watchListeningState(flows_.dictation);
+    watchListeningState(flows_.rewrite);
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::watchListeningState(QObject* source) {
+    if (!source) return;
+    auto announce = [this, was = isAnythingListening()]() mutable {
+        const bool now = isAnythingListening();
+        if (now == was) return;
+        was = now;
+        emit isAnythingListeningChanged();
+    };
+    if (auto* session = qobject_cast<ListeningSession*>(source))
+        connect(session, &ListeningSession::stateChanged, this, announce);
+    else if (auto* flow = qobject_cast<HoldFlow*>(source))
+        connect(flow, &HoldFlow::stateChanged, this, announce);
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    // 1. An accessory: no main window, and closing a window never quits.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(false);
+    // 2-4. Lock down the data folder; sweep stranded recordings and warm the key cache
+    // off the main thread.
+    SussoStorage::secureDataDirectories();
+    runInBackground([] { SussoStorage::sweepStrandedRecordings(); });
+    runInBackground([] {
+        APIKey::value(APIKey::elevenLabs);
+        APIKey::value(APIKey::openAI);
+    });
+    // 5. The system recogniser's availability is refreshed here once the engines exist.
+    // 6.
+    AccessibilityGate::shared().refresh();
+    // 7. The daily chat-model check is started here once the model registry exists.
+    // 8.
+    Updater::shared();
+    // 9-11.
+    createControllers();
+    // 12.
+    restoreBotVisibility();
+    // 13.
+    openFirstRunIfNeeded();
+    // 14.
+    installHotkeys();
+    // 15.
+    watchHoldErrors();
+    // 16. The large on-device engine is asked to pre-warm here once it exists.
+}
+
+void AppDelegate::createControllers() {
+    // The companion window, the transcript panel and the settings window register their
+    // actions in windows() when they are built; the panel's model exists from the start.
+    panelModel_ = std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false));
+}
+
+void AppDelegate::restoreBotVisibility() {
+    const std::optional<bool> stored = Settings::optionalBool(QStringLiteral("showCompanion"));
+    const bool visible = stored.value_or(true);
+    if (visible != botVisible_) {
+        botVisible_ = visible;
+        emit botVisibleChanged();
+    }
+    if (botVisible_) call(windows_.showBot);
+}
+
+void AppDelegate::openFirstRunIfNeeded() {
+    if (Settings::boolValue(QStringLiteral("firstRunDone"), false)) return;
+    firstRunOpen_ = true;
+    call(windows_.showFirstRun);
+}
+
+void AppDelegate::applicationWillTerminate() {
+    // The history writer is flushed here once the history store exists.
+}
+
+bool AppDelegate::isTranscriberRecording() const {
+    return flows_.transcriber && flows_.transcriber->isRecording();
+}
+
+bool AppDelegate::isAnythingListening() const {
+    return isTranscriberRecording() || (flows_.dictation && flows_.dictation->isRecording()) ||
+           (flows_.rewrite && flows_.rewrite->isRecording());
+}
+
+void AppDelegate::listen() {
+    emit listenRequested();
+    if (isTranscriberRecording()) {
+        qCDebug(appLog) << "listen: stopping the session";
+        flows_.transcriber->toggle();
+        return;
+    }
+    const bool ready = flows_.anythingReady && flows_.anythingReady();
+    if (ready && flows_.transcriber) {
+        qCDebug(appLog) << "listen: starting a session";
+        flows_.transcriber->toggle();
+    } else {
+        qCDebug(appLog) << "listen: nothing can hear yet";
+        panelModel_->setNotice(PanelNotice{nothingCanHear, PanelNotice::Action::openSettings});
+    }
+    showPanel(true);
+}
+
+void AppDelegate::setBotVisible(bool visible) {
+    if (visible != botVisible_) {
+        botVisible_ = visible;
+        emit botVisibleChanged();
+    }
+    Settings::setValue(QStringLiteral("showCompanion"), visible);
+    call(visible ? windows_.showBot : windows_.hideBot);
+}
+
+QCoro::Task<void> AppDelegate::copyTranscriptNow() {
+    QPointer<AppDelegate> self(this);
+    QPointer<ListeningSession> session(flows_.transcriber);
+    if (!session) co_return;
+    co_await session->flushNow();
+    if (!self || !session) co_return;
+    const QString text = session->copyableText().trimmed();
+    if (text.isEmpty()) co_return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        clipboard->setText(text);
+    }
+    call(windows_.flashPress);
+    call(windows_.playCopyAck);
+}
+
+void AppDelegate::installHotkeys() {
+    // The four global hotkeys are registered here once the hotkey registry exists.
+}
+
+void AppDelegate::watchHoldErrors() {
+    for (const auto& connection : std::as_const(holdWatch_)) disconnect(connection);
+    holdWatch_.clear();
+    // One look per change: the first change of either flow disarms the watch, looks at both
+    // states on the next turn of the event loop, then arms it again.
+    auto fired = [this] {
+        for (const auto& connection : std::as_const(holdWatch_)) disconnect(connection);
+        holdWatch_.clear();
+        QTimer::singleShot(0, this, [this] {
+            surfaceHoldErrors();
+            watchHoldErrors();
+        });
+    };
+    for (HoldFlow* flow : {flows_.dictation, flows_.rewrite})
+        if (flow) holdWatch_ << connect(flow, &HoldFlow::stateChanged, this, fired);
+}
+
+void AppDelegate::surfaceHoldErrors() {
+    auto look = [this](HoldFlow* flow, std::optional<QString>& lastShown) {
+        if (!flow) return;
+        const std::optional<QString> message = flow->errorMessage();
+        if (message && lastShown != message) showHoldError(*message);
+        lastShown = message;
+    };
+    look(flows_.dictation, lastDictateError_);
+    look(flows_.rewrite, lastRewriteError_);
+}
+
+void AppDelegate::showHoldError(const QString& message) {
+    std::optional<PanelNotice::Action> action;
+    if (message.contains(QStringLiteral("Accessibility")))
+        action = PanelNotice::Action::openAccessibility;
+    else if (message.contains(QStringLiteral("Settings")))
+        action = PanelNotice::Action::openSettings;
+    panelModel_->setNotice(PanelNotice{message, action});
+    showPanel(false);
+}
+
+void AppDelegate::showPanel(bool takeFocus) {
+    if (windows_.showPanel) windows_.showPanel(takeFocus);
+}
+
+void AppDelegate::togglePanel() { call(windows_.togglePanel); }
+void AppDelegate::showHistory() { call(windows_.showHistory); }
+void AppDelegate::showSettings() { call(windows_.showSettings); }

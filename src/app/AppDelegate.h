@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class HoldFlow;
+class ListeningSession;
+class PanelModel;
+
+// The hub. It owns the long-lived controllers, runs the start-up sequence, and hands each
+// window plain actions that call back here; no window holds another.
+class AppDelegate : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool botVisible READ botVisible WRITE setBotVisible NOTIFY botVisibleChanged)
+    Q_PROPERTY(bool isAnythingListening READ isAnythingListening NOTIFY isAnythingListeningChanged)
+    Q_PROPERTY(bool isTranscriberRecording READ isTranscriberRecording NOTIFY isAnythingListeningChanged)
+
+public:
+    // What the hub does to the windows. The window controllers fill these in when they are
+    // created; an action that is not there yet does nothing.
+    struct WindowActions {
+        std::function<void(bool takeFocus)> showPanel;
+        std::function<void()> togglePanel;
+        std::function<void()> showBot;
+        std::function<void()> hideBot;
+        std::function<void()> flashPress;
+        std::function<void()> playCopyAck;
+        std::function<void()> showHistory;
+        std::function<void()> showSettings;
+        std::function<void()> showFirstRun;
+    };
+
+    // The listening session and the two hold flows, as far as they exist in this build.
+    struct Flows {
+        ListeningSession* transcriber = nullptr;
+        HoldFlow* dictation = nullptr;
+        HoldFlow* rewrite = nullptr;
+        // Whether any engine supported here is ready to transcribe.
+        std::function<bool()> anythingReady;
+    };
+
+    AppDelegate(Flows flows, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    void applicationWillTerminate();
+
+    void listen();
+    bool botVisible() const { return botVisible_; }
+    void setBotVisible(bool visible);
+    QCoro::Task<void> copyTranscriptNow();
+    bool isAnythingListening() const;
+    bool isTranscriberRecording() const;
+
+    void installHotkeys();
+    void watchHoldErrors();
+    void surfaceHoldErrors();
+    void showHoldError(const QString& message);
+
+    void showPanel(bool takeFocus);
+    void togglePanel();
+    void showHistory();
+    void showSettings();
+
+    PanelModel& panelModel() { return *panelModel_; }
+    WindowActions& windows() { return windows_; }
+    bool firstRunOpen() const { return firstRunOpen_; }
+
+signals:
+    void botVisibleChanged();
+    void isAnythingListeningChanged();
+    // For the log and the tests that drive the app from outside.
+    void listenRequested();
+
+private:
+    void createControllers();
+    void restoreBotVisibility();
+    void openFirstRunIfNeeded();
+    void watchListeningState(QObject* source);
+
+    Flows flows_;
+    WindowActions windows_;
+    std::unique_ptr<PanelModel> panelModel_;
+    bool botVisible_ = true;
+    bool firstRunOpen_ = false;
+    std::optional<QString> lastDictateError_;
+    std::optional<QString> lastRewriteError_;
+    QList<QMetaObject::Connection> holdWatch_;
+};

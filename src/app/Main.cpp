@@ -1,0 +1,74 @@
+#include "app/AppDelegate.h"
+#include "app/MenuBar.h"
+#include "app/SingleInstance.h"
+#include "app/services/SussoStorage.h"
+#include "platform/linux/DisplayCheck.h"
+#include "platform/linux/LinuxPlatform.h"
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM and SIGINT end the event loop the ordinary way, so the shut-down work runs.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void quitOnSignals(QApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte;
+        [[maybe_unused]] auto read = ::read(signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+    if (const QString problem = displayProblem(); !problem.isEmpty()) {
+        QTextStream(stderr) << problem
+                            << " Start it from your desktop, or use a command that needs no display"
+                               " (see \"susso --help\").\n";
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Susso"));
+    QApplication::setApplicationVersion(QStringLiteral(SUSSO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("com.orvane.susso"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance(SussoStorage::recordingsDirectory());
+    if (!instance.claim()) {
+        instance.notifyRunning();
+        return 0;
+    }
+
+    installLinuxPlatform();
+    quitOnSignals(app);
+
+    AppDelegate::Flows flows;
+    AppDelegate delegate(flows);
+    MenuBar menuBar(delegate);
+    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate, [&delegate] { delegate.showPanel(true); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    delegate.applicationDidFinishLaunching();
+    return app.exec();
+}

@@ -1,0 +1,74 @@
+#include "app/MenuBar.h"
+
+#include "app/AppDelegate.h"
+#include "app/MenuBarIcon.h"
+#include "core/Log.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QPalette>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// The plain icon is a mask: it takes the colour of text in the desktop's palette, so it
+// stays visible on light and dark panels alike.
+QIcon tinted(const QImage& mask, const QColor& colour) {
+    QImage image = mask;
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(QRectF(QPointF(0, 0), image.deviceIndependentSize()), colour);
+    p.end();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+}  // namespace
+
+MenuBar::MenuBar(AppDelegate& app, QObject* parent)
+    : QObject(parent), app_(app), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()) {
+    listenAction_ = menu_->addAction(QStringLiteral("Listen"), &app_, &AppDelegate::listen);
+    menu_->addAction(QStringLiteral("Show transcript"), &app_, [this] { app_.showPanel(true); });
+    menu_->addAction(QStringLiteral("History"), &app_, &AppDelegate::showHistory);
+    auto* settings = menu_->addAction(QStringLiteral("Settings…"), &app_, &AppDelegate::showSettings);
+    settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    menu_->addSeparator();
+    botAction_ = menu_->addAction(QStringLiteral("Hide bot"), &app_, [this] { app_.setBotVisible(!app_.botVisible()); });
+    menu_->addSeparator();
+    auto* quit = menu_->addAction(QStringLiteral("Quit Susso"), qApp, &QCoreApplication::quit);
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBar::updateTitles);
+    connect(&app_, &AppDelegate::botVisibleChanged, this, &MenuBar::updateTitles);
+    connect(&app_, &AppDelegate::isAnythingListeningChanged, this, [this] {
+        updateTitles();
+        updateIcon();
+    });
+
+    tray_->setContextMenu(menu_.get());
+    // A left click opens the same menu as a right click.
+    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) menu_->popup(QCursor::pos());
+    });
+    updateTitles();
+    updateIcon();
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        qCWarning(appLog) << "No system tray is running; Susso stays reachable through its hotkeys and the bot.";
+    tray_->show();
+}
+
+MenuBar::~MenuBar() = default;
+
+void MenuBar::updateTitles() {
+    listenAction_->setText(app_.isTranscriberRecording() ? QStringLiteral("Stop listening") : QStringLiteral("Listen"));
+    botAction_->setText(app_.botVisible() ? QStringLiteral("Hide bot") : QStringLiteral("Show bot"));
+}
+
+void MenuBar::updateIcon() {
+    const bool live = app_.isAnythingListening();
+    tray_->setIcon(live ? QIcon(QPixmap::fromImage(MenuBarIcon::liveImage()))
+                        : tinted(MenuBarIcon::image(), QApplication::palette().color(QPalette::WindowText)));
+    tray_->setToolTip(live ? QStringLiteral("Susso, listening") : QStringLiteral("Susso"));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class AppDelegate;
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+// The tray icon and its menu. Titles and the icon follow the hub's observable state.
+class MenuBar : public QObject {
+    Q_OBJECT
+public:
+    explicit MenuBar(AppDelegate& app, QObject* parent = nullptr);
+    ~MenuBar() override;
+
+    QSystemTrayIcon& trayIcon() { return *tray_; }
+    QMenu& menu() { return *menu_; }
+
+private:
+    void updateTitles();
+    void updateIcon();
+
+    AppDelegate& app_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    QAction* listenAction_ = nullptr;
+    QAction* botAction_ = nullptr;
+};

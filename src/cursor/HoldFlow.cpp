@@ -1,0 +1,1 @@
+#include "cursor/HoldFlow.h"
