@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class QNetworkReply;
+#include <QNetworkReply>
 
 // "Whisper small.en": the English-only small Whisper model, run on the CPU through whisper.cpp.
 // Its model file is downloaded on demand into the whisper-models folder; the file being there
