@@ -22,7 +22,8 @@ QCoro::Task<Result<QString>> complete(QString prompt, QString model, QString api
         {QStringLiteral("model"), model},
         {QStringLiteral("messages"),
          QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}}}}};
-    auto answer = co_await HttpExchange::send(request, "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact), 45s);
+    auto sending = HttpExchange::send(request, "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact), 45s);
+    auto answer = co_await std::move(sending);
     if (!answer) co_return std::unexpected(answer.error());
     if (answer->status > 399) co_return std::unexpected(OpenAIError::badResponse(answer->status, answer->body));
 

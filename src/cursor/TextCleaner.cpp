@@ -25,7 +25,8 @@ QCoro::Task<QString> clean(QString raw) {
     const QString key = APIKey::value(APIKey::openAI);
     if (key.isEmpty()) co_return raw;
     const QString model = ModelRegistry::firstUsable(ModelRegistry::cleanupCandidates());
-    auto reply = co_await OpenAIClient::complete(openAIPrompt(text), model, key);
+    auto asking = OpenAIClient::complete(openAIPrompt(text), model, key);
+    auto reply = co_await std::move(asking);
     if (!reply) co_return raw;
     const QString cleaned = reply->trimmed();
     co_return cleaned.isEmpty() ? raw : cleaned;

@@ -52,7 +52,8 @@ QCoro::Task<void> ModelRegistry::scan(QString key) {
     for (const QString& name : names) {
         QNetworkRequest request(ServiceEndpoints::join(ServiceEndpoints::openAIBase(), QStringLiteral("/v1/models/") + name));
         request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
-        auto answer = co_await HttpExchange::send(request, "GET", {}, 10s);
+        auto sending = HttpExchange::send(request, "GET", {}, 10s);
+        auto answer = co_await std::move(sending);
         if (!self) co_return;
         if (!answer || (answer->status != 200 && answer->status != 404)) {
             Settings::setValue(lastScanKey, Clock::shared().wallNow());

@@ -46,7 +46,8 @@ QCoro::Task<Result<QString>> transcribe(QString filePath, QString apiKey, QStrin
     QNetworkRequest request(ServiceEndpoints::join(ServiceEndpoints::elevenLabsBase(), QStringLiteral("/v1/speech-to-text")));
     request.setRawHeader("xi-api-key", apiKey.toUtf8());
     request.setRawHeader("Content-Type", form->contentType());
-    auto answer = co_await HttpExchange::send(request, "POST", form->body, 60s);
+    auto sending = HttpExchange::send(request, "POST", form->body, 60s);
+    auto answer = co_await std::move(sending);
     if (!answer) co_return std::unexpected(answer.error());
     if (answer->status != 200)
         co_return std::unexpected(httpError(answer->status, HttpExchange::utf8OrEmpty(answer->body)));

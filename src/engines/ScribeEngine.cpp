@@ -9,5 +9,6 @@ QCoro::Task<Result<QString>> ScribeEngine::transcribe(QString filePath, QString 
     const QString key = APIKey::value(APIKey::elevenLabs);
     if (key.isEmpty())
         co_return std::unexpected(ScribeClient::httpError(401, QStringLiteral("Add your ElevenLabs key in Settings")));
-    co_return co_await ScribeClient::transcribe(filePath, key, languageCode, false);
+    auto sending = ScribeClient::transcribe(filePath, key, languageCode, false);
+    co_return co_await std::move(sending);
 }

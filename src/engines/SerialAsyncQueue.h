@@ -27,12 +27,14 @@ public:
     auto run(Job job) -> decltype(job()) {
         auto previous = std::exchange(previous_, std::make_shared<Turn>());
         auto mine = previous_;
-        co_await wait(previous);
+        auto waiting = wait(previous);
+        co_await std::move(waiting);
         struct Finish {
             std::shared_ptr<Turn> turn;
             ~Finish() { turn->finish(); }
         } finish{mine};
-        co_return co_await job();
+        auto running = job();
+        co_return co_await std::move(running);
     }
 
     // The queue is idle: nothing runs and nothing waits.
@@ -42,7 +44,10 @@ private:
     using Turn = SerialQueueTurn;
 
     static QCoro::Task<void> wait(std::shared_ptr<Turn> turn) {
-        if (turn && !turn->done) co_await qCoro(turn.get(), &Turn::finished);
+        if (turn && !turn->done) {
+            auto finishing = qCoro(turn.get(), &Turn::finished);
+            co_await std::move(finishing);
+        }
     }
 
     std::shared_ptr<Turn> previous_;

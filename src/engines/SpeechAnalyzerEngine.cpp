@@ -75,9 +75,10 @@ QCoro::Task<void> SpeechAnalyzerEngine::runInstall(quint64 generation) {
         failInstall(unsupportedLocale(tag).message);
         co_return;
     }
-    auto result = co_await recognizer.installPackage(*package, [self, generation](double fraction) {
+    auto installing = recognizer.installPackage(*package, [self, generation](double fraction) {
         if (self && generation == self->generation_) self->setDownloadProgress(std::clamp(fraction, 0.0, 1.0));
     });
+    auto result = co_await std::move(installing);
     if (!self || generation != generation_) co_return;  // cancelled meanwhile
     if (!result) {
         failInstall(result.error().message);
@@ -106,7 +107,8 @@ void SpeechAnalyzerEngine::failInstall(const QString& message) {
 
 QCoro::Task<void> SpeechAnalyzerEngine::clearProgressLater(quint64 generation) {
     QPointer<SpeechAnalyzerEngine> self(this);
-    co_await Clock::shared().sleep(1500ms);
+    auto sleeping = Clock::shared().sleep(1500ms);
+    co_await std::move(sleeping);
     if (!self || generation != generation_ || installing_) co_return;
     setDownloadProgress(std::nullopt);
 }
@@ -125,7 +127,8 @@ QCoro::Task<Result<QString>> SpeechAnalyzerEngine::transcribe(QString filePath, 
     if (!locale)
         co_return std::unexpected(speechError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
     const QString chosen = *locale;
-    auto text = co_await QtConcurrent::run([filePath, chosen] { return recognizeFile(filePath, chosen); });
+    QFuture<Result<QString>> recognizing = QtConcurrent::run([filePath, chosen] { return recognizeFile(filePath, chosen); });
+    auto text = co_await recognizing;
     if (!text) co_return std::unexpected(text.error());
     co_return text->trimmed();
 }

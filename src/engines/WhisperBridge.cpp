@@ -44,10 +44,12 @@ WhisperBridge& WhisperBridge::shared() {
 WhisperBridge::WhisperBridge() { whisper_log_set(quietLog, nullptr); }
 
 QCoro::Task<Result<QString>> WhisperBridge::transcribe(QString audioPath, QString modelPath, QString languageCode) {
-    co_return co_await inferenceSerializer_.run([this, audioPath, modelPath, languageCode]() -> QCoro::Task<Result<QString>> {
-        co_return co_await QtConcurrent::run(
+    auto queued = inferenceSerializer_.run([this, audioPath, modelPath, languageCode]() -> QCoro::Task<Result<QString>> {
+        QFuture<Result<QString>> working = QtConcurrent::run(
             [this, audioPath, modelPath, languageCode] { return transcribeBlocking(audioPath, modelPath, languageCode); });
+        co_return co_await working;
     });
+    co_return co_await std::move(queued);
 }
 
 Result<QString> WhisperBridge::transcribeBlocking(const QString& audioPath, const QString& modelPath,

@@ -23,7 +23,8 @@ QCoro::Task<Result<QString>> WhisperCloudEngine::transcribe(QString filePath, QS
     QNetworkRequest request(ServiceEndpoints::join(ServiceEndpoints::openAIBase(), QStringLiteral("/v1/audio/transcriptions")));
     request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
     request.setRawHeader("Content-Type", form->contentType());
-    auto answer = co_await HttpExchange::send(request, "POST", form->body, 60s);
+    auto sending = HttpExchange::send(request, "POST", form->body, 60s);
+    auto answer = co_await std::move(sending);
     if (!answer) co_return std::unexpected(answer.error());
     if (answer->status != 200) co_return std::unexpected(OpenAIError::badResponse(answer->status, answer->body));
     co_return HttpExchange::utf8OrEmpty(answer->body).trimmed();

@@ -42,7 +42,8 @@ QCoro::Task<Result<QString>> WhisperLocalEngine::transcribe(QString filePath, QS
     if (!QFileInfo::exists(model))
         co_return std::unexpected(Error{QStringLiteral("Susso.Whisper"), -101,
                                         QStringLiteral("Whisper small.en isn't downloaded yet. Settings → Transcription → Download.")});
-    co_return co_await WhisperBridge::shared().transcribe(filePath, model, languageCode);
+    auto transcribing = WhisperBridge::shared().transcribe(filePath, model, languageCode);
+    co_return co_await std::move(transcribing);
 }
 
 void WhisperLocalEngine::installModel() {
@@ -164,7 +165,8 @@ void WhisperLocalEngine::teardown() {
 
 QCoro::Task<void> WhisperLocalEngine::clearProgressLater(quint64 generation) {
     QPointer<WhisperLocalEngine> self(this);
-    co_await Clock::shared().sleep(1500ms);
+    auto sleeping = Clock::shared().sleep(1500ms);
+    co_await std::move(sleeping);
     if (!self || generation != generation_ || reply_) co_return;
     setDownloadProgress(std::nullopt);
 }

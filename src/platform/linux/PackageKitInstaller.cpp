@@ -46,7 +46,10 @@ QCoro::Task<bool> runTransaction(QDBusConnection bus, PackageKitTransaction* tra
         transaction->errorDetails = reply.errorMessage();
         co_return false;
     }
-    if (!transaction->finished) co_await qCoro(transaction, &PackageKitTransaction::done);
+    if (!transaction->finished) {
+        auto finishing = qCoro(transaction, &PackageKitTransaction::done);
+        co_await std::move(finishing);
+    }
     co_return transaction->exitCode == exitSuccess;
 }
 
@@ -81,7 +84,8 @@ QCoro::Task<Result<void>> install(QString package, std::function<void(double)> p
     if (!resolve) co_return std::unexpected(installError(package, QStringLiteral("the system's package service refused")));
     QVariantList resolveArgs;
     resolveArgs << QVariant::fromValue(filterNone) << QVariant(QStringList{package});
-    const bool resolved = co_await runTransaction(bus, resolve.get(), QStringLiteral("Resolve"), resolveArgs);
+    auto resolving = runTransaction(bus, resolve.get(), QStringLiteral("Resolve"), resolveArgs);
+    const bool resolved = co_await std::move(resolving);
     if (!resolved || resolve->packageIds.isEmpty())
         co_return std::unexpected(installError(package, QStringLiteral("the package wasn't found")));
 
@@ -90,7 +94,8 @@ QCoro::Task<Result<void>> install(QString package, std::function<void(double)> p
     installing->onPercentage = progress;
     QVariantList installArgs;
     installArgs << QVariant::fromValue(onlyTrusted) << QVariant(QStringList{resolve->packageIds.first()});
-    const bool installed = co_await runTransaction(bus, installing.get(), QStringLiteral("InstallPackages"), installArgs);
+    auto running = runTransaction(bus, installing.get(), QStringLiteral("InstallPackages"), installArgs);
+    const bool installed = co_await std::move(running);
     if (!installed) {
         const QString why = installing->errorDetails.isEmpty() ? QStringLiteral("the installation failed")
                                                                : installing->errorDetails.trimmed();

@@ -58,7 +58,8 @@ std::optional<QString> PocketSphinxRecognizer::packageFor(const QString& tag) {
 }
 
 QCoro::Task<Result<void>> PocketSphinxRecognizer::installPackage(QString package, std::function<void(double)> progress) {
-    co_return co_await PackageKitInstaller::install(package, std::move(progress));
+    auto installing = PackageKitInstaller::install(package, std::move(progress));
+    co_return co_await std::move(installing);
 }
 
 Result<QString> PocketSphinxRecognizer::recognize(const QString& locale, const std::vector<short>& samples) {
