@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -27,6 +28,17 @@ struct SndFile {
         if (handle) sf_close(handle);
     }
 };
+
+// libsndfile reads a cut-off WAV file up to where it ends and only notes the shortfall in its
+// log ("data : 88524 (should be 44240)"); a recording that lost its end is refused instead.
+bool declaresMoreThanItHolds(SNDFILE* handle) {
+    char log[4096] = {};
+    sf_command(handle, SFC_GET_LOG_INFO, log, sizeof log);
+    static const QRegularExpression shortfall(QStringLiteral("^data\s*:\s*(\d+)\s*\(should be (\d+)\)"),
+                                              QRegularExpression::MultilineOption);
+    const auto match = shortfall.match(QString::fromLatin1(log));
+    return match.hasMatch() && match.captured(1).toULongLong() > match.captured(2).toULongLong();
+}
 
 }  // namespace
 
@@ -87,6 +99,8 @@ Result<std::vector<float>> monoFloat(const QString& path, double targetSampleRat
                                                         : QStringLiteral("there is no such file");
         return std::unexpected(audioFileUnreadable(path, reason.endsWith(u'.') ? reason.chopped(1) : reason));
     }
+    if (declaresMoreThanItHolds(file.handle))
+        return std::unexpected(audioFileUnreadable(path, QStringLiteral("the file ends before its audio does")));
     if (info.frames <= 0) return std::vector<float>{};
     if (std::uint64_t(info.frames) > frameLimit) return std::unexpected(tooLongError());
     if (info.channels <= 0 || info.samplerate <= 0)
