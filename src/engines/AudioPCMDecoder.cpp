@@ -34,7 +34,7 @@ struct SndFile {
 bool declaresMoreThanItHolds(SNDFILE* handle) {
     char log[4096] = {};
     sf_command(handle, SFC_GET_LOG_INFO, log, sizeof log);
-    static const QRegularExpression shortfall(QStringLiteral("^data\s*:\s*(\d+)\s*\(should be (\d+)\)"),
+    static const QRegularExpression shortfall(QStringLiteral("^data\\s*:\\s*(\\d+)\\s*\\(should be (\\d+)\\)"),
                                               QRegularExpression::MultilineOption);
     const auto match = shortfall.match(QString::fromLatin1(log));
     return match.hasMatch() && match.captured(1).toULongLong() > match.captured(2).toULongLong();
