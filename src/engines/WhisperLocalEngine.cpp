@@ -74,7 +74,6 @@ void WhisperLocalEngine::installModel() {
     reply_ = ServiceEndpoints::network().get(request);
     reply_->setReadBufferSize(1 << 20);
     connect(reply_, &QNetworkReply::readyRead, this, &WhisperLocalEngine::onReadyRead);
-    connect(reply_, &QNetworkReply::downloadProgress, this, &WhisperLocalEngine::progressUpdate);
     connect(reply_, &QNetworkReply::finished, this, &WhisperLocalEngine::onFinished);
     deadline_.start(1h);
     emit isDownloadingChanged();
@@ -85,9 +84,15 @@ void WhisperLocalEngine::onReadyRead() {
     const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) return;  // the error page is not saved; onFinished reports it
     const QByteArray chunk = reply_->readAll();
+    if (chunk.isEmpty()) return;
     hash_->addData(chunk);
-    if (partial_->write(chunk) != chunk.size())
+    if (partial_->write(chunk) != chunk.size()) {
         fail(QStringLiteral("Couldn't capture download: %1.").arg(partial_->errorString()));
+        return;
+    }
+    // Progress is counted here, where the bytes are written, once per arrival.
+    const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+    progressUpdate(partial_->size(), length.isValid() ? length.toLongLong() : -1);
 }
 
 void WhisperLocalEngine::progressUpdate(qint64 written, qint64 expected) {
