@@ -6,6 +6,7 @@
 #include "engines/ServiceEndpoints.h"
 #include "engines/WhisperBridge.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QUuid>
@@ -23,6 +24,10 @@ WhisperLocalEngine& WhisperLocalEngine::shared() {
 
 WhisperLocalEngine::WhisperLocalEngine() {
     isModelInstalled_ = QFileInfo::exists(modelPath());
+    // Partial downloads of an earlier run that ended mid-way are of no use.
+    QDir folder(QFileInfo(modelPath()).absolutePath());
+    for (const QString& name : folder.entryList({QStringLiteral(".download-*.part")}, QDir::Files | QDir::Hidden))
+        folder.remove(name);
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { fail(QStringLiteral("The download took more than an hour and was stopped.")); });
 }
