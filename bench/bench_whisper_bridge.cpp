@@ -4,6 +4,7 @@
 // whisper.cpp's own whisper-cli (built by `scripts/fetch-whisper --cli`), all with 2 threads.
 #include "engines/AudioPCMDecoder.h"
 #include "engines/WhisperBridge.h"
+#include "engines/WhisperModelCheck.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/WhisperModelWriter.h"
 
@@ -78,6 +79,31 @@ void BM_BareWhisperFull(benchmark::State& state) {
     }
 }
 
+// What the bridge adds around whisper_full on a kept context: the cache look-up, decoding the
+// file and joining the segments. Measured alone, since on a shared machine two runs of the
+// full inference differ by more than this.
+void BM_BridgeOwnWork(benchmark::State& state) {
+    const QString audio = audioPath(int(state.range(0)));
+    WhisperBridge::shared().acquireContext(modelPath()).value();
+    for (auto _ : state) {
+        auto context = WhisperBridge::shared().acquireContext(modelPath());
+        auto samples = AudioPCMDecoder::monoFloat(audio, 16000);
+        auto text = WhisperBridge::joinSegments({" The scripted model answers."});
+        benchmark::DoNotOptimize(context);
+        benchmark::DoNotOptimize(samples);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+// The structure walk that every model load pays before whisper.cpp reads the file.
+void BM_ModelCheck(benchmark::State& state) {
+    for (auto _ : state) {
+        auto shape = WhisperModelCheck::inspect(modelPath());
+        if (!shape) state.SkipWithError(qPrintable(shape.error().message));
+        benchmark::DoNotOptimize(shape);
+    }
+}
+
 void BM_WhisperCli(benchmark::State& state) {
     static const QString cli = whisperCli();
     if (!QFileInfo(cli).isExecutable()) {
@@ -98,6 +124,8 @@ void BM_WhisperCli(benchmark::State& state) {
 
 BENCHMARK(BM_BridgeRequest)->Arg(5)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareWhisperFull)->Arg(5)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BridgeOwnWork)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhisperCli)->Arg(5)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -21,7 +21,6 @@ class SystemSpeechTest : public QObject {
         env.insert("XDG_DATA_HOME", home.path("cli-data"));
         env.insert("XDG_CONFIG_HOME", home.path("cli-config"));
         env.insert("SUSSO_SETTINGS_FILE", home.path("cli-settings.ini"));
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
         process->setProcessEnvironment(env);
         process->start(QStringLiteral(SUSSO_BINARY), QStringList{"transcribe"} + args);
         process->waitForFinished(120000);
