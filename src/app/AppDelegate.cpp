@@ -2,6 +2,7 @@
 
 #include "app/services/APIKey.h"
 #include "app/services/AccessibilityGate.h"
+#include "app/services/HotkeyRegistry.h"
 #include "app/services/SussoStorage.h"
 #include "app/services/Updater.h"
 #include "core/Log.h"
@@ -9,8 +10,9 @@
 #include "cursor/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "listening/PanelModel.h"
+#include "platform/Clipboard.h"
+#include "platform/Seam.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QThreadPool>
 #include <QTimer>
@@ -41,10 +43,10 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::watchListeningState(QObject* source) {
     if (!source) return;
-    auto announce = [this, was = isAnythingListening()]() mutable {
+    auto announce = [this] {
         const bool now = isAnythingListening();
-        if (now == was) return;
-        was = now;
+        if (now == wasListening_) return;
+        wasListening_ = now;
         emit isAnythingListeningChanged();
     };
     if (auto* session = qobject_cast<ListeningSession*>(source))
@@ -82,6 +84,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 15.
     watchHoldErrors();
     // 16. The large on-device engine is asked to pre-warm here once it exists.
+    qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
 }
 
 void AppDelegate::createControllers() {
@@ -143,6 +146,7 @@ void AppDelegate::setBotVisible(bool visible) {
         emit botVisibleChanged();
     }
     Settings::setValue(QStringLiteral("showCompanion"), visible);
+    qCDebug(appLog) << (visible ? "showing the bot" : "hiding the bot");
     call(visible ? windows_.showBot : windows_.hideBot);
 }
 
@@ -154,16 +158,37 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
     if (!self || !session) co_return;
     const QString text = session->copyableText().trimmed();
     if (text.isEmpty()) co_return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-        clipboard->clear();
-        clipboard->setText(text);
-    }
+    platform::Clipboard& clipboard = platform::get<platform::Clipboard>();
+    clipboard.clear();
+    clipboard.setString(text);
     call(windows_.flashPress);
     call(windows_.playCopyAck);
 }
 
 void AppDelegate::installHotkeys() {
-    // The four global hotkeys are registered here once the hotkey registry exists.
+    HotkeyRegistry& hotkeys = HotkeyRegistry::shared();
+    QPointer<AppDelegate> self(this);
+    hotkeys.onKeyDown(HotkeyRegistry::toggleListen, [self] {
+        if (self) self->listen();
+    });
+    hotkeys.onKeyDown(HotkeyRegistry::showPanel, [self] {
+        if (self) self->togglePanel();
+    });
+    const QPointer<HoldFlow> dictation(flows_.dictation);
+    hotkeys.onKeyDown(HotkeyRegistry::pasteDictate, [dictation] {
+        if (dictation) dictation->begin();
+    });
+    hotkeys.onKeyUp(HotkeyRegistry::pasteDictate, [dictation] {
+        if (dictation) dictation->end();
+    });
+    const QPointer<HoldFlow> rewrite(flows_.rewrite);
+    hotkeys.onKeyDown(HotkeyRegistry::rewriteSelection, [rewrite] {
+        if (rewrite) rewrite->begin();
+    });
+    hotkeys.onKeyUp(HotkeyRegistry::rewriteSelection, [rewrite] {
+        if (rewrite) rewrite->end();
+    });
+    hotkeys.start();
 }
 
 void AppDelegate::watchHoldErrors() {
@@ -205,6 +230,7 @@ void AppDelegate::showHoldError(const QString& message) {
 }
 
 void AppDelegate::showPanel(bool takeFocus) {
+    qCDebug(appLog) << "showing the transcript panel" << (takeFocus ? "with focus" : "without focus");
     if (windows_.showPanel) windows_.showPanel(takeFocus);
 }
 

@@ -88,6 +88,7 @@ private:
     std::unique_ptr<PanelModel> panelModel_;
     bool botVisible_ = true;
     bool firstRunOpen_ = false;
+    bool wasListening_ = false;
     std::optional<QString> lastDictateError_;
     std::optional<QString> lastRewriteError_;
     QList<QMetaObject::Connection> holdWatch_;

@@ -19,7 +19,7 @@ QSettings& store() {
         if (!override.isEmpty())
             settings = std::make_unique<QSettings>(override, QSettings::IniFormat);
         else
-            settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+            settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                                    QStringLiteral("Susso"), QStringLiteral("susso"));
     }
     return *settings;

@@ -1,6 +1,11 @@
 #include "platform/linux/LinuxPlatform.h"
 
 #include "platform/Seam.h"
+#include "platform/SharedCaptureStream.h"
+#include "platform/linux/PulseSampleSource.h"
+#include "platform/linux/QtClipboard.h"
+#include "platform/linux/X11HotkeyGrabber.h"
+#include "platform/linux/XTestSyntheticInput.h"
 #include "platform/linux/LibsecretStore.h"
 #include "platform/linux/NetlinkRouteWatcher.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
@@ -14,5 +19,11 @@ void installLinuxPlatform() {
     platform::install<platform::MicrophoneAccess>(std::make_shared<PulseMicrophoneAccess>());
     platform::install<platform::RouteWatcher>(std::make_shared<NetlinkRouteWatcher>());
     platform::install<platform::DesktopLinks>(std::make_shared<XdgDesktopLinks>());
+    platform::install<platform::AudioCapture>(
+        std::make_shared<platform::SharedCaptureStream>(std::make_unique<PulseSampleSource>()));
+    platform::install<platform::SyntheticInput>(std::make_shared<XTestSyntheticInput>());
+    platform::install<platform::Clipboard>(std::make_shared<QtClipboard>());
+    platform::install<platform::SelectionReader>(std::make_shared<PrimarySelectionReader>());
+    platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
     platform::install<platform::SpeechRecognizer>(std::make_shared<PocketSphinxRecognizer>());
 }

@@ -1,0 +1,212 @@
+#include "app/services/HotkeyRegistry.h"
+
+#include "core/Settings.h"
+#include "platform/HotkeyGrabber.h"
+#include "platform/Seam.h"
+
+#include <QKeySequence>
+#include <QPointer>
+#include <QVariantMap>
+#include <array>
+
+namespace {
+
+struct Definition {
+    const char* name;
+    QKeyCombination shortcut;
+};
+
+const std::array<Definition, 4>& definitions() {
+    static const std::array<Definition, 4> table{{
+        {HotkeyRegistry::toggleListen, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Space)},
+        {HotkeyRegistry::showPanel, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P)},
+        {HotkeyRegistry::pasteDictate, QKeyCombination(Qt::AltModifier, Qt::Key_Space)},
+        {HotkeyRegistry::rewriteSelection, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space)},
+    }};
+    return table;
+}
+
+QString settingsKey(const QString& name) { return QStringLiteral("hotkeys/") + name; }
+
+bool isEmpty(QKeyCombination keys) { return keys.key() == Qt::Key_unknown || keys.toCombined() == 0; }
+
+// Where no desktop service for hotkeys is installed (a headless command), every name reports
+// that global hotkeys cannot work here.
+class NoHotkeys : public platform::HotkeyGrabber {
+public:
+    void setHandlers(Handlers) override {}
+    Outcome grab(int, QKeyCombination) override { return Outcome::noDesktop; }
+    void release(int) override {}
+};
+
+}  // namespace
+
+HotkeyRegistry& HotkeyRegistry::shared() {
+    static HotkeyRegistry* registry = [] {
+        std::shared_ptr<platform::HotkeyGrabber> grabber = platform::slot<platform::HotkeyGrabber>();
+        if (!grabber) grabber = std::make_shared<NoHotkeys>();
+        return new HotkeyRegistry(std::move(grabber));
+    }();
+    return *registry;
+}
+
+HotkeyRegistry::HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent)
+    : HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber>(&grabber, [](platform::HotkeyGrabber*) {}), parent) {}
+
+HotkeyRegistry::HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber> grabber, QObject* parent)
+    : QObject(parent), grabberOwner_(std::move(grabber)), grabber_(*grabberOwner_) {}
+
+HotkeyRegistry::~HotkeyRegistry() {
+    if (!started_) return;
+    for (const QString& name : names()) grabber_.release(idOf(name));
+    grabber_.setHandlers({});
+}
+
+QStringList HotkeyRegistry::names() const {
+    QStringList list;
+    for (const auto& definition : definitions()) list << QString::fromLatin1(definition.name);
+    return list;
+}
+
+int HotkeyRegistry::idOf(const QString& name) const {
+    for (std::size_t i = 0; i < definitions().size(); ++i)
+        if (name == QLatin1String(definitions()[i].name)) return int(i);
+    return -1;
+}
+
+QKeyCombination HotkeyRegistry::defaultShortcut(const QString& name) const {
+    const int id = idOf(name);
+    return id < 0 ? QKeyCombination() : definitions()[std::size_t(id)].shortcut;
+}
+
+QKeyCombination HotkeyRegistry::shortcut(const QString& name) const {
+    if (idOf(name) < 0) return {};
+    const QString key = settingsKey(name);
+    if (Settings::contains(key)) {
+        const QString stored = Settings::stringValue(key);
+        if (stored.isEmpty()) return {};
+        const QKeyCombination parsed = parse(stored);
+        if (!isEmpty(parsed)) return parsed;
+    }
+    return defaultShortcut(name);
+}
+
+QString HotkeyRegistry::shortcutText(const QString& name) const { return text(shortcut(name)); }
+
+std::optional<QString> HotkeyRegistry::setShortcut(const QString& name, QKeyCombination keys) {
+    if (idOf(name) < 0) return QStringLiteral("There is no hotkey called %1.").arg(name);
+    if (!isEmpty(keys)) {
+        for (const QString& other : names()) {
+            if (other != name && shortcut(other) == keys)
+                return QStringLiteral("%1 is already used by another Susso hotkey").arg(text(keys));
+        }
+    }
+    const bool changed = shortcut(name) != keys;
+    if (keys == defaultShortcut(name))
+        Settings::remove(settingsKey(name));
+    else
+        Settings::setValue(settingsKey(name), isEmpty(keys) ? QString() : text(keys));
+    if (changed) {
+        regrab(name);
+        emit shortcutChanged(name);
+    }
+    return std::nullopt;
+}
+
+void HotkeyRegistry::resetToDefault(const QString& name) {
+    if (idOf(name) < 0) return;
+    const bool changed = shortcut(name) != defaultShortcut(name);
+    Settings::remove(settingsKey(name));
+    if (changed) {
+        regrab(name);
+        emit shortcutChanged(name);
+    }
+}
+
+void HotkeyRegistry::onKeyDown(const QString& name, std::function<void()> handler) { down_[name] = std::move(handler); }
+void HotkeyRegistry::onKeyUp(const QString& name, std::function<void()> handler) { up_[name] = std::move(handler); }
+
+void HotkeyRegistry::start() {
+    if (started_) return;
+    started_ = true;
+    QPointer<HotkeyRegistry> self(this);
+    grabber_.setHandlers({
+        [self](int id) { if (self) self->keyEvent(id, true); },
+        [self](int id) { if (self) self->keyEvent(id, false); },
+    });
+    for (const QString& name : names()) regrab(name);
+}
+
+void HotkeyRegistry::retryFailed() {
+    for (const QString& name : errors_.keys()) regrab(name);
+}
+
+void HotkeyRegistry::setSuspended(bool suspended) {
+    if (suspended_ == suspended) return;
+    suspended_ = suspended;
+    for (const QString& name : names()) regrab(name);
+}
+
+void HotkeyRegistry::regrab(const QString& name) {
+    if (!started_) return;
+    const int id = idOf(name);
+    const QKeyCombination keys = shortcut(name);
+    if (suspended_ || isEmpty(keys)) {
+        grabber_.release(id);
+        setError(name, {});
+        return;
+    }
+    using Outcome = platform::HotkeyGrabber::Outcome;
+    switch (grabber_.grab(id, keys)) {
+    case Outcome::grabbed: setError(name, {}); break;
+    case Outcome::taken: setError(name, QStringLiteral("%1 is taken by another program").arg(text(keys))); break;
+    case Outcome::noSuchKey: setError(name, QStringLiteral("No key on this keyboard makes %1").arg(text(keys))); break;
+    case Outcome::noDesktop: setError(name, QStringLiteral("Global hotkeys need an X11 desktop")); break;
+    }
+}
+
+void HotkeyRegistry::setError(const QString& name, const QString& error) {
+    if (errors_.value(name) == error) return;
+    if (error.isEmpty())
+        errors_.remove(name);
+    else
+        errors_.insert(name, error);
+    emit errorsChanged();
+}
+
+QVariantMap HotkeyRegistry::errorMap() const {
+    QVariantMap map;
+    for (auto it = errors_.begin(); it != errors_.end(); ++it) map.insert(it.key(), it.value());
+    return map;
+}
+
+void HotkeyRegistry::keyEvent(int id, bool down) {
+    if (id < 0 || std::size_t(id) >= definitions().size()) return;
+    const QString name = QString::fromLatin1(definitions()[std::size_t(id)].name);
+    const auto& handlers = down ? down_ : up_;
+    auto it = handlers.find(name);
+    if (it != handlers.end() && *it) {
+        auto handler = *it;  // a handler may replace itself
+        handler();
+    }
+}
+
+QString HotkeyRegistry::text(QKeyCombination keys) {
+    if (isEmpty(keys)) return {};
+    QStringList parts;
+    const Qt::KeyboardModifiers modifiers = keys.keyboardModifiers();
+    if (modifiers & Qt::ControlModifier) parts << QStringLiteral("Ctrl");
+    if (modifiers & Qt::AltModifier) parts << QStringLiteral("Alt");
+    if (modifiers & Qt::ShiftModifier) parts << QStringLiteral("Shift");
+    if (modifiers & Qt::MetaModifier) parts << QStringLiteral("Super");
+    parts << QKeySequence(keys.key()).toString(QKeySequence::PortableText);
+    return parts.join(u'+');
+}
+
+QKeyCombination HotkeyRegistry::parse(const QString& text) {
+    QString portable = text.trimmed();
+    portable.replace(QStringLiteral("Super+"), QStringLiteral("Meta+"));
+    const QKeySequence sequence = QKeySequence::fromString(portable, QKeySequence::PortableText);
+    if (sequence.count() != 1) return {};
+    return sequence[0];
+}

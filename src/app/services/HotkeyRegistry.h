@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QKeyCombination>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class HotkeyGrabber;
+}
+
+// The global hotkeys by name. Each name has a default shortcut; a shortcut the user records
+// replaces it and is kept in the settings under "hotkeys/<name>" (an empty text there means the
+// user cleared it). Once started, every name's shortcut is grabbed system-wide and its key-down
+// and key-up handlers run on the main thread. A shortcut that cannot be had is reported per
+// name in `errors` ("Alt+Space is taken by another program"); the others keep working.
+class HotkeyRegistry : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList names READ names CONSTANT)
+    Q_PROPERTY(QVariantMap errors READ errorMap NOTIFY errorsChanged)
+public:
+    static constexpr auto toggleListen = "toggleListen";
+    static constexpr auto showPanel = "showPanel";
+    static constexpr auto pasteDictate = "pasteDictate";
+    static constexpr auto rewriteSelection = "rewriteSelection";
+
+    static HotkeyRegistry& shared();
+    // A registry on a given grabber, which must outlive it (the shared one uses the platform's).
+    explicit HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent = nullptr);
+    explicit HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber> grabber, QObject* parent = nullptr);
+    ~HotkeyRegistry() override;
+
+    QStringList names() const;
+    QKeyCombination defaultShortcut(const QString& name) const;
+    // The shortcut in force: the recorded one, else the default. An empty combination when
+    // the user cleared it.
+    QKeyCombination shortcut(const QString& name) const;
+    Q_INVOKABLE QString shortcutText(const QString& name) const;
+    // Records a shortcut for `name` (an empty combination clears it). Refused, with the reason,
+    // when another name already uses it.
+    std::optional<QString> setShortcut(const QString& name, QKeyCombination keys);
+    Q_INVOKABLE void resetToDefault(const QString& name);
+
+    // One handler per name and direction; a later call replaces the earlier.
+    void onKeyDown(const QString& name, std::function<void()> handler);
+    void onKeyUp(const QString& name, std::function<void()> handler);
+
+    // Grabs every name's shortcut; later changes are grabbed as they are made.
+    void start();
+    bool isStarted() const { return started_; }
+    // Tries again the names whose shortcut could not be had (another program may have let go).
+    Q_INVOKABLE void retryFailed();
+    // While suspended nothing is grabbed, so a recorder can hear the keys itself.
+    void setSuspended(bool suspended);
+
+    // Why `name`'s shortcut does not work, or empty text.
+    Q_INVOKABLE QString errorFor(const QString& name) const { return errors_.value(name); }
+    QVariantMap errorMap() const;
+
+    // "Ctrl+Alt+Shift+Super+Key", the desktop's usual notation; empty for no shortcut.
+    static QString text(QKeyCombination keys);
+    static QKeyCombination parse(const QString& text);
+
+signals:
+    void shortcutChanged(const QString& name);
+    void errorsChanged();
+
+private:
+    int idOf(const QString& name) const;
+    void regrab(const QString& name);
+    void setError(const QString& name, const QString& error);
+    void keyEvent(int id, bool down);
+
+    std::shared_ptr<platform::HotkeyGrabber> grabberOwner_;
+    platform::HotkeyGrabber& grabber_;
+    QMap<QString, QString> errors_;
+    QMap<QString, std::function<void()>> down_, up_;
+    bool started_ = false;
+    bool suspended_ = false;
+};

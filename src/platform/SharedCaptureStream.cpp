@@ -1,0 +1,315 @@
+#include "platform/SharedCaptureStream.h"
+
+#include "platform/WavFileWriter.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// 1/30 s of samples at 16 kHz.
+constexpr std::size_t meterWindow = AudioCapture::sampleRate / 30;
+constexpr float silenceFloor = -160.0f;
+
+QString lostReasonOrDefault(const QString& reason) {
+    return reason.isEmpty() ? QStringLiteral("The microphone stopped.") : reason;
+}
+
+}  // namespace
+
+// What a recorder shares with the stream. Guarded by Core::data.
+struct RecorderState {
+    WavFileWriter file;
+    std::int64_t startPosition = 0;
+    bool recording = false;
+    bool done = false;
+    bool metering = false;
+    std::vector<std::int16_t> meterRing = std::vector<std::int16_t>(meterWindow, 0);
+    std::size_t meterNext = 0;
+    std::size_t meterFilled = 0;
+    QObject* owner = nullptr;
+};
+
+struct Tap {
+    AudioCapture::TapFunction onSamples;
+    std::function<void(const QString&)> onInterrupted;
+};
+
+struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
+    std::unique_ptr<SampleSource> source;
+
+    // Starting and stopping the source, only from the controlling thread.
+    std::mutex control;
+    bool sourceStarted = false;
+
+    // Everything a delivery touches.
+    mutable std::mutex data;
+    bool flowing = false;
+    std::int64_t position = 0;
+    std::vector<std::shared_ptr<RecorderState>> recorders;
+    std::map<int, Tap> taps;
+    int nextTap = 1;
+    std::vector<float> floatBuffer;
+
+    bool hasConsumersLocked() const { return !recorders.empty() || !taps.empty(); }
+
+    // Makes sure the source runs; called with `control` held.
+    Result<void> ensureFlowing() {
+        {
+            std::lock_guard lock(data);
+            if (flowing) return {};
+        }
+        if (sourceStarted) {
+            // Lost earlier: clear the dead stream before starting a new one.
+            source->stop();
+            sourceStarted = false;
+        }
+        std::weak_ptr<Core> weak = weak_from_this();
+        SampleSource::Sink sink;
+        sink.samples = [weak](const std::int16_t* samples, std::size_t count) {
+            if (auto core = weak.lock()) core->deliver(samples, count);
+        };
+        sink.lost = [weak](const QString& reason) {
+            if (auto core = weak.lock()) core->lose(reason);
+        };
+        {
+            std::lock_guard lock(data);
+            flowing = true;
+        }
+        auto started = source->start(std::move(sink));
+        if (!started) {
+            source->stop();
+            std::lock_guard lock(data);
+            flowing = false;
+            return started;
+        }
+        sourceStarted = true;
+        std::lock_guard lock(data);
+        // Lost during the start itself.
+        if (!flowing) return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start."));
+        return {};
+    }
+
+    // Stops the source when nothing consumes it any more; called with `control` held.
+    void stopIfIdle() {
+        {
+            std::lock_guard lock(data);
+            if (hasConsumersLocked()) return;
+            flowing = false;
+        }
+        if (sourceStarted) {
+            source->stop();
+            sourceStarted = false;
+        }
+    }
+
+    void deliver(const std::int16_t* samples, std::size_t count) {
+        std::lock_guard lock(data);
+        if (!flowing) return;
+        for (auto& recorder : recorders) {
+            recorder->file.append(samples, count);
+            if (recorder->metering) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    recorder->meterRing[recorder->meterNext] = samples[i];
+                    recorder->meterNext = (recorder->meterNext + 1) % meterWindow;
+                }
+                recorder->meterFilled = std::min(meterWindow, recorder->meterFilled + count);
+            }
+        }
+        if (!taps.empty()) {
+            floatBuffer.resize(count);
+            for (std::size_t i = 0; i < count; ++i) floatBuffer[i] = float(samples[i]) / 32768.0f;
+            for (auto& [id, tap] : taps) tap.onSamples(floatBuffer.data(), count);
+        }
+        position += std::int64_t(count);
+    }
+
+    void lose(const QString& reason) {
+        const QString text = lostReasonOrDefault(reason);
+        std::lock_guard lock(data);
+        flowing = false;
+        for (auto& recorder : recorders) {
+            recorder->file.finish();
+            recorder->recording = false;
+            recorder->done = true;
+            if (QObject* owner = recorder->owner) {
+                QMetaObject::invokeMethod(owner, [owner, text] {
+                    if (auto* r = qobject_cast<AudioRecorder*>(owner)) emit r->interrupted(text);
+                }, Qt::QueuedConnection);
+            }
+        }
+        recorders.clear();
+        for (auto& [id, tap] : taps) {
+            if (!tap.onInterrupted || !QCoreApplication::instance()) continue;
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [fn = tap.onInterrupted, text] { fn(text); },
+                                      Qt::QueuedConnection);
+        }
+        taps.clear();
+    }
+};
+
+namespace {
+
+class StreamRecorder : public AudioRecorder {
+public:
+    StreamRecorder(std::shared_ptr<SharedCaptureStream::Core> core, QString path)
+        : core_(std::move(core)), path_(std::move(path)), state_(std::make_shared<RecorderState>()) {
+        state_->owner = this;
+    }
+    ~StreamRecorder() override {
+        stop();
+        std::lock_guard lock(core_->data);
+        state_->owner = nullptr;
+    }
+
+    Result<void> open() { return state_->file.open(path_, AudioCapture::sampleRate); }
+
+    QString path() const override { return path_; }
+
+    void setMeteringEnabled(bool enabled) override {
+        std::lock_guard lock(core_->data);
+        state_->metering = enabled;
+    }
+
+    bool record() override {
+        std::lock_guard control(core_->control);
+        {
+            std::lock_guard lock(core_->data);
+            if (state_->recording) return true;
+            if (state_->done) return false;
+        }
+        if (!core_->ensureFlowing()) {
+            core_->stopIfIdle();
+            return false;
+        }
+        std::lock_guard lock(core_->data);
+        if (!core_->flowing) return false;
+        state_->startPosition = core_->position;
+        state_->recording = true;
+        core_->recorders.push_back(state_);
+        return true;
+    }
+
+    bool isRecording() const override {
+        std::lock_guard lock(core_->data);
+        return state_->recording;
+    }
+
+    void stop() override { finish(std::nullopt); }
+
+    void stopAtStartOf(const AudioRecorder& next) override {
+        std::optional<std::int64_t> cut;
+        if (auto* other = dynamic_cast<const StreamRecorder*>(&next); other && other->core_ == core_) {
+            std::lock_guard lock(core_->data);
+            const auto& theirs = *other->state_;
+            if ((theirs.recording || theirs.done) && theirs.startPosition >= state_->startPosition)
+                cut = theirs.startPosition - state_->startPosition;
+        }
+        finish(cut);
+    }
+
+    void updateMeters() override {
+        std::lock_guard lock(core_->data);
+        const auto& s = *state_;
+        if (!s.metering || s.meterFilled == 0) {
+            power_ = silenceFloor;
+            return;
+        }
+        double sum = 0;
+        // The most recent meterFilled samples end just before meterNext.
+        for (std::size_t i = 0; i < s.meterFilled; ++i) {
+            const double v = s.meterRing[(s.meterNext + meterWindow - 1 - i) % meterWindow] / 32768.0;
+            sum += v * v;
+        }
+        const double mean = sum / double(s.meterFilled);
+        power_ = mean > 0 ? std::max(silenceFloor, float(10.0 * std::log10(mean))) : silenceFloor;
+    }
+
+    float averagePower() const override { return power_; }
+
+    double currentTime() const override {
+        std::lock_guard lock(core_->data);
+        return double(state_->file.frames()) / AudioCapture::sampleRate;
+    }
+
+private:
+    void finish(std::optional<std::int64_t> keepFrames) {
+        std::lock_guard control(core_->control);
+        {
+            std::lock_guard lock(core_->data);
+            auto& recorders = core_->recorders;
+            recorders.erase(std::remove(recorders.begin(), recorders.end(), state_), recorders.end());
+            if (keepFrames) state_->file.truncate(*keepFrames);
+            state_->file.finish();
+            state_->recording = false;
+            state_->done = true;
+        }
+        core_->stopIfIdle();
+    }
+
+    std::shared_ptr<SharedCaptureStream::Core> core_;
+    QString path_;
+    std::shared_ptr<RecorderState> state_;
+    float power_ = silenceFloor;
+};
+
+}  // namespace
+
+SharedCaptureStream::SharedCaptureStream(std::unique_ptr<SampleSource> source) : core_(std::make_shared<Core>()) {
+    core_->source = std::move(source);
+}
+
+SharedCaptureStream::~SharedCaptureStream() {
+    std::lock_guard control(core_->control);
+    {
+        std::lock_guard lock(core_->data);
+        core_->flowing = false;
+    }
+    if (core_->sourceStarted) core_->source->stop();
+    core_->sourceStarted = false;
+}
+
+Result<std::unique_ptr<AudioRecorder>> SharedCaptureStream::makeRecorder(const QString& path) {
+    if (!path.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
+        return failure(QStringLiteral("Susso"), -1, QStringLiteral("A recording must go into a .wav file."));
+    auto recorder = std::make_unique<StreamRecorder>(core_, path);
+    if (auto opened = recorder->open(); !opened) return std::unexpected(opened.error());
+    return std::unique_ptr<AudioRecorder>(std::move(recorder));
+}
+
+Result<int> SharedCaptureStream::addTap(TapFunction onSamples, std::function<void(const QString&)> onInterrupted) {
+    std::lock_guard control(core_->control);
+    if (auto started = core_->ensureFlowing(); !started) {
+        core_->stopIfIdle();
+        return std::unexpected(started.error());
+    }
+    std::lock_guard lock(core_->data);
+    if (!core_->flowing) return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start."));
+    const int id = core_->nextTap++;
+    core_->taps.emplace(id, Tap{std::move(onSamples), std::move(onInterrupted)});
+    return id;
+}
+
+void SharedCaptureStream::removeTap(int tap) {
+    std::lock_guard control(core_->control);
+    {
+        std::lock_guard lock(core_->data);
+        core_->taps.erase(tap);
+    }
+    core_->stopIfIdle();
+}
+
+bool SharedCaptureStream::isStreaming() const {
+    std::lock_guard lock(core_->data);
+    return core_->flowing;
+}
+
+}  // namespace platform

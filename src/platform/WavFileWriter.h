@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Error.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace platform {
+
+// Writes 16 kHz mono 16-bit PCM into a WAV file. The file is created owner-only before any
+// data reaches it; the header's sizes are filled in by finish().
+class WavFileWriter {
+public:
+    WavFileWriter() = default;
+    WavFileWriter(const WavFileWriter&) = delete;
+    WavFileWriter& operator=(const WavFileWriter&) = delete;
+    ~WavFileWriter();
+
+    // Creates (or replaces) the file at `path` with mode 0600 and writes a header.
+    Result<void> open(const QString& path, int sampleRate);
+    bool isOpen() const { return fd_ >= 0; }
+    bool append(const std::int16_t* samples, std::size_t count);
+    // Drops every sample after the first `frames`.
+    void truncate(std::int64_t frames);
+    std::int64_t frames() const { return frames_; }
+    // Writes the final sizes into the header and closes the file.
+    void finish();
+
+private:
+    int fd_ = -1;
+    std::int64_t frames_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/linux/XTestSyntheticInput.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <QList>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// After the mapping changes, before the first keystroke: lets the target reload its keymap.
+constexpr auto mappingSettle = 50ms;
+// After the last keystroke, before the mapping is restored: lets the target read the events
+// while the bindings they name still stand.
+constexpr auto readBeforeRestore = 200ms;
+constexpr auto betweenCharacters = 1ms;
+
+KeySym keysymFor(char32_t c) {
+    if (c == U'\n' || c == U'\r') return XK_Return;
+    if (c == U'\t') return XK_Tab;
+    if (c < 0x20 || c == 0x7f) return NoSymbol;
+    if (c < 0x7f || (c >= 0xa0 && c <= 0xff)) return KeySym(c);
+    return KeySym(0x01000000 | c);
+}
+
+struct Keymap {
+    int minCode = 0, maxCode = 0, perCode = 0;
+    std::vector<KeySym> syms;  // (maxCode - minCode + 1) * perCode
+
+    KeySym at(int code, int level) const { return syms[std::size_t((code - minCode) * perCode + level)]; }
+    KeySym* row(int code) { return &syms[std::size_t((code - minCode) * perCode)]; }
+
+    static Keymap read(Display* display) {
+        Keymap map;
+        XDisplayKeycodes(display, &map.minCode, &map.maxCode);
+        const int count = map.maxCode - map.minCode + 1;
+        KeySym* raw = XGetKeyboardMapping(display, KeyCode(map.minCode), count, &map.perCode);
+        if (raw) {
+            map.syms.assign(raw, raw + std::size_t(count * map.perCode));
+            XFree(raw);
+        }
+        return map;
+    }
+
+    bool isSpare(int code) const {
+        for (int level = 0; level < perCode; ++level)
+            if (at(code, level) != NoSymbol) return false;
+        return true;
+    }
+};
+
+struct Stroke {
+    KeyCode code = 0;
+    bool shift = false;
+};
+
+void tap(Display* display, KeyCode code, bool shift, KeyCode shiftCode) {
+    if (shift) XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(display, shiftCode, False, CurrentTime);
+    XFlush(display);
+}
+
+bool capsLockOn(Display* display) {
+    Window root, child;
+    int rx, ry, wx, wy;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rx, &ry, &wx, &wy, &mask);
+    return mask & LockMask;
+}
+
+}  // namespace
+
+XTestSyntheticInput::~XTestSyntheticInput() {
+    if (display_) XCloseDisplay(display_);
+}
+
+Display* XTestSyntheticInput::display() {
+    if (!display_) display_ = XOpenDisplay(nullptr);
+    return display_;
+}
+
+void XTestSyntheticInput::pressWithControl(unsigned long keysym) {
+    std::lock_guard guard(lock_);
+    Display* d = display();
+    if (!d) return;
+    const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+    const KeyCode key = XKeysymToKeycode(d, keysym);
+    if (!control || !key) return;
+    XTestFakeKeyEvent(d, control, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    XTestFakeKeyEvent(d, control, False, CurrentTime);
+    XFlush(d);
+}
+
+void XTestSyntheticInput::pressPaste() { pressWithControl(XK_v); }
+void XTestSyntheticInput::pressCopy() { pressWithControl(XK_c); }
+
+void XTestSyntheticInput::typeText(const QString& text) {
+    std::lock_guard guard(lock_);
+    Display* d = display();
+    if (!d || text.isEmpty()) return;
+
+    std::vector<KeySym> wanted;
+    const QList<uint> points = text.toUcs4();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (points[i] == U'\r' && i + 1 < points.size() && points[i + 1] == U'\n') continue;
+        if (const KeySym sym = keysymFor(char32_t(points[i])); sym != NoSymbol) wanted.push_back(sym);
+    }
+    if (wanted.empty()) return;
+
+    const Keymap original = Keymap::read(d);
+    if (original.syms.empty()) return;
+    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+    const bool caps = capsLockOn(d);
+
+    // Where each keysym already sits on the first two levels of the map.
+    std::map<KeySym, Stroke> present;
+    for (int code = original.maxCode; code >= original.minCode; --code)
+        for (int level = std::min(original.perCode, 2) - 1; level >= 0; --level)
+            if (const KeySym sym = original.at(code, level); sym != NoSymbol)
+                present[sym] = Stroke{KeyCode(code), level == 1};
+    // Spare keycodes, longest unbroken runs first, so that a batch touches few runs. Only spare
+    // keycodes are ever written: rewriting a bound key through the core mapping would lose its
+    // XKB details even with the same keysyms.
+    std::vector<std::vector<int>> runs;
+    for (int code = original.minCode; code <= original.maxCode; ++code) {
+        if (!original.isSpare(code)) continue;
+        if (runs.empty() || runs.back().back() != code - 1) runs.emplace_back();
+        runs.back().push_back(code);
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::vector<int> spares;
+    for (const auto& run : runs) spares.insert(spares.end(), run.begin(), run.end());
+
+    std::size_t next = 0;
+    while (next < wanted.size()) {
+        // One batch: as many characters as the spare keycodes can carry in one mapping.
+        std::map<KeySym, Stroke> bound;
+        std::size_t end = next;
+        for (; end < wanted.size(); ++end) {
+            const KeySym sym = wanted[end];
+            if (present.count(sym) || bound.count(sym)) continue;
+            if (bound.size() == spares.size()) break;
+            bound[sym] = Stroke{KeyCode(spares[bound.size()]), false};
+        }
+        if (end == next) return;  // no spare keycode at all: nothing more can be typed
+
+        Keymap changed = original;
+        std::vector<int> touched;
+        for (const auto& [sym, stroke] : bound) {
+            KeySym* row = changed.row(stroke.code);
+            for (int level = 0; level < changed.perCode; ++level) row[level] = (level < 2) ? sym : NoSymbol;
+            touched.push_back(stroke.code);
+        }
+        std::sort(touched.begin(), touched.end());
+        // Writes the rows of `map` for each unbroken run of touched keycodes.
+        auto write = [&](Keymap& map) {
+            for (std::size_t i = 0; i < touched.size();) {
+                std::size_t j = i + 1;
+                while (j < touched.size() && touched[j] == touched[j - 1] + 1) ++j;
+                XChangeKeyboardMapping(d, touched[i], map.perCode, map.row(touched[i]), int(j - i));
+                i = j;
+            }
+            XSync(d, False);
+        };
+        if (!touched.empty()) {
+            write(changed);
+            std::this_thread::sleep_for(mappingSettle);
+        }
+        for (std::size_t i = next; i < end; ++i) {
+            const KeySym sym = wanted[i];
+            auto it = present.find(sym);
+            Stroke stroke = it != present.end() ? it->second : bound[sym];
+            if (caps && it != present.end()) {
+                KeySym lower = 0, upper = 0;
+                XConvertCase(sym, &lower, &upper);
+                if (lower != upper) stroke.shift = !stroke.shift;
+            }
+            tap(d, stroke.code, stroke.shift, shiftCode);
+            std::this_thread::sleep_for(betweenCharacters);
+        }
+        if (!touched.empty()) {
+            XSync(d, False);
+            std::this_thread::sleep_for(readBeforeRestore);
+            Keymap restore = original;
+            write(restore);
+        }
+        next = end;
+    }
+}

@@ -1,0 +1,114 @@
+// The real app on the harness desktop: its tray icon, its menu driven with XTEST, the bot
+// visibility setting, and one instance per user.
+#include "support/DesktopDriver.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace DesktopDriver;
+
+namespace {
+
+QRect waitForOneTrayIcon() {
+    QList<QRect> icons;
+    for (int i = 0; i < 100 && icons.isEmpty(); ++i) {
+        icons = trayIcons("susso");
+        if (icons.isEmpty()) QTest::qWait(100);
+    }
+    return icons.size() == 1 ? icons.first() : QRect();
+}
+
+// Opens the tray menu with a right click and picks the item `steps` rows down.
+void chooseFromTrayMenu(const QRect& icon, int steps) {
+    click(icon.center(), 3);
+    QTest::qWait(600);
+    QStringList presses;
+    for (int i = 0; i < steps; ++i) presses << "Down";
+    presses << "Return";
+    keys(presses);
+}
+
+std::optional<QString> storedShowCompanion(const QString& file) {
+    QSettings settings(file, QSettings::IniFormat);
+    return settings.contains("showCompanion") ? std::optional(settings.value("showCompanion").toString())
+                                              : std::nullopt;
+}
+
+}  // namespace
+
+class AppShellTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home;
+
+private slots:
+    void initTestCase() {
+        if (!harnessPresent()) QSKIP("Runs inside scripts/with-desktop.");
+#ifndef SUSSO_BINARY
+        QSKIP("The susso executable was not built.");
+#endif
+    }
+
+    void trayMenuDrivesTheAppAndOneInstanceRuns() {
+        SussoProcess app(home.path());
+        app.start();
+        QVERIFY2(app.waitForLog("launch finished"), qPrintable(app.log()));
+
+        const QRect icon = waitForOneTrayIcon();
+        QVERIFY2(icon.isValid(), "the tray host shows exactly one Susso icon");
+
+        // The plain icon: dark ink, no red.
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, icon.x(), icon.y(), icon.width(), icon.height()).toImage();
+        int dark = 0, red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.lightness() < 40) ++dark;
+                if (c.red() > 150 && c.green() < 80) ++red;
+            }
+        QVERIFY2(dark > 40, qPrintable(QString("dark pixels: %1").arg(dark)));
+        QCOMPARE(red, 0);
+
+        // "Listen" is the first item; with no engine ready the panel explains.
+        chooseFromTrayMenu(icon, 1);
+        QVERIFY2(app.waitForLog("listen: nothing can hear yet"), qPrintable(app.log()));
+
+        // "Hide bot" is the fifth item; the setting appears only once the user acts.
+        QCOMPARE(storedShowCompanion(app.settingsFile()), std::nullopt);
+        chooseFromTrayMenu(icon, 5);
+        QVERIFY2(app.waitForLog("hiding the bot"), qPrintable(app.log()));
+        QCOMPARE(storedShowCompanion(app.settingsFile()), std::optional<QString>("false"));
+        chooseFromTrayMenu(icon, 5);  // now reads "Show bot"
+        QVERIFY2(app.waitForLog("showing the bot"), qPrintable(app.log()));
+        QCOMPARE(storedShowCompanion(app.settingsFile()), std::optional<QString>("true"));
+
+        // A second start hands over to the first and leaves.
+        SussoProcess second(home.path());
+        second.start();
+        QVERIFY(second.process().waitForFinished(15'000));
+        QCOMPARE(second.process().exitCode(), 0);
+        QVERIFY2(app.waitForLog("showing the transcript panel with focus"), qPrintable(app.log()));
+        QTest::qWait(300);
+        QCOMPARE(trayIcons("susso").size(), 1);
+
+        QCOMPARE(app.terminate(), 0);
+    }
+
+    void withoutADisplayTheAppExplainsAndExits() {
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(SUSSO_BINARY), {});
+        QVERIFY(p.waitForFinished(10'000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(QString::fromUtf8(p.readAllStandardError()).contains("no display was found"));
+    }
+};
+
+QTEST_MAIN(AppShellTest)
+#include "test_app_shell.moc"

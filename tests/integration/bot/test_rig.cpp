@@ -1,0 +1,257 @@
+#include "bot/RealityKitRig.h"
+#include "bot/TimeOfDay.h"
+#include "core/Settings.h"
+#include "support/bot/ManualClock.h"
+
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <mutex>
+#include <set>
+
+using PixelFace::Face;
+
+namespace {
+
+// Stands in for the 3D scene and keeps what the rig wrote.
+class RecordingScene : public RigScene {
+public:
+    bool hasFacePlane() const override { return facePlane; }
+    std::optional<HaloRest> measureHaloRest() override {
+        if (!halo) return std::nullopt;
+        HaloRest rest;
+        rest.localExtents = {2, 0.2f, 2};
+        rest.largestExtent = 2;
+        rest.bodyTop = 1;
+        return rest;
+    }
+    void setBreathingScale(float) override { ++breathingWrites; }
+    void setBodyPose(const QQuaternion&, const QVector3D&) override {}
+    void setBodyScale(float) override {}
+    void setHaloOrientation(const QQuaternion&) override {}
+    void setHaloPosition(const QVector3D& p) override { haloPosition = p; }
+    bool installHaloMaterial(const HaloMaterial& m) override {
+        materials << m;
+        return halo;
+    }
+    void showFaceImage(const QImage& image) override { shown << image; }
+
+    bool facePlane = true;
+    bool halo = true;
+    int breathingWrites = 0;
+    QVector3D haloPosition;
+    QList<HaloMaterial> materials;
+    QList<QImage> shown;
+};
+
+}  // namespace
+
+class RigTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ManualClock> clock;
+    QTemporaryDir home;
+
+    // Waits for every render to come back.
+    static void drain(RealityKitRig& rig) { QTRY_VERIFY(!rig.bakeInFlight); }
+
+private slots:
+    void initTestCase() { Settings::useFile(home.filePath(QStringLiteral("settings.ini"))); }
+    void init() {
+        clock = std::make_shared<ManualClock>();
+        clock->seeded.emplace(7);
+        Clock::install(clock);
+        PixelFaceBaker::resetLastHash();
+    }
+    void cleanup() { Clock::install(nullptr); }
+
+    void theFirstTickStepsOneThirtieth() {
+        RealityKitRig rig;
+        const double before = rig.behavior.timeUntilBlink;
+        rig.tickBehavior();
+        QCOMPARE(rig.behavior.timeUntilBlink, before - 1.0 / 30);
+    }
+
+    void theFaceFollowsTheGazeAQuarterAtATime() {
+        RecordingScene scene;
+        RealityKitRig rig;
+        rig.setScene(&scene);
+        rig.tickBehavior();  // the clock now stands still: only the gaze can ask for a render
+        drain(rig);
+        struct Step { double x; bool renders; };
+        for (const Step step : {Step{-1, true}, Step{0.05, true}, Step{0.1, false}, Step{0.13, true}}) {
+            rig.behavior.gazeX = step.x;
+            rig.behavior.gazeY = 0;
+            rig.tickBehavior();
+            QCOMPARE(rig.bakeInFlight, step.renders);
+            drain(rig);
+        }
+        QCOMPARE(rig.lastGazeQuant, std::make_pair(1, 0));
+    }
+
+    void moodsNeverRepeatTheirEyes() {
+        for (QTime time : {QTime(8, 0), QTime(15, 0), QTime(23, 30)}) {
+            clock->wall = QDateTime(QDate(2026, 3, 4), time);
+            RealityKitRig rig;
+            rig.tickBehavior();
+            QVERIFY(rig.currentMood != Face::mirage);
+            QVERIFY(PixelFace::recipe(rig.currentMood).eye != PixelFace::EyeKind::round);
+            for (int i = 0; i < 200; ++i) {
+                const Face before = rig.currentMood;
+                const double wait = rig.nextMoodSwitch - clock->t;
+                QVERIFY(wait >= 7 - 1e-9 && wait <= 13 + 1e-9);
+                clock->advance(wait + 1e-6);
+                rig.tickBehavior();
+                QVERIFY(PixelFace::recipe(rig.currentMood).eye != PixelFace::recipe(before).eye);
+            }
+        }
+    }
+
+    void afterSleepyTheNightNeverShowsLiddedEyes() {
+        clock->wall = QDateTime(QDate(2026, 3, 4), QTime(1, 0));
+        RealityKitRig rig;
+        std::set<Face> seen;
+        for (int i = 0; i < 300; ++i) {
+            rig.lastMood = Face::sleepy;
+            seen.insert(rig.nextIdleMood());
+        }
+        QCOMPARE(seen, (std::set<Face>{Face::lantern, Face::frost, Face::galaxy, Face::mirage, Face::dewdrop,
+                                       Face::owl, Face::breeze}));
+    }
+
+    void recordingHoldsTheMoodUntilItStops() {
+        RealityKitRig rig;
+        rig.tickBehavior();
+        const Face mood = rig.currentMood;
+        rig.applyListening(true);
+        clock->advance(20);
+        rig.tickBehavior();
+        QCOMPARE(rig.currentMood, mood);
+        QCOMPARE(rig.currentFace(), Face::recording);
+        rig.applyListening(false);
+        rig.tickBehavior();
+        QVERIFY(rig.currentMood != mood);
+    }
+
+    void aCopyDuringRecordingWarmsTheRecordingTint() {
+        RecordingScene scene;
+        RealityKitRig rig;
+        QList<FaceBakeInput> inputs;
+        std::mutex lock;
+        rig.setBakeFunction([&](const FaceBakeInput& input) {
+            std::lock_guard guard(lock);
+            inputs << input;
+            return std::optional<PixelFaceBaker::Output>(PixelFaceBaker::Output{QImage(), true});
+        });
+        rig.setScene(&scene);
+        rig.applyListening(true);
+        drain(rig);
+        QCOMPARE(scene.materials.last(), HaloTints::material(HaloTint::recording()));
+        rig.playCopyAck();
+        clock->advance(0.9);  // u = 0.3: full warmth
+        rig.tickBehavior();
+        QCOMPARE(rig.currentFace(), Face::copied);
+        QCOMPARE(rig.resolvedHaloTint(), HaloTint::ack(1, true));
+        drain(rig);
+        rig.refreshFace();
+        drain(rig);
+        {
+            std::lock_guard guard(lock);
+            QCOMPARE(inputs.last().face, Face::copied);
+            QCOMPARE(inputs.last().t, 0.9);
+            QCOMPARE(inputs.last().tint, rig.pixelTintAck);
+        }
+        clock->advance(2.2);
+        rig.tickBehavior();
+        QVERIFY(!rig.copyAckStart);
+        QCOMPARE(rig.currentFace(), Face::recording);
+        QCOMPARE(scene.materials.last(), HaloTints::material(HaloTint::recording()));
+        drain(rig);
+    }
+
+    void refreshesDuringARenderCoalesceIntoTheNewest() {
+        RecordingScene scene;
+        RealityKitRig rig;
+        rig.setScene(&scene);
+        QSemaphore gate;
+        QList<double> rendered;
+        std::mutex lock;
+        rig.setBakeFunction([&](const FaceBakeInput& input) {
+            gate.acquire();
+            std::lock_guard guard(lock);
+            rendered << input.t;
+            return std::optional<PixelFaceBaker::Output>();
+        });
+        rig.refreshFace();
+        QVERIFY(rig.bakeInFlight);
+        clock->advance(1);
+        rig.refreshFace();
+        clock->advance(1);
+        rig.refreshFace();
+        gate.release(3);
+        QTRY_VERIFY(!rig.bakeInFlight);
+        QTest::qWait(20);
+        std::lock_guard guard(lock);
+        QCOMPARE(rendered, (QList<double>{0, 2}));
+    }
+
+    void anUnchangedImageIsNotShownAgain() {
+        RecordingScene scene;
+        RealityKitRig rig;
+        rig.setScene(&scene);
+        rig.refreshFace();
+        drain(rig);
+        rig.refreshFace();
+        drain(rig);
+        QCOMPARE(scene.shown.size(), 1);
+        rig.blinkRemaining = 0.1;
+        rig.refreshFace();
+        drain(rig);
+        QCOMPARE(scene.shown.size(), 2);
+    }
+
+    void nothingRendersBeforeTheModelIsLoaded() {
+        RecordingScene scene;
+        scene.facePlane = false;
+        RealityKitRig rig;
+        rig.setScene(&scene);
+        rig.refreshFace();
+        QVERIFY(!rig.bakeInFlight);
+    }
+
+    void aQuietBotWritesItsPoseOnceASecond() {
+        RecordingScene scene;
+        scene.facePlane = false;
+        RealityKitRig rig;
+        rig.setScene(&scene);
+        rig.tickBehavior();
+        QCOMPARE(rig.preferredTickHz, 10.0);
+        QCOMPARE(scene.breathingWrites, 1);
+        for (int i = 0; i < 30; ++i) {
+            clock->advance(0.1);
+            rig.tickBehavior();
+        }
+        QCOMPARE(scene.breathingWrites, 4);
+        QVERIFY(std::abs(scene.haloPosition.y() - (1 + 0.4f + 0.012f * std::sin(1.6f * rig.haloSelfSpin))) < 1e-5f);
+    }
+
+    void aRevSpinShowsItsFaceAndBlinks() {
+        RealityKitRig rig;
+        rig.tickBehavior();
+        for (int i = 0; i < 3; ++i) {
+            clock->advance(0.2);
+            rig.addRev();
+        }
+        clock->advance(1.0 / 30);
+        rig.tickBehavior();
+        QCOMPARE(rig.spin.spinFaceLevel, 1);
+        QVERIFY(rig.spinExcited);
+        QCOMPARE(rig.currentFace(), Face::ember);
+        QVERIFY(rig.blinkRemaining > 0);
+        QCOMPARE(rig.preferredTickHz, 30.0);
+    }
+};
+
+QTEST_GUILESS_MAIN(RigTest)
+#include "test_rig.moc"

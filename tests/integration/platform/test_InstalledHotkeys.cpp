@@ -1,0 +1,76 @@
+#include "app/AppDelegate.h"
+#include "app/services/HotkeyRegistry.h"
+#include "cursor/HoldFlow.h"
+#include "listening/ListeningSession.h"
+#include "support/FakeHotkeyGrabber.h"
+#include "support/FakeShellServices.h"
+#include "support/TempHome.h"
+
+#include <QTest>
+
+namespace {
+
+class StubSession : public ListeningSession {
+public:
+    int toggles = 0;
+    bool isRecording() const override { return false; }
+    void toggle() override { ++toggles; }
+    QCoro::Task<void> flushNow() override { co_return; }
+    QString copyableText() const override { return {}; }
+};
+
+class StubHoldFlow : public HoldFlow {
+public:
+    QStringList calls;
+    void begin() override { calls << "begin"; }
+    void end() override { calls << "end"; }
+    bool isRecording() const override { return false; }
+    std::optional<QString> errorMessage() const override { return std::nullopt; }
+};
+
+const QKeyCombination altShiftSpace(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Space);
+const QKeyCombination altShiftP(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P);
+const QKeyCombination altSpace(Qt::AltModifier, Qt::Key_Space);
+const QKeyCombination ctrlAltSpace(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space);
+
+}  // namespace
+
+// The hub's start-up wires the four global hotkeys to its actions and the hold flows.
+class TestInstalledHotkeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theFourHotkeysReachTheirActions() {
+        TempHome home;
+        FakeShellServices fakes;
+        fakes.install();
+        FakeHotkeyGrabber& grabber = FakeHotkeyGrabber::install();
+
+        StubSession session;
+        StubHoldFlow dictation, rewrite;
+        AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }});
+        int panelToggles = 0;
+        app.windows().togglePanel = [&] { ++panelToggles; };
+        app.applicationDidFinishLaunching();
+        QCOMPARE(grabber.grabs.size(), std::size_t(4));
+
+        QVERIFY(grabber.press(altShiftSpace));
+        QVERIFY(grabber.release(altShiftSpace));
+        QCOMPARE(session.toggles, 1);
+        QVERIFY(grabber.press(altShiftP));
+        QVERIFY(grabber.release(altShiftP));
+        QCOMPARE(panelToggles, 1);
+        QVERIFY(grabber.press(altSpace));
+        QCOMPARE(dictation.calls, QStringList{"begin"});
+        QVERIFY(grabber.release(altSpace));
+        QCOMPARE(dictation.calls, (QStringList{"begin", "end"}));
+        QVERIFY(grabber.press(ctrlAltSpace));
+        QVERIFY(grabber.release(ctrlAltSpace));
+        QCOMPARE(rewrite.calls, (QStringList{"begin", "end"}));
+        QCOMPARE(session.toggles, 1);
+        QCOMPARE(panelToggles, 1);
+    }
+};
+
+QTEST_MAIN(TestInstalledHotkeys)
+#include "test_InstalledHotkeys.moc"

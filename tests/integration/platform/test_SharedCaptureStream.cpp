@@ -1,0 +1,184 @@
+#include "platform/Seam.h"
+#include "platform/SharedCaptureStream.h"
+#include "support/FakeMicrophone.h"
+#include "support/WavSamples.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <sys/stat.h>
+
+using platform::AudioCapture;
+using platform::AudioRecorder;
+
+namespace {
+
+std::vector<std::int16_t> ramp(std::size_t count, std::int16_t& next) {
+    std::vector<std::int16_t> samples(count);
+    for (auto& s : samples) s = next++;
+    return samples;
+}
+
+}  // namespace
+
+class TestSharedCaptureStream : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    FakeMicrophone* mic = nullptr;
+
+    std::unique_ptr<AudioRecorder> recorder(const QString& name) {
+        auto made = platform::get<AudioCapture>().makeRecorder(dir.filePath(name));
+        if (!made) qFatal("no recorder: %s", qPrintable(made.error().message));
+        return std::move(*made);
+    }
+
+private slots:
+    void init() { mic = FakeMicrophone::install(); }
+
+    void writesAPrivateWavOfTheRightFormatAndLength() {
+        // A file left from earlier, readable by others, must not keep its mode.
+        const QString path = dir.filePath("take.wav");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older and longer contents than a header");
+        old.close();
+        ::chmod(QFile::encodeName(path).constData(), 0644);
+
+        auto take = recorder("take.wav");
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+        QVERIFY(!mic->isRunning());
+
+        QVERIFY(take->record());
+        QVERIFY(take->isRecording());
+        mic->feedTone(1.0);
+        mic->feedTone(0.25);
+        QCOMPARE(take->currentTime(), 1.25);
+        take->stop();
+        QVERIFY(!take->isRecording());
+        QVERIFY(!mic->isRunning());
+
+        const auto wav = WavSamples::read(path);
+        QVERIFY(wav.valid);
+        QCOMPARE(wav.sampleRate, 16000);
+        QCOMPARE(wav.channels, 1);
+        QCOMPARE(wav.bitsPerSample, 16);
+        QCOMPARE(wav.samples.size(), std::size_t(20000));
+        QCOMPARE(wav.dataSize, 40000u);
+        QCOMPARE(wav.riffSize, 40036u);
+        QCOMPARE(wav.fileSize, 40044);
+        // A recorder records once.
+        QVERIFY(!take->record());
+
+        QVERIFY(!platform::get<AudioCapture>().makeRecorder(dir.filePath("take.mp3")));
+        QVERIFY(!platform::get<AudioCapture>().makeRecorder(dir.filePath("missing/take.wav")));
+    }
+
+    void handOverLosesAndDoublesNothing() {
+        std::int16_t next = 1;
+        auto whole = recorder("whole.wav");
+        auto first = recorder("first.wav");
+        QVERIFY(whole->record());
+        QVERIFY(first->record());
+        mic->feed(ramp(1001, next));
+        mic->feed(ramp(333, next));
+        auto second = recorder("second.wav");
+        QVERIFY(second->record());  // the next chunk starts before the last one stops
+        mic->feed(ramp(517, next));
+        first->stopAtStartOf(*second);
+        mic->feed(ramp(700, next));
+        second->stop();
+        whole->stop();
+
+        const auto a = WavSamples::read(dir.filePath("first.wav"));
+        const auto b = WavSamples::read(dir.filePath("second.wav"));
+        const auto w = WavSamples::read(dir.filePath("whole.wav"));
+        QVERIFY(a.valid && b.valid && w.valid);
+        QCOMPARE(a.samples.size(), std::size_t(1334));
+        QCOMPARE(a.dataSize, 1334u * 2);
+        std::vector<std::int16_t> joined = a.samples;
+        joined.insert(joined.end(), b.samples.begin(), b.samples.end());
+        QCOMPARE(joined, w.samples);
+    }
+
+    void metersTheLastThirtiethOfASecond() {
+        auto take = recorder("meter.wav");
+        QVERIFY(take->record());
+        take->updateMeters();
+        QCOMPARE(take->averagePower(), -160.0f);  // metering is off until asked for
+        take->setMeteringEnabled(true);
+        mic->feedSilence(0.2);
+        take->updateMeters();
+        QCOMPARE(take->averagePower(), -160.0f);
+        mic->feedTone(0.2, 0.5);
+        take->updateMeters();
+        // A sine of amplitude 0.5 has an average power of 0.125: -9.03 dBFS.
+        QVERIFY2(std::abs(take->averagePower() + 9.03f) < 0.1f, qPrintable(QString::number(take->averagePower())));
+        mic->feedSilence(0.02);  // still most of the window is tone
+        take->updateMeters();
+        QVERIFY(take->averagePower() > -20.0f);
+        mic->feedSilence(1.0 / 30 + 0.001);
+        take->updateMeters();
+        QCOMPARE(take->averagePower(), -160.0f);
+    }
+
+    void failsToRecordWithoutAMicrophone() {
+        mic->setFailsToStart(true);
+        auto take = recorder("none.wav");
+        QVERIFY(!take->record());
+        QVERIFY(!take->isRecording());
+        QVERIFY(!platform::get<AudioCapture>().addTap([](const float*, std::size_t) {}));
+        mic->setFailsToStart(false);
+        auto later = recorder("later.wav");
+        QVERIFY(later->record());
+    }
+
+    void tapsGetFloatsUntilRemoved() {
+        auto& capture = platform::get<AudioCapture>();
+        std::vector<float> heard;
+        auto tap = capture.addTap([&](const float* samples, std::size_t count) { heard.insert(heard.end(), samples, samples + count); });
+        QVERIFY(tap);
+        QVERIFY(mic->isRunning());
+        mic->feed({16384, -32768, 0});
+        QCOMPARE(heard, (std::vector<float>{0.5f, -1.0f, 0.0f}));
+        capture.removeTap(*tap);
+        QVERIFY(!mic->isRunning());
+        mic->feed({1, 2, 3});
+        QCOMPARE(heard.size(), std::size_t(3));
+    }
+
+    void serverGoingAwayEndsTheRecordingWithAValidFile() {
+        auto take = recorder("cut.wav");
+        auto& capture = platform::get<AudioCapture>();
+        QString tapReason;
+        auto tap = capture.addTap([](const float*, std::size_t) {}, [&](const QString& reason) { tapReason = reason; });
+        QVERIFY(tap);
+        QVERIFY(take->record());
+        QSignalSpy interrupted(take.get(), &AudioRecorder::interrupted);
+        mic->feedTone(0.5);
+        mic->disconnect(QStringLiteral("The sound server went away."));
+        QVERIFY(!take->isRecording());
+        QCOMPARE(interrupted.count(), 0);  // told on the main loop, not from the capture thread
+        QTRY_COMPARE(interrupted.count(), 1);
+        QCOMPARE(interrupted.at(0).at(0).toString(), QStringLiteral("The sound server went away."));
+        QCOMPARE(tapReason, QStringLiteral("The sound server went away."));
+        const auto wav = WavSamples::read(dir.filePath("cut.wav"));
+        QVERIFY(wav.valid);
+        QCOMPARE(wav.samples.size(), std::size_t(8000));
+        take->stop();  // harmless afterwards
+        capture.removeTap(*tap);
+
+        // The next recording starts the stream again.
+        auto again = recorder("again.wav");
+        QVERIFY(again->record());
+        QCOMPARE(mic->starts(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedCaptureStream)
+#include "test_SharedCaptureStream.moc"

@@ -1,0 +1,109 @@
+#include "support/DesktopDriver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csignal>
+
+namespace DesktopDriver {
+
+bool harnessPresent() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+           !qEnvironmentVariableIsEmpty("SUSSO_DESKTOP_ROOT");
+}
+
+std::optional<QString> run(const QString& program, const QStringList& args, int timeoutMs) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(timeoutMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QList<QRect> trayIcons(const QString& windowClass) {
+    QList<QRect> found;
+    const auto tree = run("xwininfo", {"-root", "-tree"});
+    if (!tree) return found;
+    // A line such as:   0x400006 "Susso": ("susso" "Susso")  22x22+0+0  +1257+1
+    const QRegularExpression line(QStringLiteral("\\(\"%1\" \"[^\"]*\"\\)\\s+(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)")
+                                      .arg(QRegularExpression::escape(windowClass)));
+    bool insideTray = false;
+    for (const QString& text : tree->split('\n')) {
+        if (text.contains(QStringLiteral("(\"panel\" \"trayer\")"))) insideTray = true;
+        const auto m = line.match(text);
+        if (insideTray && m.hasMatch())
+            found << QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return found;
+}
+
+void click(const QPoint& at, int button) {
+    run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", QString::number(button)});
+}
+
+void keys(const QStringList& keys) {
+    QStringList args{"key", "--delay", "60"};
+    args << keys;
+    run("xdotool", args);
+}
+
+}  // namespace DesktopDriver
+
+SussoProcess::SussoProcess(const QString& home) : home_(home) {
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("XDG_CONFIG_HOME", home + "/config");
+    env_.insert("XDG_DATA_HOME", home + "/data");
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    env_.insert("QT_LOGGING_RULES", "com.orvane.susso.*.debug=true");
+    env_.remove("SUSSO_SETTINGS_FILE");
+    QDir().mkpath(home + "/config");
+    QDir().mkpath(home + "/data");
+    process_.setProcessEnvironment(env_);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+SussoProcess::~SussoProcess() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString SussoProcess::settingsFile() const { return home_ + "/config/Susso/susso.conf"; }
+
+void SussoProcess::start(const QStringList& args) {
+#ifdef SUSSO_BINARY
+    process_.start(QStringLiteral(SUSSO_BINARY), args);
+#else
+    Q_UNUSED(args);
+#endif
+    process_.waitForStarted(10'000);
+}
+
+void SussoProcess::drain() { log_ += QString::fromUtf8(process_.readAll()); }
+
+bool SussoProcess::waitForLog(const QString& text, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        drain();
+        if (log_.contains(text)) return true;
+        if (process_.state() == QProcess::NotRunning) break;
+        process_.waitForReadyRead(100);
+    }
+    drain();
+    return log_.contains(text);
+}
+
+int SussoProcess::terminate() {
+    if (process_.state() == QProcess::NotRunning) return process_.exitCode();
+    ::kill(pid_t(process_.processId()), SIGTERM);
+    process_.waitForFinished(10'000);
+    drain();
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}

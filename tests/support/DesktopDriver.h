@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Drives the real desktop of scripts/with-desktop from a test: runs helper programs, finds
+// windows, and presses keys and buttons through XTEST (xdotool).
+namespace DesktopDriver {
+
+// True when a display, a session bus and the sound server of the harness are there.
+bool harnessPresent();
+
+// Runs a program to completion; answers its standard output, or nothing if it failed.
+std::optional<QString> run(const QString& program, const QStringList& args, int timeoutMs = 15'000);
+
+// The screen rectangles of the tray icons whose window class is `windowClass`.
+QList<QRect> trayIcons(const QString& windowClass);
+
+void click(const QPoint& at, int button);
+void keys(const QStringList& keys);
+
+}  // namespace DesktopDriver
+
+// The `susso` application started for a test, with its own settings and data folders.
+class SussoProcess {
+public:
+    explicit SussoProcess(const QString& home);
+    ~SussoProcess();
+
+    void start(const QStringList& args = {});
+    bool waitForLog(const QString& text, int timeoutMs = 10'000);
+    QString log() const { return log_; }
+    QProcess& process() { return process_; }
+    QString settingsFile() const;
+    QProcessEnvironment environment() const { return env_; }
+    // Ends the app the way a desktop session would (SIGTERM) and answers its exit code.
+    int terminate();
+
+private:
+    void drain();
+    QString home_;
+    QProcessEnvironment env_;
+    QProcess process_;
+    QString log_;
+};

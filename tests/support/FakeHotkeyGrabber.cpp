@@ -1,0 +1,40 @@
+#include "support/FakeHotkeyGrabber.h"
+
+#include "platform/Seam.h"
+
+FakeHotkeyGrabber& FakeHotkeyGrabber::install() {
+    auto fake = std::make_shared<FakeHotkeyGrabber>();
+    platform::install<platform::HotkeyGrabber>(fake);
+    return *fake;
+}
+
+platform::HotkeyGrabber::Outcome FakeHotkeyGrabber::grab(int id, QKeyCombination keys) {
+    grabs.erase(id);
+    if (takenByOthers.contains(keys) || isGrabbed(keys)) return Outcome::taken;
+    grabs[id] = keys;
+    return Outcome::grabbed;
+}
+
+bool FakeHotkeyGrabber::isGrabbed(QKeyCombination keys) const {
+    for (const auto& [id, held] : grabs)
+        if (held == keys) return true;
+    return false;
+}
+
+bool FakeHotkeyGrabber::press(QKeyCombination keys) {
+    for (const auto& [id, held] : grabs) {
+        if (held != keys) continue;
+        if (handlers_.pressed) handlers_.pressed(id);
+        return true;
+    }
+    return false;
+}
+
+bool FakeHotkeyGrabber::release(QKeyCombination keys) {
+    for (const auto& [id, held] : grabs) {
+        if (held != keys) continue;
+        if (handlers_.released) handlers_.released(id);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,66 @@
+#include "support/FakeMicrophone.h"
+
+#include "platform/Seam.h"
+#include "platform/SharedCaptureStream.h"
+#include "support/FakeShellServices.h"
+
+#include <cmath>
+#include <numbers>
+
+FakeMicrophone* FakeMicrophone::install() {
+    auto microphone = std::make_unique<FakeMicrophone>();
+    FakeMicrophone* handle = microphone.get();
+    platform::install<platform::AudioCapture>(std::make_shared<platform::SharedCaptureStream>(std::move(microphone)));
+    if (!platform::installed<platform::MicrophoneAccess>())
+        platform::install<platform::MicrophoneAccess>(std::make_shared<FakeMicrophoneAccess>());
+    return handle;
+}
+
+Result<void> FakeMicrophone::start(Sink sink) {
+    std::lock_guard guard(lock_);
+    ++starts_;
+    if (failsToStart_) return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start: no sound server answers."));
+    sink_ = std::move(sink);
+    running_ = true;
+    return {};
+}
+
+void FakeMicrophone::stop() {
+    std::lock_guard guard(lock_);
+    running_ = false;
+    sink_ = {};
+}
+
+bool FakeMicrophone::isRunning() const {
+    std::lock_guard guard(lock_);
+    return running_;
+}
+
+void FakeMicrophone::feed(const std::vector<std::int16_t>& samples) {
+    std::lock_guard guard(lock_);
+    if (running_ && sink_.samples && !samples.empty()) sink_.samples(samples.data(), samples.size());
+}
+
+void FakeMicrophone::feedTone(double seconds, double amplitude, double hertz) {
+    std::vector<std::int16_t> samples(std::size_t(seconds * platform::AudioCapture::sampleRate));
+    for (auto& sample : samples) {
+        sample = std::int16_t(std::lround(amplitude * 32767 * std::sin(phase_)));
+        phase_ += 2 * std::numbers::pi * hertz / platform::AudioCapture::sampleRate;
+    }
+    feed(samples);
+}
+
+void FakeMicrophone::feedSilence(double seconds) {
+    feed(std::vector<std::int16_t>(std::size_t(seconds * platform::AudioCapture::sampleRate), 0));
+}
+
+void FakeMicrophone::disconnect(const QString& reason) {
+    Sink sink;
+    {
+        std::lock_guard guard(lock_);
+        if (!running_) return;
+        running_ = false;
+        sink = sink_;
+    }
+    if (sink.lost) sink.lost(reason);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/DesktopLinks.h"
+#include "platform/InputTrust.h"
+#include "platform/MicrophoneAccess.h"
+#include "platform/RouteWatcher.h"
+#include "platform/SecretStore.h"
+
+#include <QHash>
+#include <QList>
+#include <atomic>
+#include <mutex>
+
+// In-memory stand-ins for the shell's desktop services.
+
+class FakeSecretStore : public platform::SecretStore {
+public:
+    Result<std::optional<QString>> get(const QString& service, const QString& account) override;
+    Result<void> set(const QString& service, const QString& account, const QString& value) override;
+    Result<void> remove(const QString& service, const QString& account) override;
+
+    // While set, every call fails as a locked or absent keyring would.
+    std::atomic<bool> refuse{false};
+    std::atomic<int> reads{0};
+    QHash<QString, QString> items;  // "service/account" → value
+    std::mutex mutex;
+};
+
+class FakeInputTrust : public platform::InputTrust {
+public:
+    bool isTrusted() override { return trusted; }
+    std::atomic<bool> trusted{true};
+};
+
+class FakeMicrophoneAccess : public platform::MicrophoneAccess {
+public:
+    bool isAuthorised() override { return authorised; }
+    std::atomic<bool> authorised{true};
+};
+
+class FakeRouteWatcher : public platform::RouteWatcher {
+public:
+    void start(std::function<void(bool)> onChange) override { report = std::move(onChange); }
+    void stop() override { report = nullptr; }
+    std::function<void(bool)> report;
+};
+
+class FakeDesktopLinks : public platform::DesktopLinks {
+public:
+    bool open(const QUrl& url) override {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// Installs a fresh fake of each shell service and answers them.
+struct FakeShellServices {
+    std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
+    std::shared_ptr<FakeInputTrust> trust = std::make_shared<FakeInputTrust>();
+    std::shared_ptr<FakeMicrophoneAccess> microphone = std::make_shared<FakeMicrophoneAccess>();
+    std::shared_ptr<FakeRouteWatcher> routes = std::make_shared<FakeRouteWatcher>();
+    std::shared_ptr<FakeDesktopLinks> links = std::make_shared<FakeDesktopLinks>();
+
+    void install();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/SyntheticInput.h"
+
+#include <QStringList>
+#include <functional>
+
+// Records the keystrokes the program would send. A test may hang the focused application's
+// reaction on Ctrl+V or Ctrl+C (read the clipboard, copy a selection).
+class FakeSyntheticInput : public platform::SyntheticInput {
+public:
+    // Installs a new fake on the seam and answers it.
+    static FakeSyntheticInput& install();
+
+    void pressPaste() override;
+    void pressCopy() override;
+    void typeText(const QString& text) override;
+
+    int pastes = 0;
+    int copies = 0;
+    QStringList typed;
+    // Every keystroke in order: "Ctrl+V", "Ctrl+C", or "type:" + the text.
+    QStringList events;
+    std::function<void()> onPaste;
+    std::function<void()> onCopy;
+};

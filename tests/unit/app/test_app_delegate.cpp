@@ -1,0 +1,219 @@
+#include "app/AppDelegate.h"
+#include "core/Settings.h"
+#include "cursor/HoldFlow.h"
+#include "listening/ListeningSession.h"
+#include "listening/PanelModel.h"
+#include "support/FakeClipboard.h"
+#include "support/FakeShellServices.h"
+#include "support/TempHome.h"
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class StubSession : public ListeningSession {
+public:
+    bool recording = false;
+    int toggles = 0;
+    int flushes = 0;
+    QString text;
+    bool isRecording() const override { return recording; }
+    void toggle() override { ++toggles; }
+    QCoro::Task<void> flushNow() override {
+        ++flushes;
+        co_return;
+    }
+    QString copyableText() const override { return text; }
+    void setRecording(bool r) {
+        recording = r;
+        emit stateChanged();
+    }
+};
+
+class StubHoldFlow : public HoldFlow {
+public:
+    std::optional<QString> error;
+    bool recording = false;
+    void begin() override {}
+    void end() override {}
+    bool isRecording() const override { return recording; }
+    std::optional<QString> errorMessage() const override { return error; }
+    void fail(const QString& message) {
+        error = message;
+        recording = false;
+        emit stateChanged();
+    }
+    void recover() {
+        error.reset();
+        emit stateChanged();
+    }
+    void record(bool on) {
+        error.reset();
+        recording = on;
+        emit stateChanged();
+    }
+};
+
+struct Harness {
+    StubSession session;
+    StubHoldFlow dictation;
+    StubHoldFlow rewrite;
+    bool ready = true;
+    std::unique_ptr<AppDelegate> app;
+    QList<bool> panelShows;  // takeFocus of each show
+    int botShows = 0, botHides = 0, flashes = 0, acks = 0, firstRuns = 0;
+
+    Harness() {
+        app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }});
+        auto& w = app->windows();
+        w.showPanel = [this](bool focus) { panelShows << focus; };
+        w.showBot = [this] { ++botShows; };
+        w.hideBot = [this] { ++botHides; };
+        w.flashPress = [this] { ++flashes; };
+        w.playCopyAck = [this] { ++acks; };
+        w.showFirstRun = [this] { ++firstRuns; };
+        app->applicationDidFinishLaunching();
+    }
+};
+
+}  // namespace
+
+class AppDelegateTest : public QObject {
+    Q_OBJECT
+    FakeShellServices fakes;
+    std::unique_ptr<TempHome> home;
+
+private slots:
+    void init() {
+        home = std::make_unique<TempHome>();
+        fakes = FakeShellServices();
+        fakes.install();
+    }
+
+    void listenStopsARecordingWithoutTouchingThePanel() {
+        Harness h;
+        h.session.recording = true;
+        h.app->listen();
+        QCOMPARE(h.session.toggles, 1);
+        QVERIFY(h.panelShows.isEmpty());
+    }
+
+    void listenStartsWhenAnEngineIsReadyAndShowsThePanelWithFocus() {
+        Harness h;
+        h.app->listen();
+        QCOMPARE(h.session.toggles, 1);
+        QCOMPARE(h.panelShows, QList<bool>{true});
+        QVERIFY(!h.app->panelModel().notice());
+    }
+
+    void listenWithNothingReadyExplainsAndOffersSettings() {
+        Harness h;
+        h.ready = false;
+        h.app->listen();
+        QCOMPARE(h.session.toggles, 0);
+        QCOMPARE(h.panelShows, QList<bool>{true});
+        const auto notice = h.app->panelModel().notice();
+        QVERIFY(notice);
+        QCOMPARE(notice->text, QString("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription."));
+        QCOMPARE(notice->action, PanelNotice::Action::openSettings);
+    }
+
+    void botVisibilityIsRestoredWithoutWritingItBack() {
+        {
+            Harness h;  // nothing stored: shown, and still nothing stored
+            QVERIFY(h.app->botVisible());
+            QCOMPARE(h.botShows, 1);
+            QVERIFY(!Settings::contains("showCompanion"));
+            h.app->setBotVisible(false);
+            QCOMPARE(h.botHides, 1);
+            QCOMPARE(Settings::optionalBool("showCompanion"), std::optional<bool>(false));
+        }
+        Harness h;  // stored false: stays hidden
+        QVERIFY(!h.app->botVisible());
+        QCOMPARE(h.botShows, 0);
+    }
+
+    void firstRunOpensUntilItIsDone() {
+        {
+            Harness h;
+            QCOMPARE(h.firstRuns, 1);
+            QVERIFY(h.app->firstRunOpen());
+        }
+        Settings::setValue("firstRunDone", true);
+        Harness h;
+        QCOMPARE(h.firstRuns, 0);
+    }
+
+    void holdErrorsAreShownOncePerOccurrenceWithoutFocus() {
+        Harness h;
+        const QString message = "Susso needs Accessibility access to paste. Grant it in Settings.";
+        h.dictation.fail(message);
+        QTRY_COMPARE(h.panelShows, QList<bool>{false});
+        QCOMPARE(h.app->panelModel().notice()->action, PanelNotice::Action::openAccessibility);
+
+        // Re-reading the same error state shows nothing new.
+        emit h.dictation.stateChanged();
+        QTest::qWait(20);
+        QCOMPARE(h.panelShows.size(), 1);
+
+        // After a good dictation the same error is news again.
+        h.dictation.recover();
+        QTest::qWait(20);
+        h.dictation.fail(message);
+        QTRY_COMPARE(h.panelShows.size(), 2);
+    }
+
+    void theNoticeActionComesFromTheWording_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("action");  // -1: none
+        QTest::newRow("settings") << "Add an OpenAI key in Settings." << int(PanelNotice::Action::openSettings);
+        QTest::newRow("lower-case settings") << "check your settings" << -1;
+        QTest::newRow("plain") << "Couldn't hear anything." << -1;
+    }
+    void theNoticeActionComesFromTheWording() {
+        QFETCH(QString, message);
+        QFETCH(int, action);
+        Harness h;
+        h.rewrite.fail(message);
+        QTRY_VERIFY(h.app->panelModel().notice().has_value());
+        const auto notice = *h.app->panelModel().notice();
+        QCOMPARE(notice.text, message);
+        QCOMPARE(notice.action.has_value() ? int(*notice.action) : -1, action);
+    }
+
+    void anyRecordingFlowMakesTheAppListening() {
+        Harness h;
+        QSignalSpy changed(h.app.get(), &AppDelegate::isAnythingListeningChanged);
+        h.rewrite.record(true);
+        QVERIFY(h.app->isAnythingListening());
+        h.session.setRecording(true);
+        h.rewrite.record(false);
+        QVERIFY(h.app->isAnythingListening());
+        h.session.setRecording(false);
+        QVERIFY(!h.app->isAnythingListening());
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void copyingPutsTheTrimmedTranscriptOnTheClipboard() {
+        Harness h;
+        FakeClipboard& clipboard = FakeClipboard::install();
+        clipboard.setString("before");
+
+        h.session.text = "  \n \t ";
+        h.app->copyTranscriptNow();
+        QTRY_COMPARE(h.session.flushes, 1);
+        QCOMPARE(clipboard.string(), std::optional<QString>("before"));
+        QCOMPARE(h.acks + h.flashes, 0);
+
+        h.session.text = "\n  hello there  \n";
+        h.app->copyTranscriptNow();
+        QTRY_COMPARE(clipboard.string(), std::optional<QString>("hello there"));
+        QCOMPARE(h.flashes, 1);
+        QCOMPARE(h.acks, 1);
+    }
+};
+
+QTEST_MAIN(AppDelegateTest)
+#include "test_app_delegate.moc"

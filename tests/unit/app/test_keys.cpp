@@ -1,0 +1,94 @@
+#include "app/services/APIKey.h"
+#include "app/services/KeyState.h"
+#include "app/services/KeychainStore.h"
+#include "support/FakeShellServices.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QtConcurrent>
+
+class KeysTest : public QObject {
+    Q_OBJECT
+    FakeShellServices fakes;
+
+    QString stored(APIKey::Kind kind) {
+        return fakes.secrets->items.value(KeychainStore::service + "/" + APIKey::account(kind));
+    }
+
+private slots:
+    void init() {
+        fakes = FakeShellServices();
+        fakes.install();
+        APIKey::clearCache();
+    }
+
+    void savedKeysAreTrimmedAndEmptyTextRemovesThem() {
+        QVERIFY(APIKey::save(APIKey::openAI, "  sk-live key\n"));
+        QCOMPARE(stored(APIKey::openAI), QString("sk-live key"));
+        QCOMPARE(APIKey::value(APIKey::openAI), QString("sk-live key"));
+
+        QVERIFY(APIKey::save(APIKey::openAI, " \n\t"));
+        QVERIFY(!fakes.secrets->items.contains(KeychainStore::service + "/openaiApiKey"));
+        QCOMPARE(APIKey::value(APIKey::openAI), QString());
+
+        // Removing a key that was never there counts as done.
+        QVERIFY(APIKey::save(APIKey::elevenLabs, ""));
+        QCOMPARE(APIKey::account(APIKey::elevenLabs), QString("elevenLabsApiKey"));
+    }
+
+    void aMissingKeyCostsOneQueryUntilTheNextSave() {
+        QCOMPARE(APIKey::value(APIKey::elevenLabs), QString());
+        QCOMPARE(APIKey::value(APIKey::elevenLabs), QString());
+        QCOMPARE(fakes.secrets->reads.load(), 1);
+        QVERIFY(APIKey::save(APIKey::elevenLabs, "el-1"));
+        QCOMPARE(APIKey::value(APIKey::elevenLabs), QString("el-1"));
+        QCOMPARE(fakes.secrets->reads.load(), 2);
+    }
+
+    void concurrentFirstReadsMakeOneQuery() {
+        fakes.secrets->items.insert(KeychainStore::service + "/openaiApiKey", "sk-1");
+        QList<QFuture<QString>> reads;
+        for (int i = 0; i < 8; ++i) reads << QtConcurrent::run([] { return APIKey::value(APIKey::openAI); });
+        for (auto& r : reads) QCOMPARE(r.result(), QString("sk-1"));
+        QCOMPARE(fakes.secrets->reads.load(), 1);
+    }
+
+    void aRefusingKeyringFailsTheSaveAndReadsEmpty() {
+        fakes.secrets->items.insert(KeychainStore::service + "/openaiApiKey", "sk-old");
+        fakes.secrets->refuse = true;
+        QSignalSpy changed(&KeyNotifier::shared(), &KeyNotifier::sussoKeysChanged);
+        QVERIFY(!APIKey::save(APIKey::openAI, "sk-new"));
+        QCOMPARE(changed.count(), 1);  // announced anyway, and the cache forgets
+        QCOMPARE(APIKey::value(APIKey::openAI), QString());
+    }
+
+    void everySaveAnnouncesOnceAndKeyStateFollows() {
+        KeyState& state = KeyState::shared();
+        state.refresh();
+        QSignalSpy changed(&KeyNotifier::shared(), &KeyNotifier::sussoKeysChanged);
+        QSignalSpy openAIFlag(&state, &KeyState::openAISetChanged);
+        QSignalSpy elevenFlag(&state, &KeyState::elevenLabsSetChanged);
+
+        QVERIFY(APIKey::save(APIKey::openAI, "sk-1"));
+        QVERIFY(APIKey::save(APIKey::openAI, "sk-2"));
+        QCOMPARE(changed.count(), 2);
+        QTRY_VERIFY(state.openAISet());
+        QCOMPARE(openAIFlag.count(), 1);  // set once; the second save changes no flag
+        QCOMPARE(elevenFlag.count(), 0);
+
+        QVERIFY(APIKey::save(APIKey::openAI, ""));
+        QTRY_VERIFY(!state.openAISet());
+        QCOMPARE(openAIFlag.count(), 2);
+    }
+
+    void keyStateFollowsSavesFromOtherThreads() {
+        KeyState& state = KeyState::shared();
+        state.refresh();
+        QVERIFY(!state.elevenLabsSet());
+        QtConcurrent::run([] { APIKey::save(APIKey::elevenLabs, "el-2"); }).waitForFinished();
+        QTRY_VERIFY(state.elevenLabsSet());
+    }
+};
+
+QTEST_GUILESS_MAIN(KeysTest)
+#include "test_keys.moc"

@@ -1,0 +1,142 @@
+#include "app/services/SussoStorage.h"
+#include "core/AtomicFile.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return st.st_mode & 0777;
+}
+
+void touch(const QString& path, int mode = 0644, qint64 ageSeconds = 0) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    ::chmod(QFile::encodeName(path).constData(), mode);
+    if (ageSeconds) {
+        const time_t when = time(nullptr) - ageSeconds;
+        utimbuf times{when, when};
+        ::utime(QFile::encodeName(path).constData(), &times);
+    }
+}
+
+}  // namespace
+
+class StorageTest : public QObject {
+    Q_OBJECT
+    TempHome home;
+
+private slots:
+    void dataDirectoryIsPrivateAndModelFoldersAreNotCreated() {
+        const QString app = SussoStorage::appDirectory();
+        QCOMPARE(app, home.dataHome() + "/Susso");
+        ::chmod(QFile::encodeName(app).constData(), 0755);
+        SussoStorage::secureDataDirectories();
+        QCOMPARE(modeOf(app), 0700);
+        QVERIFY(!QFileInfo::exists(app + "/whisper-models"));
+        QVERIFY(!QFileInfo::exists(app + "/whisperkit-models"));
+
+        QDir().mkpath(app + "/whisper-models");
+        ::chmod(QFile::encodeName(app + "/whisper-models").constData(), 0755);
+        SussoStorage::secureDataDirectories();
+        QCOMPARE(modeOf(app + "/whisper-models"), 0700);
+    }
+
+    void dataFilesAreProtectedByName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("history") << "history.json" << 0600;
+        QTest::newRow("corrupt backup") << "history.json.corrupt-2026-12-13T10-00-00" << 0600;
+        QTest::newRow("upper-case WAV") << "take.WAV" << 0600;
+        QTest::newRow("upper-case JSON") << "notes.JSON" << 0600;
+        QTest::newRow("text file") << "readme.txt" << 0644;
+        QTest::newRow("no extension") << "LOCK" << 0644;
+    }
+    void dataFilesAreProtectedByName() {
+        QFETCH(QString, name);
+        QFETCH(int, expected);
+        const QString dir = SussoStorage::appDirectory();
+        touch(dir + "/" + name, 0644);
+        SussoStorage::secureDataDirectories();
+        QCOMPARE(modeOf(dir + "/" + name), expected);
+    }
+
+    void filesInSubfoldersAreLeftAlone() {
+        const QString sub = SussoStorage::subdirectory("whisper-models");
+        touch(sub + "/model.json", 0644);
+        SussoStorage::secureExistingFiles(SussoStorage::appDirectory());
+        QCOMPARE(modeOf(sub + "/model.json"), 0644);
+    }
+
+    void recordingsFolderIsPrivateAndNamesAreUnique() {
+        const QString a = SussoStorage::tempRecordingURL("listen-3");
+        const QString b = SussoStorage::tempRecordingURL("listen-3");
+        QVERIFY(a != b);
+        QCOMPARE(QFileInfo(a).absolutePath(), home.runtimeDir() + "/susso");
+        QCOMPARE(modeOf(home.runtimeDir() + "/susso"), 0700);
+        static const QRegularExpression name(
+            "^susso-listen-3-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.wav$");
+        QVERIFY2(name.match(QFileInfo(a).fileName()).hasMatch(), qPrintable(a));
+        QVERIFY(!QFileInfo::exists(a));
+    }
+
+    void aRecordingsFolderThatIsNotOursIsNeverUsed() {
+        // A link planted where the folder should be (pointing at a shared place) is refused.
+        const QString planted = home.runtimeDir() + "/susso";
+        QDir(planted).removeRecursively();
+        QDir().mkpath(home.path() + "/shared");
+        QVERIFY(QFile::link(home.path() + "/shared", planted));
+        const QString dir = SussoStorage::recordingsDirectory();
+        QCOMPARE(dir, SussoStorage::appDirectory() + "/recordings");
+        QCOMPARE(modeOf(dir), 0700);
+        QFile::remove(planted);
+    }
+
+    void sweepRemovesOnlyOldRecordings() {
+        const QString dir = SussoStorage::recordingsDirectory();
+        const QString old = dir + "/susso-listen-1-OLD.wav";
+        const QString recent = dir + "/susso-listen-2-NEW.wav";
+        const QString otherKind = dir + "/susso-dictate-OLD.m4a";
+        const QString notOurs = dir + "/voice-OLD.wav";
+        touch(old, 0600, 2 * 3600);
+        touch(recent, 0600, 10 * 60);
+        touch(otherKind, 0600, 5 * 3600);
+        touch(notOurs, 0600, 5 * 3600);
+        SussoStorage::sweepStrandedRecordings();
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(recent));
+        QVERIFY(QFileInfo::exists(otherKind));
+        QVERIFY(QFileInfo::exists(notOurs));
+    }
+
+    void atomicWritesReplaceWholeFilesWithTheirPermissions() {
+        const QString path = SussoStorage::appDirectory() + "/atomic.json";
+        QVERIFY(writeFileAtomically(path, "first").has_value());
+        QVERIFY(writeFileAtomically(path, "second").has_value());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("second"));
+        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(QDir(SussoStorage::appDirectory()).entryList({"atomic.json.tmp-*"}).size(), 0);
+
+        const auto failed = writeFileAtomically(home.path() + "/missing/folder/x.json", "x");
+        QVERIFY(!failed);
+        QVERIFY2(failed.error().message.startsWith("Couldn't create a temporary file for"),
+                 qPrintable(failed.error().message));
+    }
+};
+
+QTEST_GUILESS_MAIN(StorageTest)
+#include "test_storage.moc"
