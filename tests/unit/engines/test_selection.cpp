@@ -1,7 +1,9 @@
 // Engine selection, the machine's recommendation and the chat-model preference lists.
 #include "engines/MachineProfile.h"
 #include "engines/ModelRegistry.h"
+#include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
+#include "engines/WhisperKitEngine.h"
 #include "support/engines/EngineTestHome.h"
 
 #include <QtTest>
@@ -106,6 +108,20 @@ private slots:
         QVERIFY(TranscriptionSettings::autoPickLocalForPaste());
         Settings::setValue(QStringLiteral("autoPickLocalForPaste"), false);
         QVERIFY(!TranscriptionSettings::autoPickLocalForPaste());
+    }
+
+    void realRegistry() {
+        // No keys, no model, no system recogniser in this program: nothing can hear.
+        auto& registry = TranscriptionEngineRegistry::shared();
+        QVERIFY(!registry.engine(TranscriptionEngineKind::appleSpeech));
+        QVERIFY(!registry.engine(TranscriptionEngineKind::whisperKitTurbo)->isAvailable());
+        Settings::setValue(QStringLiteral("transcriptionEngine"), QStringLiteral("whisper-local"));
+        QVERIFY(!TranscriptionSettings::anythingReady());
+        QCOMPARE(TranscriptionSettings::resolve(TranscriptionContext::listen)->id(), TranscriptionEngineKind::whisperLocal);
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        QVERIFY(TranscriptionSettings::anythingReady());
+        QCOMPARE(TranscriptionSettings::resolve(TranscriptionContext::dictate)->id(), TranscriptionEngineKind::whisperCloud);
+        APIKey::save(APIKey::openAI, QString());
     }
 
     void kinds() {
