@@ -8,6 +8,7 @@
 #include "platform/linux/XTestSyntheticInput.h"
 #include "platform/linux/LibsecretStore.h"
 #include "platform/linux/NetlinkRouteWatcher.h"
+#include "platform/linux/PocketSphinxRecognizer.h"
 #include "platform/linux/PulseMicrophoneAccess.h"
 #include "platform/linux/XTestTrust.h"
 #include "platform/linux/XdgDesktopLinks.h"
@@ -24,6 +25,7 @@ void installLinuxPlatform() {
     platform::install<platform::Clipboard>(std::make_shared<QtClipboard>());
     platform::install<platform::SelectionReader>(std::make_shared<PrimarySelectionReader>());
     platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
+    platform::install<platform::SpeechRecognizer>(std::make_shared<PocketSphinxRecognizer>());
 }
 
 void uninstallLinuxPlatform() {

@@ -1,0 +1,84 @@
+#include "cli/TranscribeCommand.h"
+
+#include "engines/TranscriptionEngineRegistry.h"
+#include "engines/TranscriptionSettings.h"
+#include "platform/linux/LinuxPlatform.h"
+
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+#include <QTextStream>
+
+namespace {
+
+int usage(const QString& problem) {
+    QTextStream err(stderr);
+    if (!problem.isEmpty()) err << "susso transcribe: " << problem << '\n';
+    QStringList ids;
+    for (auto kind : EngineKind::allCases()) ids << EngineKind::identifier(kind);
+    err << "Usage: susso transcribe [--engine ID] [--language CODE] FILE…\n"
+        << "  --engine ID       one of " << ids.join(QStringLiteral(", "))
+        << " (default: the engine a dictation would use)\n"
+        << "  --language CODE   a language code such as en, or auto (default: the language setting)\n";
+    return 2;
+}
+
+QCoro::Task<int> transcribeAll(std::optional<TranscriptionEngineKind> kind, QString language, QStringList files) {
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    int status = 0;
+    for (const QString& file : files) {
+        // Resolved afresh for each file, as a dictation would.
+        TranscriptionEngine* engine = kind ? TranscriptionEngineRegistry::shared().engine(*kind)
+                                           : TranscriptionSettings::resolve(TranscriptionContext::dictate);
+        if (!engine) {
+            err << EngineKind::displayName(*kind) << " isn't available on this computer.\n";
+            co_return 1;
+        }
+        auto transcribing = engine->transcribe(file, language);
+        auto text = co_await std::move(transcribing);
+        if (text) {
+            out << *text << '\n';
+            out.flush();
+        } else {
+            err << text.error().message << '\n';
+            err.flush();
+            status = 1;
+        }
+    }
+    co_return status;
+}
+
+}  // namespace
+
+int runTranscribeCommand(const QStringList& args) {
+    std::optional<TranscriptionEngineKind> kind;
+    QString language;
+    QStringList files;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"--engine" || arg == u"--language") {
+            if (i + 1 >= args.size()) return usage(arg + QStringLiteral(" needs a value"));
+            const QString value = args[++i];
+            if (arg == u"--language") {
+                language = value;
+                continue;
+            }
+            kind = EngineKind::fromIdentifier(value);
+            if (!kind) return usage(QStringLiteral("there is no engine \"%1\"").arg(value));
+        } else if (arg == u"--help" || arg == u"-h") {
+            usage({});
+            return 0;
+        } else if (arg.startsWith(u'-') && arg != u"-") {
+            return usage(QStringLiteral("unknown option %1").arg(arg));
+        } else {
+            files << arg;
+        }
+    }
+    if (files.isEmpty()) return usage(QStringLiteral("name at least one audio file"));
+
+    // The keyring may be absent here (no desktop session); that only means no cloud keys.
+    QLoggingCategory::setFilterRules(QStringLiteral("com.orvane.susso.keychain.warning=false"));
+    installLinuxPlatform();
+    if (language.isNull()) language = TranscriptionSettings::language();
+    return QCoro::waitFor(transcribeAll(kind, language, files));
+}

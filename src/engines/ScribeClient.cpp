@@ -1,0 +1,69 @@
+#include "engines/ScribeClient.h"
+
+#include "engines/HttpExchange.h"
+#include "engines/MultipartForm.h"
+#include "engines/ServiceEndpoints.h"
+#include "engines/TranscriptionEngine.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using namespace std::chrono_literals;
+
+namespace ScribeClient {
+
+Error httpError(int status, const QString& body) {
+    return Error{QString::fromLatin1(errorDomain), status,
+                 QStringLiteral("ElevenLabs HTTP %1: %2").arg(status).arg(body.left(200))};
+}
+
+Error decodingError() {
+    return Error{QString::fromLatin1(errorDomain), -1, QStringLiteral("Could not decode ElevenLabs response")};
+}
+
+QString keepLatinScript(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        const bool latin = c <= 0x7F || (c >= 0xA0 && c <= 0x24F) || (c >= 0x1E00 && c <= 0x1EFF) ||
+                           (c >= 0x2000 && c <= 0x206F) || (c >= 0x20A0 && c <= 0x20CF);
+        if (latin) kept.append(QString::fromUcs4(&c, 1));
+    }
+    static const QRegularExpression spaces(QStringLiteral("  +"));
+    kept.replace(spaces, QStringLiteral(" "));
+    return kept.trimmed();
+}
+
+QCoro::Task<Result<QString>> transcribe(QString filePath, QString apiKey, QString languageCode, bool tagAudioEvents) {
+    QList<QPair<QString, QString>> fields{
+        {QStringLiteral("model_id"), QStringLiteral("scribe_v2")},
+        {QStringLiteral("tag_audio_events"), tagAudioEvents ? QStringLiteral("true") : QStringLiteral("false")}};
+    if (isGivenLanguage(languageCode)) fields.append({QStringLiteral("language_code"), languageCode});
+    auto form = MultipartForm::build(fields, filePath);
+    if (!form) co_return std::unexpected(form.error());
+
+    QNetworkRequest request(ServiceEndpoints::join(ServiceEndpoints::elevenLabsBase(), QStringLiteral("/v1/speech-to-text")));
+    request.setRawHeader("xi-api-key", apiKey.toUtf8());
+    request.setRawHeader("Content-Type", form->contentType());
+    auto sending = HttpExchange::send(request, "POST", form->body, 60s);
+    auto answer = co_await std::move(sending);
+    if (!answer) co_return std::unexpected(answer.error());
+    if (answer->status != 200)
+        co_return std::unexpected(httpError(answer->status, HttpExchange::utf8OrEmpty(answer->body)));
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(answer->body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        co_return std::unexpected(Error{QString::fromLatin1(errorDomain), -2,
+                                        QStringLiteral("ElevenLabs' reply isn't valid JSON.")});
+    const QJsonObject reply = document.object();
+    if (!reply.value(u"text").isString())
+        co_return std::unexpected(Error{QString::fromLatin1(errorDomain), -3,
+                                        QStringLiteral("ElevenLabs' reply has no text.")});
+    QString text = reply.value(u"text").toString().trimmed();
+    if (reply.value(u"language_code").toString() == u"en") text = keepLatinScript(text);
+    co_return text;
+}
+
+}  // namespace ScribeClient

@@ -1,0 +1,14 @@
+#include "engines/ScribeEngine.h"
+
+#include "app/services/APIKey.h"
+#include "engines/ScribeClient.h"
+
+bool ScribeEngine::isAvailable() const { return !APIKey::value(APIKey::elevenLabs).isEmpty(); }
+
+QCoro::Task<Result<QString>> ScribeEngine::transcribe(QString filePath, QString languageCode) {
+    const QString key = APIKey::value(APIKey::elevenLabs);
+    if (key.isEmpty())
+        co_return std::unexpected(ScribeClient::httpError(401, QStringLiteral("Add your ElevenLabs key in Settings")));
+    auto sending = ScribeClient::transcribe(filePath, key, languageCode, false);
+    co_return co_await std::move(sending);
+}

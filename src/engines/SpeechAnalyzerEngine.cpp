@@ -1,0 +1,155 @@
+#include "engines/SpeechAnalyzerEngine.h"
+
+#include "core/Clock.h"
+#include "engines/AudioPCMDecoder.h"
+#include "engines/TranscriptionSettings.h"
+#include "platform/Seam.h"
+#include "platform/SpeechRecognizer.h"
+
+#include <QCoroFuture>
+#include <QLocale>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+Error speechError(int code, const QString& message) { return Error{SpeechAnalyzerEngine::errorDomain, code, message}; }
+
+Error unsupportedLocale(const QString& tag) {
+    return speechError(-301, QStringLiteral("System speech doesn't support “%1” on this computer.").arg(tag));
+}
+
+Result<QString> recognizeFile(const QString& path, const QString& locale) {
+    auto samples = AudioPCMDecoder::monoFloat(path, 16000.0);
+    if (!samples) return std::unexpected(samples.error());
+    std::vector<short> pcm(samples->size());
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = short(std::lrint(std::clamp((*samples)[i], -1.0f, 1.0f) * 32767.0f));
+    if (pcm.empty()) return QString();
+    return platform::get<platform::SpeechRecognizer>().recognize(locale, pcm);
+}
+
+}  // namespace
+
+SpeechAnalyzerEngine& SpeechAnalyzerEngine::shared() {
+    static SpeechAnalyzerEngine* engine = new SpeechAnalyzerEngine();
+    return *engine;
+}
+
+SpeechAnalyzerEngine::SpeechAnalyzerEngine() { refreshAvailability(); }
+
+QString SpeechAnalyzerEngine::preferredLocale() {
+    const QString setting = TranscriptionSettings::language();
+    if (isGivenLanguage(setting)) return setting;
+    return QLocale::system().name().replace(u'_', u'-');
+}
+
+void SpeechAnalyzerEngine::refreshAvailability() {
+    // Looking for an installed model is a folder check, so the answer comes at once.
+    const auto supported = platform::get<platform::SpeechRecognizer>().supportedLocale(preferredLocale());
+    setLocaleSupported(supported.has_value());
+    setModelInstalled(supported.has_value());
+}
+
+void SpeechAnalyzerEngine::installModel() {
+    if (installing_) return;
+    installing_ = true;
+    setLastError({});
+    setDownloadProgress(0.0);
+    runInstall(++generation_);
+}
+
+QCoro::Task<void> SpeechAnalyzerEngine::runInstall(quint64 generation) {
+    QPointer<SpeechAnalyzerEngine> self(this);
+    auto& recognizer = platform::get<platform::SpeechRecognizer>();
+    const QString tag = preferredLocale();
+    if (recognizer.supportedLocale(tag)) {
+        finishInstall();
+        co_return;
+    }
+    const auto package = recognizer.packageFor(tag);
+    if (!package) {
+        failInstall(unsupportedLocale(tag).message);
+        co_return;
+    }
+    auto installing = recognizer.installPackage(*package, [self, generation](double fraction) {
+        if (self && generation == self->generation_) self->setDownloadProgress(std::clamp(fraction, 0.0, 1.0));
+    });
+    auto result = co_await std::move(installing);
+    if (!self || generation != generation_) co_return;  // cancelled meanwhile
+    if (!result) {
+        failInstall(result.error().message);
+        co_return;
+    }
+    if (!recognizer.supportedLocale(tag)) {
+        failInstall(QStringLiteral("The package %1 was installed, but no model for “%2” came with it.").arg(*package, tag));
+        co_return;
+    }
+    finishInstall();
+}
+
+void SpeechAnalyzerEngine::finishInstall() {
+    installing_ = false;
+    setLocaleSupported(true);
+    setModelInstalled(true);
+    setDownloadProgress(1.0);
+    clearProgressLater(generation_);
+}
+
+void SpeechAnalyzerEngine::failInstall(const QString& message) {
+    installing_ = false;
+    setDownloadProgress(std::nullopt);
+    setLastError(message);
+}
+
+QCoro::Task<void> SpeechAnalyzerEngine::clearProgressLater(quint64 generation) {
+    QPointer<SpeechAnalyzerEngine> self(this);
+    auto sleeping = Clock::shared().sleep(1500ms);
+    co_await std::move(sleeping);
+    if (!self || generation != generation_ || installing_) co_return;
+    setDownloadProgress(std::nullopt);
+}
+
+void SpeechAnalyzerEngine::cancelDownload() {
+    ++generation_;
+    installing_ = false;
+    setDownloadProgress(std::nullopt);
+}
+
+QCoro::Task<Result<QString>> SpeechAnalyzerEngine::transcribe(QString filePath, QString languageCode) {
+    auto& recognizer = platform::get<platform::SpeechRecognizer>();
+    std::optional<QString> locale;
+    if (isGivenLanguage(languageCode)) locale = recognizer.supportedLocale(languageCode);
+    if (!locale) locale = recognizer.supportedLocale(preferredLocale());
+    if (!locale)
+        co_return std::unexpected(speechError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
+    const QString chosen = *locale;
+    QFuture<Result<QString>> recognizing = QtConcurrent::run([filePath, chosen] { return recognizeFile(filePath, chosen); });
+    auto text = co_await recognizing;
+    if (!text) co_return std::unexpected(text.error());
+    co_return text->trimmed();
+}
+
+void SpeechAnalyzerEngine::setDownloadProgress(std::optional<double> value) {
+    if (value == downloadProgress_) return;
+    downloadProgress_ = value;
+    emit downloadProgressChanged();
+}
+void SpeechAnalyzerEngine::setLastError(const QString& value) {
+    if (value == lastError_) return;
+    lastError_ = value;
+    emit lastErrorChanged();
+}
+void SpeechAnalyzerEngine::setModelInstalled(bool value) {
+    if (value == isModelInstalled_) return;
+    isModelInstalled_ = value;
+    emit isModelInstalledChanged();
+}
+void SpeechAnalyzerEngine::setLocaleSupported(bool value) {
+    if (value == localeSupported_) return;
+    localeSupported_ = value;
+    emit localeSupportedChanged();
+}

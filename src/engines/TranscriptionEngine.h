@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Error.h"
+#include "engines/TranscriptionEngineKind.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+// What every speech-to-text engine offers. A language code of "auto", an empty or a null
+// string asks the engine to detect the language. Main thread only.
+class TranscriptionEngine {
+public:
+    virtual ~TranscriptionEngine() = default;
+    // The engine can transcribe now, without anything more from the user.
+    virtual bool isAvailable() const = 0;
+    // The text in a recorded audio file; a failure carries the sentence the user reads.
+    virtual QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) = 0;
+    virtual QString displayName() const { return EngineKind::displayName(id()); }
+    virtual TranscriptionEngineKind id() const = 0;
+};
+
+// A language code that names a language, as opposed to "detect it".
+inline bool isGivenLanguage(const QString& code) { return !code.isEmpty() && code != u"auto"; }

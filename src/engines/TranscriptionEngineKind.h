@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// The five speech-to-text engines, in the fixed order in which they are scanned and listed.
+// The identifier is what settings and history store.
+enum class TranscriptionEngineKind { appleSpeech, whisperKitTurbo, whisperLocal, scribe, whisperCloud };
+
+// The job an engine is wanted for.
+enum class TranscriptionContext { listen, dictate, rewrite };
+
+namespace EngineKind {
+
+const QList<TranscriptionEngineKind>& allCases();
+QString identifier(TranscriptionEngineKind kind);
+std::optional<TranscriptionEngineKind> fromIdentifier(const QString& identifier);
+QString displayName(TranscriptionEngineKind kind);
+QString blurb(TranscriptionEngineKind kind);
+// The system recogniser and both Whisper models run on this computer; the others are cloud services.
+bool isLocal(TranscriptionEngineKind kind);
+// Every kind, less the system recogniser where the platform has none.
+QList<TranscriptionEngineKind> supportedOnThisMac();
+
+}  // namespace EngineKind

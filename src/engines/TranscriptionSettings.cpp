@@ -1,0 +1,67 @@
+#include "engines/TranscriptionSettings.h"
+
+#include "app/services/NetworkMonitor.h"
+#include "core/Settings.h"
+#include "engines/MachineProfile.h"
+#include "engines/TranscriptionEngineRegistry.h"
+
+namespace TranscriptionSettings {
+
+TranscriptionEngineKind defaultEngine() {
+    const QString stored = Settings::stringValue(QString::fromLatin1(engineKey));
+    if (const auto kind = EngineKind::fromIdentifier(stored); kind && EngineKind::supportedOnThisMac().contains(*kind))
+        return *kind;
+    return MachineProfile::current().recommendedEngine();
+}
+
+void setDefaultEngine(TranscriptionEngineKind kind) {
+    Settings::setValue(QString::fromLatin1(engineKey), EngineKind::identifier(kind));
+}
+
+bool autoPickLocalForPaste() { return Settings::boolValue(QString::fromLatin1(autoPickKey), true); }
+
+QString language() { return Settings::stringValue(QString::fromLatin1(languageKey), QStringLiteral("en")); }
+
+bool anythingReady() {
+    const auto& registry = TranscriptionEngineRegistry::shared();
+    for (auto kind : EngineKind::supportedOnThisMac()) {
+        TranscriptionEngine* engine = registry.engine(kind);
+        if (engine && engine->isAvailable()) return true;
+    }
+    return false;
+}
+
+TranscriptionEngine* resolve(TranscriptionContext context) {
+    const auto& registry = TranscriptionEngineRegistry::shared();
+    Inputs inputs{defaultEngine(), EngineKind::supportedOnThisMac(),
+                  [&registry](TranscriptionEngineKind kind) { return registry.engine(kind); },
+                  autoPickLocalForPaste(), NetworkMonitor::snapshotIsOnline()};
+    return pick(context, inputs);
+}
+
+TranscriptionEngine* pick(TranscriptionContext context, const Inputs& in) {
+    TranscriptionEngine* chosen = in.engineFor(in.chosen);
+    TranscriptionEngine* readyLocal =
+        EngineKind::isLocal(in.chosen) && chosen && chosen->isAvailable() ? chosen : nullptr;
+
+    auto firstAvailable = [&](bool localOnly) -> TranscriptionEngine* {
+        for (auto kind : in.supported) {
+            if (localOnly && !EngineKind::isLocal(kind)) continue;
+            TranscriptionEngine* engine = in.engineFor(kind);
+            if (engine && engine->isAvailable()) return engine;
+        }
+        return nullptr;
+    };
+    auto preferLocal = [&]() { return readyLocal ? readyLocal : firstAvailable(true); };
+
+    if (context == TranscriptionContext::dictate && in.autoPickLocalForPaste)
+        if (auto* engine = preferLocal()) return engine;
+    if (!in.online)
+        if (auto* engine = preferLocal()) return engine;
+    if (chosen && chosen->isAvailable()) return chosen;
+    if (auto* engine = firstAvailable(false)) return engine;
+    if (chosen) return chosen;
+    return in.engineFor(TranscriptionEngineKind::scribe);
+}
+
+}  // namespace TranscriptionSettings

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/SpeechRecognizer.h"
+
+#include <QHash>
+#include <mutex>
+
+// The system recogniser on Linux: PocketSphinx with the acoustic models that the distribution's
+// packages install (pocketsphinx-en-us puts English under /usr/share/pocketsphinx/model/en-us).
+class PocketSphinxRecognizer : public platform::SpeechRecognizer {
+public:
+    explicit PocketSphinxRecognizer(QString modelRoot = QStringLiteral("/usr/share/pocketsphinx/model"));
+    ~PocketSphinxRecognizer() override;
+
+    std::optional<QString> supportedLocale(const QString& tag) override;
+    std::optional<QString> packageFor(const QString& tag) override;
+    QCoro::Task<Result<void>> installPackage(QString package, std::function<void(double)> progress) override;
+    Result<QString> recognize(const QString& locale, const std::vector<short>& samples) override;
+
+private:
+    struct Model {
+        QString folder, hmm, lm, dict;
+    };
+    std::optional<Model> modelFor(const QString& locale) const;
+
+    QString modelRoot_;
+    std::mutex decoderLock_;
+    QString decoderLocale_;
+    void* decoder_ = nullptr;  // ps_decoder_t, kept for the last locale used
+};
