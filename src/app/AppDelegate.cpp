@@ -9,6 +9,8 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "cursor/HoldFlow.h"
+#include "engines/ModelRegistry.h"
+#include "engines/SpeechAnalyzerEngine.h"
 #include "listening/ListeningSession.h"
 #include "listening/PanelModel.h"
 #include "platform/Clipboard.h"
@@ -68,10 +70,12 @@ void AppDelegate::applicationDidFinishLaunching() {
         APIKey::value(APIKey::elevenLabs);
         APIKey::value(APIKey::openAI);
     });
-    // 5. The system recogniser's availability is refreshed here once the engines exist.
+    // 5.
+    SpeechAnalyzerEngine::shared().refreshAvailability();
     // 6.
     AccessibilityGate::shared().refresh();
-    // 7. The daily chat-model check is started here once the model registry exists.
+    // 7.
+    ModelRegistry::shared().verifyIfDue();
     // 8.
     Updater::shared();
     // 9-11.

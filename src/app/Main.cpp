@@ -2,6 +2,7 @@
 #include "app/MenuBar.h"
 #include "app/SingleInstance.h"
 #include "app/services/SussoStorage.h"
+#include "engines/TranscriptionSettings.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -69,6 +70,7 @@ int runApplication(int argc, char** argv) {
     quitOnSignals(app);
 
     AppDelegate::Flows flows;
+    flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
     AppDelegate delegate(flows);
     MenuBar menuBar(delegate);
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate, [&delegate] { delegate.showPanel(true); });

@@ -1,5 +1,7 @@
 #include "engines/ServiceEndpoints.h"
 
+#include "core/Network.h"
+
 #include "core/Settings.h"
 
 namespace ServiceEndpoints {
@@ -19,9 +21,6 @@ QString modelHubBase() { return base(modelHubKey, "https://huggingface.co/ggerga
 
 QUrl join(const QString& base, const QString& path) { return QUrl(base + path); }
 
-QNetworkAccessManager& network() {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager();
-    return *manager;
-}
+QNetworkAccessManager& network() { return sharedNetwork(); }
 
 }  // namespace ServiceEndpoints

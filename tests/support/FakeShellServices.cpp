@@ -36,4 +36,5 @@ void FakeShellServices::install() {
     platform::install<platform::MicrophoneAccess>(microphone);
     platform::install<platform::RouteWatcher>(routes);
     platform::install<platform::DesktopLinks>(links);
+    platform::install<platform::SpeechRecognizer>(speech);
 }

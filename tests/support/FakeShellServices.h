@@ -5,6 +5,7 @@
 #include "platform/MicrophoneAccess.h"
 #include "platform/RouteWatcher.h"
 #include "platform/SecretStore.h"
+#include "platform/SpeechRecognizer.h"
 
 #include <QHash>
 #include <QList>
@@ -54,6 +55,19 @@ public:
     QList<QUrl> opened;
 };
 
+// A system without any speech model installed.
+class FakeSpeechRecognizer : public platform::SpeechRecognizer {
+public:
+    std::optional<QString> supportedLocale(const QString&) override { return std::nullopt; }
+    std::optional<QString> packageFor(const QString&) override { return std::nullopt; }
+    QCoro::Task<Result<void>> installPackage(QString, std::function<void(double)>) override {
+        co_return std::unexpected(Error{QStringLiteral("Susso"), 1, QStringLiteral("Nothing to install.")});
+    }
+    Result<QString> recognize(const QString&, const std::vector<short>&) override {
+        return std::unexpected(Error{QStringLiteral("Susso"), 1, QStringLiteral("No speech model is installed.")});
+    }
+};
+
 // Installs a fresh fake of each shell service and answers them.
 struct FakeShellServices {
     std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
@@ -61,6 +75,7 @@ struct FakeShellServices {
     std::shared_ptr<FakeMicrophoneAccess> microphone = std::make_shared<FakeMicrophoneAccess>();
     std::shared_ptr<FakeRouteWatcher> routes = std::make_shared<FakeRouteWatcher>();
     std::shared_ptr<FakeDesktopLinks> links = std::make_shared<FakeDesktopLinks>();
+    std::shared_ptr<FakeSpeechRecognizer> speech = std::make_shared<FakeSpeechRecognizer>();
 
     void install();
 };

@@ -1,5 +1,6 @@
 #include "app/services/Updater.h"
 
+#include "core/Network.h"
 #include "core/Settings.h"
 
 #include <QCoroNetworkReply>
@@ -42,10 +43,9 @@ QCoro::Task<void> Updater::check() {
     setCanCheck(false);
     QPointer<Updater> self(this);
 
-    static QNetworkAccessManager* network = new QNetworkAccessManager();
     QNetworkRequest request(url);
     request.setTransferTimeout(30'000);
-    std::unique_ptr<QNetworkReply> reply(network->get(request));
+    std::unique_ptr<QNetworkReply> reply(sharedNetwork().get(request));
     co_await reply.get();
     if (!self) co_return;
 
