@@ -35,7 +35,12 @@ void BM_TypeMixed200Characters(benchmark::State& state) {
     if (!haveDisplay()) return state.SkipWithError("no display: run under scripts/with-desktop");
     XTestSyntheticInput input;
     const QString text = mixedText();
-    for (auto _ : state) input.typeText(text);
+    for (auto _ : state) {
+        if (auto typed = input.typeText(text); !typed) {
+            state.SkipWithError(qPrintable(typed.error().message));
+            break;
+        }
+    }
     state.counters["chars"] = text.size();
 }
 BENCHMARK(BM_TypeMixed200Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -44,7 +49,12 @@ void BM_TypeAscii200Characters(benchmark::State& state) {
     if (!haveDisplay()) return state.SkipWithError("no display: run under scripts/with-desktop");
     XTestSyntheticInput input;
     const QString text = QString(QStringLiteral("The quick brown fox jumps over the lazy dog. ")).repeated(5).left(200);
-    for (auto _ : state) input.typeText(text);
+    for (auto _ : state) {
+        if (auto typed = input.typeText(text); !typed) {
+            state.SkipWithError(qPrintable(typed.error().message));
+            break;
+        }
+    }
 }
 BENCHMARK(BM_TypeAscii200Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -40,8 +40,9 @@ public:
     virtual double currentTime() const = 0;
 
 signals:
-    // The microphone stream ended underneath the recording (the sound server went away).
-    // The recording has stopped and the file is complete with what came before.
+    // The recording ended by itself: the microphone stream ended underneath it (the sound server
+    // went away) or the file could not be written. The recording has stopped and the file is
+    // complete with what came before.
     void interrupted(const QString& reason);
 };
 
@@ -59,9 +60,12 @@ public:
     // (0600), holding just its header until the recording starts.
     virtual Result<std::unique_ptr<AudioRecorder>> makeRecorder(const QString& path) = 0;
     // Starts delivering the stream to `onSamples`, off the main thread. Fails when the microphone
-    // cannot start. `onInterrupted` is called on the main thread if the stream ends underneath
-    // the tap (the tap is then already removed).
-    virtual Result<int> addTap(TapFunction onSamples, std::function<void(const QString&)> onInterrupted = {}) = 0;
+    // cannot start. If the stream ends underneath the tap, `onInterrupted` is called on the main
+    // thread (the tap is then already removed), for as long as `context`, a main-thread object,
+    // lives: the call is dropped when `context` is gone or the tap was removed before it could be
+    // made. Without a context there is no call.
+    virtual Result<int> addTap(TapFunction onSamples, QObject* context = nullptr,
+                               std::function<void(const QString&)> onInterrupted = {}) = 0;
     // No call of the tap's function starts after this returns.
     virtual void removeTap(int tap) = 0;
 };

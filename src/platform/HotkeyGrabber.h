@@ -9,13 +9,6 @@ namespace platform {
 // Main thread only; events are delivered on the main thread.
 class HotkeyGrabber {
 public:
-    struct Handlers {
-        // A grabbed combination went down (once per hold, however long the key repeats).
-        std::function<void(int id)> pressed;
-        // Its key came up (whatever happened to the modifiers in between).
-        std::function<void(int id)> released;
-    };
-
     enum class Outcome {
         grabbed,
         taken,       // another program holds the combination
@@ -23,11 +16,24 @@ public:
         noDesktop,   // nothing to grab from (no display)
     };
 
+    struct Handlers {
+        // A grabbed combination went down (once per hold, however long the key repeats).
+        std::function<void(int id)> pressed;
+        // Its key came up (whatever happened to the modifiers in between), or its grab was
+        // released or replaced while the key was down.
+        std::function<void(int id)> released;
+        // A grab that ended by itself, after the keyboard changed (the key moved onto a
+        // combination another program holds): `id` holds nothing now.
+        std::function<void(int id, Outcome why)> lost;
+    };
+
     virtual ~HotkeyGrabber() = default;
     virtual void setHandlers(Handlers handlers) = 0;
     // Grabs `keys` under `id`, replacing what `id` held. On any outcome but `grabbed`, `id`
     // holds nothing and the other grabs are untouched.
     virtual Outcome grab(int id, QKeyCombination keys) = 0;
+    // Lets go of what `id` holds. A hold of its key in progress ends: `released` is called
+    // for it now, and the key's real release later is not reported.
     virtual void release(int id) = 0;
 };
 

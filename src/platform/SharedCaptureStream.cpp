@@ -23,6 +23,8 @@ QString lostReasonOrDefault(const QString& reason) {
     return reason.isEmpty() ? QStringLiteral("The microphone stopped.") : reason;
 }
 
+const QString writeFailed = QStringLiteral("The recording couldn't be written to disk.");
+
 }  // namespace
 
 // What a recorder shares with the stream. Guarded by Core::data.
@@ -40,6 +42,7 @@ struct RecorderState {
 
 struct Tap {
     AudioCapture::TapFunction onSamples;
+    QPointer<QObject> context;
     std::function<void(const QString&)> onInterrupted;
 };
 
@@ -56,6 +59,8 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
     std::int64_t position = 0;
     std::vector<std::shared_ptr<RecorderState>> recorders;
     std::map<int, Tap> taps;
+    // Taps ended by a loss whose consumer has not been told yet; removeTap takes one out.
+    std::map<int, Tap> tapsToTell;
     int nextTap = 1;
     std::vector<float> floatBuffer;
 
@@ -114,8 +119,13 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
     void deliver(const std::int16_t* samples, std::size_t count) {
         std::lock_guard lock(data);
         if (!flowing) return;
+        bool failed = false;
         for (auto& recorder : recorders) {
-            recorder->file.append(samples, count);
+            if (!recorder->file.append(samples, count)) {
+                endRecorderLocked(*recorder, writeFailed);
+                failed = true;
+                continue;
+            }
             if (recorder->metering) {
                 for (std::size_t i = 0; i < count; ++i) {
                     recorder->meterRing[recorder->meterNext] = samples[i];
@@ -130,29 +140,79 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
             for (auto& [id, tap] : taps) tap.onSamples(floatBuffer.data(), count);
         }
         position += std::int64_t(count);
+        if (failed) {
+            std::erase_if(recorders, [](const auto& recorder) { return recorder->done; });
+            if (!hasConsumersLocked()) {
+                flowing = false;
+                stopLater();
+            }
+        }
+    }
+
+    // Ends a recorder by itself: the file is closed complete, and its owner hears why on the
+    // main thread. Called with `data` held; the caller takes it out of `recorders`.
+    static void endRecorderLocked(RecorderState& recorder, const QString& reason) {
+        recorder.file.finish();
+        recorder.recording = false;
+        recorder.done = true;
+        if (QObject* owner = recorder.owner) {
+            QMetaObject::invokeMethod(owner, [owner, reason] {
+                if (auto* r = qobject_cast<AudioRecorder*>(owner)) emit r->interrupted(reason);
+            }, Qt::QueuedConnection);
+        }
+    }
+
+    // A stream that ended by itself still holds the source's resources (the sound server's
+    // thread and connection). Deliveries come on the source's own thread, which cannot stop
+    // itself, so the stop is made on the main thread, unless a new start got there first.
+    void stopLater() {
+        auto* app = QCoreApplication::instance();
+        if (!app) return;  // the next start or the destructor stops it
+        std::weak_ptr<Core> weak = weak_from_this();
+        QMetaObject::invokeMethod(app, [weak] {
+            auto core = weak.lock();
+            if (!core) return;
+            std::lock_guard control(core->control);
+            {
+                std::lock_guard lock(core->data);
+                if (core->flowing) return;
+            }
+            if (core->sourceStarted) {
+                core->source->stop();
+                core->sourceStarted = false;
+            }
+        }, Qt::QueuedConnection);
     }
 
     void lose(const QString& reason) {
         const QString text = lostReasonOrDefault(reason);
         std::lock_guard lock(data);
         flowing = false;
-        for (auto& recorder : recorders) {
-            recorder->file.finish();
-            recorder->recording = false;
-            recorder->done = true;
-            if (QObject* owner = recorder->owner) {
-                QMetaObject::invokeMethod(owner, [owner, text] {
-                    if (auto* r = qobject_cast<AudioRecorder*>(owner)) emit r->interrupted(text);
-                }, Qt::QueuedConnection);
-            }
-        }
+        for (auto& recorder : recorders) endRecorderLocked(*recorder, text);
         recorders.clear();
+        // The consumers are told on the main thread, where their contexts live; this may be the
+        // source's thread, where a context must not even be looked at.
+        auto* app = QCoreApplication::instance();
         for (auto& [id, tap] : taps) {
-            if (!tap.onInterrupted || !QCoreApplication::instance()) continue;
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [fn = tap.onInterrupted, text] { fn(text); },
-                                      Qt::QueuedConnection);
+            if (!tap.onInterrupted || !app) continue;
+            tapsToTell.emplace(id, std::move(tap));
+            std::weak_ptr<Core> weak = weak_from_this();
+            QMetaObject::invokeMethod(app, [weak, id, text] {
+                auto core = weak.lock();
+                if (!core) return;
+                Tap told;
+                {
+                    std::lock_guard lock(core->data);
+                    auto it = core->tapsToTell.find(id);
+                    if (it == core->tapsToTell.end()) return;  // removed meanwhile
+                    told = std::move(it->second);
+                    core->tapsToTell.erase(it);
+                }
+                if (told.context) told.onInterrupted(text);
+            }, Qt::QueuedConnection);
         }
         taps.clear();
+        stopLater();
     }
 };
 
@@ -190,12 +250,18 @@ public:
             core_->stopIfIdle();
             return false;
         }
-        std::lock_guard lock(core_->data);
-        if (!core_->flowing) return false;
-        state_->startPosition = core_->position;
-        state_->recording = true;
-        core_->recorders.push_back(state_);
-        return true;
+        {
+            std::lock_guard lock(core_->data);
+            if (core_->flowing) {
+                state_->startPosition = core_->position;
+                state_->recording = true;
+                core_->recorders.push_back(state_);
+                return true;
+            }
+        }
+        // Lost right after it started.
+        core_->stopIfIdle();
+        return false;
     }
 
     bool isRecording() const override {
@@ -285,17 +351,24 @@ Result<std::unique_ptr<AudioRecorder>> SharedCaptureStream::makeRecorder(const Q
     return std::unique_ptr<AudioRecorder>(std::move(recorder));
 }
 
-Result<int> SharedCaptureStream::addTap(TapFunction onSamples, std::function<void(const QString&)> onInterrupted) {
+Result<int> SharedCaptureStream::addTap(TapFunction onSamples, QObject* context,
+                                        std::function<void(const QString&)> onInterrupted) {
     std::lock_guard control(core_->control);
     if (auto started = core_->ensureFlowing(); !started) {
         core_->stopIfIdle();
         return std::unexpected(started.error());
     }
-    std::lock_guard lock(core_->data);
-    if (!core_->flowing) return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start."));
-    const int id = core_->nextTap++;
-    core_->taps.emplace(id, Tap{std::move(onSamples), std::move(onInterrupted)});
-    return id;
+    {
+        std::lock_guard lock(core_->data);
+        if (core_->flowing) {
+            const int id = core_->nextTap++;
+            core_->taps.emplace(id, Tap{std::move(onSamples), context, std::move(onInterrupted)});
+            return id;
+        }
+    }
+    // Lost right after it started.
+    core_->stopIfIdle();
+    return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start."));
 }
 
 void SharedCaptureStream::removeTap(int tap) {
@@ -303,6 +376,7 @@ void SharedCaptureStream::removeTap(int tap) {
     {
         std::lock_guard lock(core_->data);
         core_->taps.erase(tap);
+        core_->tapsToTell.erase(tap);
     }
     core_->stopIfIdle();
 }

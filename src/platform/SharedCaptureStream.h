@@ -16,7 +16,8 @@ public:
     ~SharedCaptureStream() override;
 
     Result<std::unique_ptr<AudioRecorder>> makeRecorder(const QString& path) override;
-    Result<int> addTap(TapFunction onSamples, std::function<void(const QString&)> onInterrupted = {}) override;
+    Result<int> addTap(TapFunction onSamples, QObject* context = nullptr,
+                       std::function<void(const QString&)> onInterrupted = {}) override;
     void removeTap(int tap) override;
 
     // Whether the source is running (for tests and benchmarks).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QString>
 
 namespace platform {
@@ -17,8 +19,9 @@ public:
     // Ctrl+C.
     virtual void pressCopy() = 0;
     // Types `text` as it stands: every character, whatever the keyboard layout; a character made
-    // of several code units (an emoji) is typed as one.
-    virtual void typeText(const QString& text) = 0;
+    // of several code units (an emoji) is typed as one. Fails, with the reason, when not all of
+    // it could be typed (what came before may have been).
+    virtual Result<void> typeText(const QString& text) = 0;
 };
 
 }  // namespace platform

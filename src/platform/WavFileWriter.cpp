@@ -76,7 +76,12 @@ Result<void> WavFileWriter::open(const QString& path, int sampleRate) {
 bool WavFileWriter::append(const std::int16_t* samples, std::size_t count) {
     if (fd_ < 0 || count == 0) return fd_ >= 0;
     static_assert(std::endian::native == std::endian::little, "samples are written as they are in memory");
-    if (!writeAll(fd_, samples, count * sizeof(std::int16_t))) return false;
+    if (!writeAll(fd_, samples, count * sizeof(std::int16_t))) {
+        // Part of the block may be in: cut back to whole frames, so the header can match.
+        const off_t end = headerSize + off_t(frames_) * 2;
+        if (::ftruncate(fd_, end) == 0) ::lseek(fd_, end, SEEK_SET);
+        return false;
+    }
     frames_ += std::int64_t(count);
     return true;
 }

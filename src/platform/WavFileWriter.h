@@ -19,6 +19,8 @@ public:
     // Creates (or replaces) the file at `path` with mode 0600 and writes a header.
     Result<void> open(const QString& path, int sampleRate);
     bool isOpen() const { return fd_ >= 0; }
+    // False when the samples could not all be written (a full disk); the file then still ends
+    // after its last whole frame.
     bool append(const std::int16_t* samples, std::size_t count);
     // Drops every sample after the first `frames`.
     void truncate(std::int64_t frames);

@@ -22,6 +22,7 @@ Result<void> FakeMicrophone::start(Sink sink) {
     if (failsToStart_) return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start: no sound server answers."));
     sink_ = std::move(sink);
     running_ = true;
+    lost_ = false;
     return {};
 }
 
@@ -38,7 +39,7 @@ bool FakeMicrophone::isRunning() const {
 
 void FakeMicrophone::feed(const std::vector<std::int16_t>& samples) {
     std::lock_guard guard(lock_);
-    if (running_ && sink_.samples && !samples.empty()) sink_.samples(samples.data(), samples.size());
+    if (running_ && !lost_ && sink_.samples && !samples.empty()) sink_.samples(samples.data(), samples.size());
 }
 
 void FakeMicrophone::feedTone(double seconds, double amplitude, double hertz) {
@@ -58,8 +59,8 @@ void FakeMicrophone::disconnect(const QString& reason) {
     Sink sink;
     {
         std::lock_guard guard(lock_);
-        if (!running_) return;
-        running_ = false;
+        if (!running_ || lost_) return;
+        lost_ = true;
         sink = sink_;
     }
     if (sink.lost) sink.lost(reason);

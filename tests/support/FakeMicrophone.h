@@ -19,6 +19,8 @@ public:
     Result<void> start(Sink sink) override;
     void stop() override;
 
+    // Started and not stopped yet; a stream that was lost keeps running until it is stopped,
+    // as a sound server's reading thread does.
     bool isRunning() const;
     int starts() const { return starts_; }
     // The next starts fail, as when no sound server answers.
@@ -28,13 +30,14 @@ public:
     void feed(const std::vector<std::int16_t>& samples);
     void feedTone(double seconds, double amplitude = 0.5, double hertz = 440);
     void feedSilence(double seconds);
-    // The sound server goes away.
+    // The sound server goes away: no more samples flow.
     void disconnect(const QString& reason = QStringLiteral("The sound server went away."));
 
 private:
     mutable std::mutex lock_;
     Sink sink_;
     bool running_ = false;
+    bool lost_ = false;
     int starts_ = 0;
     std::atomic<bool> failsToStart_ = false;
     double phase_ = 0;

@@ -20,7 +20,9 @@ void FakeSyntheticInput::pressCopy() {
     if (onCopy) onCopy();
 }
 
-void FakeSyntheticInput::typeText(const QString& text) {
+Result<void> FakeSyntheticInput::typeText(const QString& text) {
     typed << text;
     events << QStringLiteral("type:") + text;
+    if (typingError) return std::unexpected(*typingError);
+    return {};
 }

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // Records the keystrokes the program would send. A test may hang the focused application's
 // reaction on Ctrl+V or Ctrl+C (read the clipboard, copy a selection).
@@ -14,7 +15,7 @@ public:
 
     void pressPaste() override;
     void pressCopy() override;
-    void typeText(const QString& text) override;
+    Result<void> typeText(const QString& text) override;
 
     int pastes = 0;
     int copies = 0;
@@ -23,4 +24,6 @@ public:
     QStringList events;
     std::function<void()> onPaste;
     std::function<void()> onCopy;
+    // When set, typing fails with it (after recording the text, as a part may have gone out).
+    std::optional<Error> typingError;
 };

@@ -58,8 +58,9 @@ HotkeyRegistry::HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber> grabber,
 
 HotkeyRegistry::~HotkeyRegistry() {
     if (!started_) return;
-    for (const QString& name : names()) grabber_.release(idOf(name));
+    // No handler runs from here on, not even for a key held while its grab goes.
     grabber_.setHandlers({});
+    for (const QString& name : names()) grabber_.release(idOf(name));
 }
 
 QStringList HotkeyRegistry::names() const {
@@ -133,6 +134,7 @@ void HotkeyRegistry::start() {
     grabber_.setHandlers({
         [self](int id) { if (self) self->keyEvent(id, true); },
         [self](int id) { if (self) self->keyEvent(id, false); },
+        [self](int id, platform::HotkeyGrabber::Outcome why) { if (self) self->grabLost(id, why); },
     });
     for (const QString& name : names()) regrab(name);
 }
@@ -156,13 +158,24 @@ void HotkeyRegistry::regrab(const QString& name) {
         setError(name, {});
         return;
     }
+    setError(name, errorText(grabber_.grab(id, keys), keys));
+}
+
+void HotkeyRegistry::grabLost(int id, platform::HotkeyGrabber::Outcome why) {
+    if (id < 0 || std::size_t(id) >= definitions().size()) return;
+    const QString name = QString::fromLatin1(definitions()[std::size_t(id)].name);
+    setError(name, errorText(why, shortcut(name)));
+}
+
+QString HotkeyRegistry::errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys) {
     using Outcome = platform::HotkeyGrabber::Outcome;
-    switch (grabber_.grab(id, keys)) {
-    case Outcome::grabbed: setError(name, {}); break;
-    case Outcome::taken: setError(name, QStringLiteral("%1 is taken by another program").arg(text(keys))); break;
-    case Outcome::noSuchKey: setError(name, QStringLiteral("No key on this keyboard makes %1").arg(text(keys))); break;
-    case Outcome::noDesktop: setError(name, QStringLiteral("Global hotkeys need an X11 desktop")); break;
+    switch (outcome) {
+    case Outcome::grabbed: return {};
+    case Outcome::taken: return QStringLiteral("%1 is taken by another program").arg(text(keys));
+    case Outcome::noSuchKey: return QStringLiteral("No key on this keyboard makes %1").arg(text(keys));
+    case Outcome::noDesktop: return QStringLiteral("Global hotkeys need an X11 desktop");
     }
+    return {};
 }
 
 void HotkeyRegistry::setError(const QString& name, const QString& error) {

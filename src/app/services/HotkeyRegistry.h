@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HotkeyGrabber.h"
+
 #include <QKeyCombination>
 #include <QMap>
 #include <QObject>
@@ -9,10 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace platform {
-class HotkeyGrabber;
-}
 
 // The global hotkeys by name. Each name has a default shortcut; a shortcut the user records
 // replaces it and is kept in the settings under "hotkeys/<name>" (an empty text there means the
@@ -75,6 +73,8 @@ private:
     void regrab(const QString& name);
     void setError(const QString& name, const QString& error);
     void keyEvent(int id, bool down);
+    void grabLost(int id, platform::HotkeyGrabber::Outcome why);
+    static QString errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys);
 
     std::shared_ptr<platform::HotkeyGrabber> grabberOwner_;
     platform::HotkeyGrabber& grabber_;

@@ -5,6 +5,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <vector>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
@@ -81,14 +83,33 @@ int X11HotkeyGrabber::grabKey(const Grab& grab) {
 }
 
 void X11HotkeyGrabber::followKeymap() {
-    for (auto& [id, grab] : grabs_) {
+    std::vector<int> ended;
+    std::vector<std::pair<int, Outcome>> lost;
+    for (auto it = grabs_.begin(); it != grabs_.end();) {
+        auto& [id, grab] = *it;
         const KeyCode now = XKeysymToKeycode(display_, grab.keysym);
-        if (!now || now == grab.keycode) continue;
+        if (!now || now == grab.keycode) {
+            ++it;
+            continue;
+        }
         ungrab(grab);
-        held_.erase(grab.keycode);
+        // A hold of the key that moved away gets no release any more: end it here.
+        if (held_.erase(grab.keycode)) ended.push_back(id);
         grab.keycode = now;
-        grabKey(grab);
+        if (const int error = grabKey(grab)) {
+            ungrab(grab);
+            lost.emplace_back(id, error == BadAccess ? Outcome::taken : Outcome::noSuchKey);
+            it = grabs_.erase(it);
+            continue;
+        }
+        ++it;
     }
+    // Told once the grabs are settled: a handler may grab again.
+    const Handlers handlers = handlers_;
+    for (int id : ended)
+        if (handlers.released) handlers.released(id);
+    for (const auto& [id, why] : lost)
+        if (handlers.lost) handlers.lost(id, why);
 }
 
 platform::HotkeyGrabber::Outcome X11HotkeyGrabber::grab(int id, QKeyCombination keys) {
@@ -114,9 +135,13 @@ void X11HotkeyGrabber::release(int id) {
     auto it = grabs_.find(id);
     if (it == grabs_.end()) return;
     ungrab(it->second);
-    for (auto held = held_.begin(); held != held_.end();)
-        held = held->second == id ? held_.erase(held) : std::next(held);
+    // The key's release would no longer reach us: a hold in progress ends now.
+    const bool wasHeld = std::erase_if(held_, [id](const auto& held) { return held.second == id; }) > 0;
     grabs_.erase(it);
+    if (wasHeld && handlers_.released) {
+        const auto released = handlers_.released;
+        released(id);
+    }
 }
 
 void X11HotkeyGrabber::readEvents() {

@@ -8,8 +8,10 @@
 #include <QList>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -71,6 +73,73 @@ void tap(Display* display, KeyCode code, bool shift, KeyCode shiftCode) {
     XFlush(display);
 }
 
+// Xlib treats a broken connection as the end of the program: the I/O error handler, one for the
+// whole process, is expected not to return, and the default one calls exit(). The connections
+// opened here are let through: the handler returns for them, and their own exit handler marks
+// them broken instead of exiting. Other connections (the toolkit's) go to the handler that was
+// there before, as ever.
+std::mutex& ownedLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::set<Display*>& owned() {
+    static std::set<Display*> displays;
+    return displays;
+}
+std::atomic<XIOErrorHandler> previousIOHandler = nullptr;
+
+int onIOError(Display* display) {
+    {
+        std::lock_guard guard(ownedLock());
+        if (owned().count(display)) return 0;
+    }
+    const XIOErrorHandler previous = previousIOHandler.load();
+    return previous ? previous(display) : 0;
+}
+
+// One display connection for the length of a call.
+class Connection {
+public:
+    explicit Connection(const QByteArray& name) {
+        display_ = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+        if (!display_) return;
+        {
+            std::lock_guard guard(ownedLock());
+            owned().insert(display_);
+            // Put back in front whenever someone else took the place since.
+            const XIOErrorHandler before = XSetIOErrorHandler(onIOError);
+            if (before != onIOError) previousIOHandler = before;
+        }
+        XSetIOErrorExitHandler(display_, [](Display*, void* self) { static_cast<Connection*>(self)->broken_ = true; }, this);
+    }
+    ~Connection() {
+        if (!display_) return;
+        XCloseDisplay(display_);
+        std::lock_guard guard(ownedLock());
+        owned().erase(display_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Display* display() const { return display_; }
+    // Whether the connection works: opened and not broken since. Requests on a broken one
+    // return at once without effect.
+    bool ok() const { return display_ && !broken_; }
+
+private:
+    Display* display_ = nullptr;
+    std::atomic<bool> broken_ = false;
+};
+
+Result<void> cannotType(const QString& why) {
+    return failure(QStringLiteral("Susso"), -1, QStringLiteral("The text couldn't be typed: %1.").arg(why));
+}
+
+Result<void> displayTrouble(const Connection& connection) {
+    return cannotType(connection.display() ? QStringLiteral("the X display went away")
+                                           : QStringLiteral("there is no X display to type into"));
+}
+
 bool capsLockOn(Display* display) {
     Window root, child;
     int rx, ry, wx, wy;
@@ -81,19 +150,13 @@ bool capsLockOn(Display* display) {
 
 }  // namespace
 
-XTestSyntheticInput::~XTestSyntheticInput() {
-    if (display_) XCloseDisplay(display_);
-}
-
-Display* XTestSyntheticInput::display() {
-    if (!display_) display_ = XOpenDisplay(nullptr);
-    return display_;
-}
+XTestSyntheticInput::XTestSyntheticInput(QByteArray displayName) : displayName_(std::move(displayName)) {}
 
 void XTestSyntheticInput::pressWithControl(unsigned long keysym) {
     std::lock_guard guard(lock_);
-    Display* d = display();
-    if (!d) return;
+    const Connection connection(displayName_);
+    if (!connection.ok()) return;
+    Display* d = connection.display();
     const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
     const KeyCode key = XKeysymToKeycode(d, keysym);
     if (!control || !key) return;
@@ -107,21 +170,28 @@ void XTestSyntheticInput::pressWithControl(unsigned long keysym) {
 void XTestSyntheticInput::pressPaste() { pressWithControl(XK_v); }
 void XTestSyntheticInput::pressCopy() { pressWithControl(XK_c); }
 
-void XTestSyntheticInput::typeText(const QString& text) {
+Result<void> XTestSyntheticInput::typeText(const QString& text) {
     std::lock_guard guard(lock_);
-    Display* d = display();
-    if (!d || text.isEmpty()) return;
+    if (text.isEmpty()) return {};
 
     std::vector<KeySym> wanted;
+    QStringList wantedText;  // each keysym's character, for a message
     const QList<uint> points = text.toUcs4();
     for (qsizetype i = 0; i < points.size(); ++i) {
         if (points[i] == U'\r' && i + 1 < points.size() && points[i + 1] == U'\n') continue;
-        if (const KeySym sym = keysymFor(char32_t(points[i])); sym != NoSymbol) wanted.push_back(sym);
+        if (const KeySym sym = keysymFor(char32_t(points[i])); sym != NoSymbol) {
+            wanted.push_back(sym);
+            const char32_t point = char32_t(points[i]);
+            wantedText << QString::fromUcs4(&point, 1);
+        }
     }
-    if (wanted.empty()) return;
+    if (wanted.empty()) return {};
 
+    const Connection connection(displayName_);
+    if (!connection.ok()) return displayTrouble(connection);
+    Display* d = connection.display();
     const Keymap original = Keymap::read(d);
-    if (original.syms.empty()) return;
+    if (!connection.ok() || original.syms.empty()) return displayTrouble(connection);
     const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
     const bool caps = capsLockOn(d);
 
@@ -155,7 +225,8 @@ void XTestSyntheticInput::typeText(const QString& text) {
             if (bound.size() == spares.size()) break;
             bound[sym] = Stroke{KeyCode(spares[bound.size()]), false};
         }
-        if (end == next) return;  // no spare keycode at all: nothing more can be typed
+        if (end == next)
+            return cannotType(QStringLiteral("the keyboard has no free key for \u201c%1\u201d").arg(wantedText[next]));
 
         Keymap changed = original;
         std::vector<int> touched;
@@ -189,6 +260,7 @@ void XTestSyntheticInput::typeText(const QString& text) {
                 if (lower != upper) stroke.shift = !stroke.shift;
             }
             tap(d, stroke.code, stroke.shift, shiftCode);
+            if (!connection.ok()) return displayTrouble(connection);
             std::this_thread::sleep_for(betweenCharacters);
         }
         if (!touched.empty()) {
@@ -197,6 +269,8 @@ void XTestSyntheticInput::typeText(const QString& text) {
             Keymap restore = original;
             write(restore);
         }
+        if (!connection.ok()) return displayTrouble(connection);
         next = end;
     }
+    return {};
 }

@@ -2,9 +2,8 @@
 
 #include "platform/SyntheticInput.h"
 
+#include <QByteArray>
 #include <mutex>
-
-typedef struct _XDisplay Display;
 
 // Keystrokes through the XTEST extension on a display connection of its own.
 //
@@ -13,17 +12,21 @@ typedef struct _XDisplay Display;
 // keymap after the event and sees the later binding. So every missing character of the string
 // gets its own spare keycode in one mapping change; the target is given time to reload the
 // map before the keystrokes and to read them before the map is put back.
+//
+// Each call opens a display connection of its own and closes it at the end. Calls come from
+// worker threads, and the X server may go away underneath one: that connection then breaks
+// quietly, and the call gives up, where Xlib would end the whole program.
 class XTestSyntheticInput : public platform::SyntheticInput {
 public:
-    ~XTestSyntheticInput() override;
+    // On the named display; by default the desktop's ($DISPLAY).
+    explicit XTestSyntheticInput(QByteArray displayName = {});
     void pressPaste() override;
     void pressCopy() override;
-    void typeText(const QString& text) override;
+    Result<void> typeText(const QString& text) override;
 
 private:
-    Display* display();
     void pressWithControl(unsigned long keysym);
 
     std::mutex lock_;
-    Display* display_ = nullptr;
+    const QByteArray displayName_;
 };

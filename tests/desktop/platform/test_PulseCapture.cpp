@@ -57,11 +57,15 @@ private slots:
         auto whole = make("whole.wav");
         auto first = make("first.wav");
         whole->setMeteringEnabled(true);
+        // Counts every sample of the stream, to hold the recording's length against.
+        std::atomic<std::size_t> streamed = 0;
+        auto counter = capture.addTap([&](const float*, std::size_t count) { streamed += count; });
+        QVERIFY(counter);
 
-        QElapsedTimer clock;
+        const std::size_t beforeStart = streamed;
         QVERIFY(whole->record());
+        const std::size_t afterStart = streamed;
         QVERIFY(first->record());
-        clock.start();
         QVERIFY(capture.isStreaming());
         QTest::qWait(300);
         whole->updateMeters();
@@ -88,20 +92,15 @@ private slots:
         QCOMPARE(player.exitCode(), 0);
         QVERIFY(second);
         // The tail of the speech is still on its way through the server; then silence.
-        QTest::qWait(600);
-        float settled = 0;
-        for (int i = 0; i < 5; ++i) {
-            QTest::qWait(33);
-            whole->updateMeters();
-            settled = std::max(i == 0 ? -200.0f : settled, whole->averagePower());
-        }
+        QTRY_COMPARE_WITH_TIMEOUT((whole->updateMeters(), whole->averagePower()), -160.0f, 10000);
         second->stop();
+        const std::size_t beforeStop = streamed;
         whole->stop();
-        const double elapsed = clock.elapsed() / 1000.0;
+        const std::size_t afterStop = streamed;
+        capture.removeTap(*counter);
 
         QCOMPARE(beforeSpeech, -160.0f);
         QVERIFY2(loudest > -30, qPrintable(QString::number(loudest)));
-        QCOMPARE(settled, -160.0f);
 
         const auto w = WavSamples::read(dir.filePath("whole.wav"));
         const auto a = WavSamples::read(dir.filePath("first.wav"));
@@ -111,7 +110,10 @@ private slots:
         QCOMPARE(w.channels, 1);
         QCOMPARE(w.bitsPerSample, 16);
         QCOMPARE(qint64(w.dataSize), w.fileSize - 44);
-        QVERIFY2(std::abs(w.seconds() - elapsed) < 0.4, qPrintable(QStringLiteral("%1 s recorded in %2 s").arg(w.seconds()).arg(elapsed)));
+        // Every sample the stream delivered while recording is in the file, once.
+        QVERIFY2(w.samples.size() >= beforeStop - afterStart && w.samples.size() <= afterStop - beforeStart,
+                 qPrintable(QStringLiteral("%1 samples recorded of %2-%3 streamed").arg(w.samples.size())
+                                .arg(beforeStop - afterStart).arg(afterStop - beforeStart)));
         const auto loud = std::count_if(w.samples.begin(), w.samples.end(), [](std::int16_t s) { return std::abs(int(s)) > 1000; });
         QVERIFY2(loud > 16000 / 4, qPrintable(QString::number(loud)));
         QVERIFY(std::count_if(a.samples.begin(), a.samples.end(), [](std::int16_t s) { return s != 0; }) > 0);

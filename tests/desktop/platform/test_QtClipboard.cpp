@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -66,7 +67,14 @@ class TestQtClipboard : public QObject {
         std::unique_ptr<QProcess> reader(helper("reader"));
         QMap<QString, QByteArray> formats;
         // The reader asks us for the data: keep answering while it runs.
-        while (reader->state() != QProcess::NotRunning) QTest::qWait(10);
+        QDeadlineTimer deadline(30000);
+        while (reader->state() != QProcess::NotRunning && !deadline.hasExpired()) QTest::qWait(10);
+        if (reader->state() != QProcess::NotRunning) {
+            qWarning("The clipboard reader did not finish");
+            reader->kill();
+            reader->waitForFinished();
+            return {};
+        }
         for (const QByteArray& line : reader->readAllStandardOutput().split('\n')) {
             const auto fields = line.split('\t');
             if (fields.size() == 2) formats.insert(QString::fromUtf8(fields[0]), QByteArray::fromBase64(fields[1]));

@@ -2,12 +2,15 @@
 #include "core/Settings.h"
 #include "platform/linux/X11HotkeyGrabber.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
+#include <unistd.h>
 
 // Global hotkeys on a real X server, driven with xdotool.
 class TestX11Hotkeys : public QObject {
@@ -28,19 +31,43 @@ class TestX11Hotkeys : public QObject {
         }
     };
 
+    // Runs a script while this program goes on handling its X events.
     static void xdotool(const QString& script) {
         QProcess shell;
         shell.start("sh", {"-c", script});
         QVERIFY(shell.waitForStarted());
-        while (shell.state() != QProcess::NotRunning) QTest::qWait(10);
+        QDeadlineTimer deadline(30000);
+        while (shell.state() != QProcess::NotRunning && !deadline.hasExpired()) QTest::qWait(10);
+        if (shell.state() != QProcess::NotRunning) {
+            shell.kill();
+            shell.waitForFinished();
+            QFAIL(qPrintable("Did not finish: " + script));
+        }
         QCOMPARE(shell.exitCode(), 0);
-        QTest::qWait(150);
+    }
+
+    // Another program holding `keys`. Unless it follows the keyboard, it never reads its events,
+    // so its grab stays on the keycode it took.
+    static std::unique_ptr<QProcess> holder(const char* keys, bool follows) {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SUSSO_HOLD_HOTKEY", keys);
+        if (!follows) env.insert("SUSSO_HOLD_STILL", "1");
+        process->setProcessEnvironment(env);
+        process->start(QCoreApplication::applicationFilePath(), {});
+        return process;
     }
 
 private slots:
     void initTestCase() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("Needs an X display: run under scripts/with-desktop");
         Settings::useFile(dir.filePath("settings.ini"));
+    }
+
+    // The X server is shared by the whole run: never leave it on another layout.
+    void cleanup() {
+        QProcess::execute("setxkbmap", {"us"});
+        QProcess::execute("xdotool", {"keyup", "alt", "shift", "space", "q", "p"});
     }
 
     void aHeldKeyGivesOneDownAndOneUp_data() {
@@ -61,9 +88,23 @@ private slots:
         if (!locks.isEmpty()) xdotool("xdotool key " + locks);
         xdotool(hold);
         if (!locks.isEmpty()) xdotool("xdotool key " + locks);
+        QTRY_COMPARE(keys.ups.value("pasteDictate"), 1);
         QCOMPARE(keys.downs.value("pasteDictate"), 1);
-        QCOMPARE(keys.ups.value("pasteDictate"), 1);
         QCOMPARE(keys.downs.size(), 1);
+    }
+
+    void aHoldEndsWhenTheGrabsGo() {
+        Counted keys;
+        xdotool("xdotool keydown alt+space");
+        QTRY_COMPARE(keys.downs.value("pasteDictate"), 1);
+        keys.registry.setSuspended(true);
+        QCOMPARE(keys.ups.value("pasteDictate"), 1);
+        keys.registry.setSuspended(false);
+        xdotool("xdotool keyup alt+space");
+        // The real release comes after the hold ended: no second key-up.
+        xdotool("xdotool key alt+shift+p");
+        QTRY_COMPARE(keys.ups.value("showPanel"), 1);
+        QCOMPARE(keys.ups.value("pasteDictate"), 1);
     }
 
     void aKeyThatMovesWithTheLayoutIsFollowed() {
@@ -72,35 +113,46 @@ private slots:
         // On a French keyboard Q sits where A is on an American one.
         xdotool("setxkbmap fr");
         xdotool("xdotool key alt+q");
+        QTRY_COMPARE(keys.ups.value("showPanel"), 1);
         xdotool("setxkbmap us");
         xdotool("xdotool key alt+q");
+        QTRY_COMPARE(keys.ups.value("showPanel"), 2);
         QCOMPARE(keys.downs.value("showPanel"), 2);
-        QCOMPARE(keys.ups.value("showPanel"), 2);
+        keys.registry.resetToDefault("showPanel");
+    }
+
+    void aKeyThatMovesOntoACombinationHeldElsewhereIsReported() {
+        Counted keys;
+        QVERIFY(!keys.registry.setShortcut("showPanel", QKeyCombination(Qt::AltModifier, Qt::Key_Q)));
+        // Alt+A on an American keyboard is where Alt+Q goes on a French one.
+        auto other = holder("Alt+A", false);
+        QVERIFY(other->waitForReadyRead(10000));
+        QCOMPARE(other->readLine().trimmed(), QByteArray("grabbed"));
+        xdotool("setxkbmap fr");
+        QTRY_COMPARE(keys.registry.errorFor("showPanel"), QStringLiteral("Alt+Q is taken by another program"));
+        other->kill();
+        other->waitForFinished();
         keys.registry.resetToDefault("showPanel");
     }
 
     void aShortcutHeldElsewhereIsReportedAndTheOthersWork() {
-        QProcess holder;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SUSSO_HOLD_HOTKEY", "Alt+Space");
-        holder.setProcessEnvironment(env);
-        holder.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(holder.waitForReadyRead(10000));
-        QCOMPARE(holder.readLine().trimmed(), QByteArray("grabbed"));
+        auto other = holder("Alt+Space", true);
+        QVERIFY(other->waitForReadyRead(10000));
+        QCOMPARE(other->readLine().trimmed(), QByteArray("grabbed"));
 
         {
             Counted keys;
             QCOMPARE(keys.registry.errorFor("pasteDictate"), QStringLiteral("Alt+Space is taken by another program"));
             QCOMPARE(keys.registry.errorMap().size(), 1);
-            xdotool("xdotool key alt+shift+space; xdotool key alt+shift+p; xdotool key ctrl+alt+space; xdotool key alt+space");
+            xdotool("xdotool key alt+space; xdotool key alt+shift+space; xdotool key alt+shift+p; xdotool key ctrl+alt+space");
             for (const char* name : {"toggleListen", "showPanel", "rewriteSelection"}) {
+                QTRY_COMPARE(keys.ups.value(name), 1);
                 QCOMPARE(keys.downs.value(name), 1);
-                QCOMPARE(keys.ups.value(name), 1);
             }
             QCOMPARE(keys.downs.value("pasteDictate"), 0);
         }
-        holder.kill();
-        holder.waitForFinished();
+        other->kill();
+        other->waitForFinished();
     }
 };
 
@@ -112,6 +164,8 @@ int main(int argc, char** argv) {
         const bool grabbed = grabber.grab(0, HotkeyRegistry::parse(held)) == platform::HotkeyGrabber::Outcome::grabbed;
         std::printf(grabbed ? "grabbed\n" : "refused\n");
         std::fflush(stdout);
+        if (qEnvironmentVariableIsSet("SUSSO_HOLD_STILL"))
+            for (;;) ::pause();
         return app.exec();
     }
     TestX11Hotkeys test;

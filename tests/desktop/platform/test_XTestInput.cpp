@@ -2,12 +2,14 @@
 #include "platform/linux/XTestSyntheticInput.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QtConcurrent>
 
 #include <functional>
+#include <optional>
 
 // Keystrokes sent through XTEST reach a Qt text field as typed.
 class TestXTestInput : public QObject {
@@ -26,7 +28,16 @@ class TestXTestInput : public QObject {
     // Sends from another thread while this one goes on handling events, as the target would.
     static void send(const std::function<void()>& keystrokes) {
         auto done = QtConcurrent::run(keystrokes);
-        while (!done.isFinished()) QTest::qWait(5);
+        QDeadlineTimer deadline(60000);
+        while (!done.isFinished() && !deadline.hasExpired()) QTest::qWait(5);
+        QVERIFY2(done.isFinished(), "the keystrokes did not finish");
+    }
+
+    static QString run(const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(10000)) process.kill();
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
     }
 
 private slots:
@@ -47,15 +58,58 @@ private slots:
         // an emoji, and a letter with a combining accent.
         const QString text = QStringLiteral("Hello, World! #42 Crème brûlée à Zürich — ő → 😀 e\u0301!");
         field->clear();
-        send([&] { input.typeText(text); });
+        Result<void> typed;
+        send([&] { typed = input.typeText(text); });
+        QVERIFY(typed);
         QTRY_COMPARE(field->text(), text);
         QCOMPARE(keymap(), before);
 
         // Again, to show the keymap it left behind types as well as the first.
         field->clear();
-        send([&] { input.typeText(QStringLiteral("ñandú ✓")); });
+        send([&] { typed = input.typeText(QStringLiteral("ñandú ✓")); });
+        QVERIFY(typed);
         QTRY_COMPARE(field->text(), QStringLiteral("ñandú ✓"));
         QCOMPARE(keymap(), before);
+    }
+
+    void saysWhatItCannotTypeAndOutlivesTheServer() {
+        // A display of this test's own, whose keyboard it may fill and which it may end.
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+        QVERIFY(server.waitForReadyRead(10000));
+        const QByteArray name = ":" + server.readLine().trimmed();
+        XTestSyntheticInput private_(name);
+
+        // Every keycode bound: nothing is left for a character the keyboard lacks.
+        QStringList fill;
+        for (const QString& line : run("xmodmap", {"-display", name, "-pke"}).split('\n')) {
+            const QStringList fields = line.simplified().split(' ');
+            if (fields.size() == 3 && fields[0] == u"keycode" && fields[2] == u"=")
+                fill << "-e" << QStringLiteral("keycode %1 = a").arg(fields[1]);
+        }
+        QVERIFY(!fill.isEmpty());
+        run("xmodmap", QStringList{"-display", name} + fill);
+        QVERIFY(private_.typeText(QStringLiteral("abc")));
+        const auto lacking = private_.typeText(QStringLiteral("ab😀c"));
+        QVERIFY(!lacking);
+        QCOMPARE(lacking.error().message, QStringLiteral("The text couldn't be typed: the keyboard has no free key for “😀”."));
+
+        // The server goes away while a long text is typed, and then stays away.
+        QString longText(3000, u'a');
+        std::optional<Result<void>> cut;
+        auto typing = QtConcurrent::run([&] { cut = private_.typeText(longText); });
+        QTest::qWait(300);
+        server.kill();
+        server.waitForFinished();
+        QDeadlineTimer deadline(60000);
+        while (!typing.isFinished() && !deadline.hasExpired()) QTest::qWait(10);
+        QVERIFY(typing.isFinished());
+        QVERIFY(cut && !*cut);
+        QVERIFY2(cut->error().message.startsWith(QStringLiteral("The text couldn't be typed: ")), qPrintable(cut->error().message));
+        const auto after = private_.typeText(QStringLiteral("more"));
+        QVERIFY(!after);
+        QCOMPARE(after.error().message, QStringLiteral("The text couldn't be typed: there is no X display to type into."));
+        private_.pressPaste();  // harmless
     }
 
     void pastesAndCopiesWithTheControlKey() {

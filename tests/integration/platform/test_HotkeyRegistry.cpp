@@ -130,6 +130,30 @@ private slots:
         QCOMPARE(log.last(), QStringLiteral("pasteDictate down"));
     }
 
+    void aHoldEndsWhenItsGrabGoes() {
+        handleAll(*registry);
+        registry->start();
+        // The grabs go while the key is down (a shortcut recorder opens): the hold ends there,
+        // and the key's real release later is not a second key-up.
+        QVERIFY(grabber.press(altSpace));
+        registry->setSuspended(true);
+        QCOMPARE(log, (QStringList{"pasteDictate down", "pasteDictate up"}));
+        registry->setSuspended(false);
+        QVERIFY(!grabber.release(altSpace));
+        QCOMPARE(log.size(), 2);
+    }
+
+    void aGrabLostAfterTheKeyboardChangedIsReported() {
+        registry->start();
+        QSignalSpy errors(registry.get(), &HotkeyRegistry::errorsChanged);
+        QVERIFY(grabber.lose(altShiftP, platform::HotkeyGrabber::Outcome::taken));
+        QCOMPARE(registry->errorFor("showPanel"), QStringLiteral("Alt+Shift+P is taken by another program"));
+        QCOMPARE(errors.count(), 1);
+        registry->retryFailed();
+        QCOMPARE(registry->errorFor("showPanel"), QString());
+        QVERIFY(grabber.isGrabbed(altShiftP));
+    }
+
     void textAndParsingRoundTrip_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("combined");

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using platform::AudioCapture;
@@ -156,7 +158,7 @@ private slots:
         auto take = recorder("cut.wav");
         auto& capture = platform::get<AudioCapture>();
         QString tapReason;
-        auto tap = capture.addTap([](const float*, std::size_t) {}, [&](const QString& reason) { tapReason = reason; });
+        auto tap = capture.addTap([](const float*, std::size_t) {}, this, [&](const QString& reason) { tapReason = reason; });
         QVERIFY(tap);
         QVERIFY(take->record());
         QSignalSpy interrupted(take.get(), &AudioRecorder::interrupted);
@@ -172,11 +174,62 @@ private slots:
         QCOMPARE(wav.samples.size(), std::size_t(8000));
         take->stop();  // harmless afterwards
         capture.removeTap(*tap);
+        // The dead stream is let go of, not kept until the next start.
+        QTRY_VERIFY(!mic->isRunning());
 
         // The next recording starts the stream again.
         auto again = recorder("again.wav");
         QVERIFY(again->record());
         QCOMPARE(mic->starts(), 2);
+    }
+
+    void aTapIsToldOfALossOnlyWhileItsConsumerIsThere() {
+        auto& capture = platform::get<AudioCapture>();
+        auto gone = std::make_unique<QObject>();
+        QStringList told;
+        auto tell = [&](const char* who) { return [&told, who](const QString&) { told << who; }; };
+        auto kept = capture.addTap([](const float*, std::size_t) {}, this, tell("kept"));
+        auto removed = capture.addTap([](const float*, std::size_t) {}, this, tell("removed"));
+        auto orphaned = capture.addTap([](const float*, std::size_t) {}, gone.get(), tell("orphaned"));
+        QVERIFY(kept && removed && orphaned);
+        mic->disconnect();
+        // Before the main loop runs: one consumer lets go of its tap, another goes away.
+        capture.removeTap(*removed);
+        gone.reset();
+        // A recording started at once runs on a fresh stream, which the old one's stop spares.
+        auto take = recorder("fresh.wav");
+        QVERIFY(take->record());
+        QTRY_COMPARE(told, QStringList{"kept"});
+        QVERIFY(mic->isRunning());
+        mic->feedTone(0.1);
+        QCOMPARE(take->currentTime(), 0.1);
+        capture.removeTap(*kept);  // harmless after the loss
+    }
+
+    void aFullDiskEndsTheRecordingWithAValidFile() {
+        auto take = recorder("full.wav");
+        QSignalSpy interrupted(take.get(), &AudioRecorder::interrupted);
+        QVERIFY(take->record());
+        mic->feedTone(0.1);
+        // Files may grow no further than 5000 bytes: the next block goes in only in part.
+        struct rlimit was {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = was;
+        small.rlim_cur = 5000;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        mic->feedTone(0.1);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QVERIFY(!take->isRecording());
+        QTRY_COMPARE(interrupted.count(), 1);
+        QCOMPARE(interrupted.at(0).at(0).toString(), QStringLiteral("The recording couldn't be written to disk."));
+        QTRY_VERIFY(!mic->isRunning());
+        const auto wav = WavSamples::read(dir.filePath("full.wav"));
+        QVERIFY(wav.valid);
+        QCOMPARE(wav.samples.size(), std::size_t(1600));
+        QCOMPARE(wav.fileSize, 44 + 3200);
     }
 };
 
