@@ -16,7 +16,7 @@ class LoopbackHttpServer : public QObject {
 public:
     struct Request {
         QByteArray method, path;
-        QList<QPair<QByteArray, QByteArray>> headers;  // in arrival order, names as sent
+        QList<QPair<QByteArray, QByteArray>> headers = {};  // in arrival order, names as sent
         QByteArray body;
         QByteArray header(const QByteArray& name) const;
     };
@@ -24,7 +24,7 @@ public:
     struct Reply {
         int status = 200;
         QByteArray body;
-        QList<QPair<QByteArray, QByteArray>> headers;
+        QList<QPair<QByteArray, QByteArray>> headers = {};
         bool sendContentLength = true;  // without it the body ends when the connection closes
         int chunkSize = 0;              // > 0: the body goes out in pieces of this size…
         int chunkIntervalMs = 0;        // …this far apart
