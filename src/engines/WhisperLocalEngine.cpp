@@ -159,7 +159,7 @@ void WhisperLocalEngine::discardPartialFile() {
     partial_.reset();
 }
 
-void WhisperLocalEngine::teardown() {
+void WhisperLocalEngine::abortTransfer() {
     deadline_.stop();
     discardPartialFile();
     hash_.reset();
@@ -170,6 +170,10 @@ void WhisperLocalEngine::teardown() {
         reply->deleteLater();
         emit isDownloadingChanged();
     }
+}
+
+void WhisperLocalEngine::teardown() {
+    abortTransfer();
     clearProgressLater(generation_);
 }
 
@@ -183,16 +187,7 @@ QCoro::Task<void> WhisperLocalEngine::clearProgressLater(quint64 generation) {
 
 void WhisperLocalEngine::cancelDownload() {
     ++generation_;
-    deadline_.stop();
-    discardPartialFile();
-    hash_.reset();
-    if (QNetworkReply* reply = reply_) {
-        reply_ = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-        emit isDownloadingChanged();
-    }
+    abortTransfer();
     setDownloadProgress(std::nullopt);
     setBytesReceived(0);
     setBytesExpected(0);

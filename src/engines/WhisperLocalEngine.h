@@ -79,6 +79,8 @@ private:
     void onReadyRead();
     void onFinished();
     void fail(const QString& message);
+    // Stops the transfer and drops what it wrote so far.
+    void abortTransfer();
     void teardown();
     void discardPartialFile();
     QCoro::Task<void> clearProgressLater(quint64 generation);
