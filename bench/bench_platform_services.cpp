@@ -16,6 +16,7 @@
 #include <chrono>
 #include <sys/resource.h>
 #include <thread>
+#include "BenchMain.h"
 
 namespace {
 
@@ -151,10 +152,4 @@ BENCHMARK(BM_DeliverOneFragment)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <benchmark/benchmark.h>
 #include <whisper.h>
+#include "BenchMain.h"
 
 namespace {
 
@@ -128,10 +129,4 @@ BENCHMARK(BM_BridgeOwnWork)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhisperCli)->Arg(5)->Arg(10)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runBenchmarks(argc, argv); }
