@@ -1,5 +1,5 @@
 // Face bakes at both grids, for busy and still faces, and one rig tick without a scene.
-#include "bot/RealityKitRig.h"
+#include "bot/BotRig.h"
 #include "bot/face/PixelFaceBaker.h"
 #include "support/bot/ManualClock.h"
 
@@ -55,7 +55,7 @@ void BM_RigTick(benchmark::State& state) {
     auto clock = std::make_shared<ManualClock>();
     Clock::install(clock);
     {
-        RealityKitRig rig;
+        BotRig rig;
         for (auto _ : state) {
             clock->advance(1.0 / 30);
             rig.tickBehavior();

@@ -1,16 +1,16 @@
 #include "app/AppDelegate.h"
 
-#include "app/services/APIKey.h"
-#include "app/services/AccessibilityGate.h"
-#include "app/services/HotkeyRegistry.h"
-#include "app/services/SussoStorage.h"
-#include "app/services/Updater.h"
+#include "services/APIKey.h"
+#include "app/AccessibilityGate.h"
+#include "app/HotkeyRegistry.h"
+#include "services/SussoStorage.h"
+#include "app/Updater.h"
 #include "core/BlockingPool.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "cursor/HoldFlow.h"
 #include "engines/ModelRegistry.h"
-#include "engines/SpeechAnalyzerEngine.h"
+#include "engines/SystemSpeechEngine.h"
 #include "listening/ListeningSession.h"
 #include "listening/PanelModel.h"
 #include "platform/Clipboard.h"
@@ -71,7 +71,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         APIKey::value(APIKey::openAI);
     });
     // 5.
-    SpeechAnalyzerEngine::shared().refreshAvailability();
+    SystemSpeechEngine::shared().refreshAvailability();
     // 6.
     AccessibilityGate::shared().refresh();
     // 7.

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
-#include "app/MenuBar.h"
+#include "app/TrayIcon.h"
 #include "app/SingleInstance.h"
-#include "app/services/SussoStorage.h"
+#include "services/SussoStorage.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -72,7 +72,7 @@ int runApplication(int argc, char** argv) {
     AppDelegate::Flows flows;
     flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
     AppDelegate delegate(flows);
-    MenuBar menuBar(delegate);
+    TrayIcon trayIcon(delegate);
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate, [&delegate] { delegate.showPanel(true); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     delegate.applicationDidFinishLaunching();

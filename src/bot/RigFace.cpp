@@ -1,5 +1,5 @@
 // The rig's face: which face shows, the idle mood rotation, and baking off the main thread.
-#include "bot/RealityKitRig.h"
+#include "bot/BotRig.h"
 
 #include "bot/TimeOfDay.h"
 #include "core/Clock.h"
@@ -22,13 +22,13 @@ QThreadPool& faceBakePool() { return *QThreadPool::globalInstance(); }
 
 }  // namespace
 
-void RealityKitRig::playCopyAck() {
+void BotRig::playCopyAck() {
     copyAckStart = now();
     preferredTickHz = 30;
     refreshFace();
 }
 
-PixelFace::Face RealityKitRig::currentFace() const {
+PixelFace::Face BotRig::currentFace() const {
     using F = PixelFace::Face;
     if (ackActive(now())) return F::copied;
     if (spin.spinFaceLevel == 1) return F::ember;
@@ -39,7 +39,7 @@ PixelFace::Face RealityKitRig::currentFace() const {
     return currentMood;
 }
 
-PixelFace::Face RealityKitRig::nextIdleMood() {
+PixelFace::Face BotRig::nextIdleMood() {
     const auto pool = TimeOfDays::idleMoodPool(TimeOfDays::current(Clock::shared().wallNow()));
     const PixelFace::EyeKind lastEye = PixelFace::recipe(lastMood).eye;
     std::vector<PixelFace::Face> candidates;
@@ -50,7 +50,7 @@ PixelFace::Face RealityKitRig::nextIdleMood() {
     return lastMood;
 }
 
-void RealityKitRig::rotateIdleMood(double t) {
+void BotRig::rotateIdleMood(double t) {
     if (isRecordingNow || spinExcited || mouseEngaged || t < nextMoodSwitch) return;
     currentMood = nextIdleMood();
     nextMoodSwitch = t + 7 + 6 * Clock::shared().random();
@@ -58,7 +58,7 @@ void RealityKitRig::rotateIdleMood(double t) {
     refreshFace();
 }
 
-void RealityKitRig::refreshFace() {
+void BotRig::refreshFace() {
     if (!scene_ || !scene_->hasFacePlane()) return;
     const double t = now();
     const PixelFace::RGBA base = isRecordingNow ? pixelTintRecording : pixelTint;
@@ -87,13 +87,13 @@ void RealityKitRig::refreshFace() {
     if (!bakeInFlight) launchBake();
 }
 
-void RealityKitRig::launchBake() {
+void BotRig::launchBake() {
     if (!bakePending) return;
     const FaceBakeInput input = *bakePending;
     bakePending.reset();
     bakeInFlight = true;
 
-    QPointer<RealityKitRig> rig(this);
+    QPointer<BotRig> rig(this);
     auto finish = [rig](std::optional<PixelFaceBaker::Output> output) {
         if (!rig) return;
         rig->applyBakedFace(output);
@@ -111,7 +111,7 @@ void RealityKitRig::launchBake() {
     });
 }
 
-void RealityKitRig::applyBakedFace(const std::optional<PixelFaceBaker::Output>& output) {
+void BotRig::applyBakedFace(const std::optional<PixelFaceBaker::Output>& output) {
     if (!output || output->unchanged || output->cg.isNull() || !scene_ || !scene_->hasFacePlane()) return;
     scene_->showFaceImage(output->cg);
 }

@@ -14,7 +14,7 @@ int usage(const QString& problem) {
     QTextStream err(stderr);
     if (!problem.isEmpty()) err << "susso transcribe: " << problem << '\n';
     QStringList ids;
-    for (auto kind : EngineKind::allCases()) ids << EngineKind::identifier(kind);
+    for (auto kind : EngineKind::allCases()) ids << EngineKind::commandName(kind);
     err << "Usage: susso transcribe [--engine ID] [--language CODE] FILE…\n"
         << "  --engine ID       one of " << ids.join(QStringLiteral(", "))
         << " (default: the engine a dictation would use)\n"
@@ -63,7 +63,7 @@ int runTranscribeCommand(const QStringList& args) {
                 language = value;
                 continue;
             }
-            kind = EngineKind::fromIdentifier(value);
+            kind = EngineKind::fromCommandName(value);
             if (!kind) return usage(QStringLiteral("there is no engine \"%1\"").arg(value));
         } else if (arg == u"--help" || arg == u"-h") {
             usage({});

@@ -1,6 +1,6 @@
 #include "cursor/TextCleaner.h"
 
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 #include "core/Settings.h"
 #include "cursor/OpenAIClient.h"
 #include "engines/ModelRegistry.h"

@@ -46,8 +46,8 @@ long long MachineProfile::roundedGigabytes() const {
 }
 
 TranscriptionEngineKind MachineProfile::recommendedEngine() const {
-    if (isHighEndChip()) return TranscriptionEngineKind::whisperKitTurbo;
-    if (roundedGigabytes() >= 24) return TranscriptionEngineKind::whisperKitTurbo;
+    if (isHighEndChip()) return TranscriptionEngineKind::whisperLarge;
+    if (roundedGigabytes() >= 24) return TranscriptionEngineKind::whisperLarge;
     return TranscriptionEngineKind::whisperLocal;
 }
 

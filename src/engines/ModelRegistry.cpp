@@ -1,6 +1,6 @@
 #include "engines/ModelRegistry.h"
 
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "engines/HttpExchange.h"

@@ -1,6 +1,6 @@
 #include "engines/ScribeEngine.h"
 
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 #include "engines/ScribeClient.h"
 
 bool ScribeEngine::isAvailable() const { return !APIKey::value(APIKey::elevenLabs).isEmpty(); }

@@ -7,7 +7,7 @@ namespace EngineKind {
 
 const QList<TranscriptionEngineKind>& allCases() {
     static const QList<TranscriptionEngineKind> all{
-        TranscriptionEngineKind::appleSpeech, TranscriptionEngineKind::whisperKitTurbo,
+        TranscriptionEngineKind::systemSpeech, TranscriptionEngineKind::whisperLarge,
         TranscriptionEngineKind::whisperLocal, TranscriptionEngineKind::scribe,
         TranscriptionEngineKind::whisperCloud};
     return all;
@@ -15,8 +15,8 @@ const QList<TranscriptionEngineKind>& allCases() {
 
 QString identifier(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::appleSpeech: return QStringLiteral("apple-speech");
-    case TranscriptionEngineKind::whisperKitTurbo: return QStringLiteral("whisperkit-turbo");
+    case TranscriptionEngineKind::systemSpeech: return QStringLiteral("apple-speech");
+    case TranscriptionEngineKind::whisperLarge: return QStringLiteral("whisperkit-turbo");
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("whisper-local");
     case TranscriptionEngineKind::scribe: return QStringLiteral("scribe");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("whisper-cloud");
@@ -30,10 +30,27 @@ std::optional<TranscriptionEngineKind> fromIdentifier(const QString& id) {
     return std::nullopt;
 }
 
+QString commandName(TranscriptionEngineKind kind) {
+    switch (kind) {
+    case TranscriptionEngineKind::systemSpeech: return QStringLiteral("system");
+    case TranscriptionEngineKind::whisperLarge: return QStringLiteral("whisper-large");
+    case TranscriptionEngineKind::whisperLocal: return QStringLiteral("whisper-small");
+    case TranscriptionEngineKind::scribe: return QStringLiteral("elevenlabs");
+    case TranscriptionEngineKind::whisperCloud: return QStringLiteral("openai");
+    }
+    return {};
+}
+
+std::optional<TranscriptionEngineKind> fromCommandName(const QString& name) {
+    for (auto kind : allCases())
+        if (commandName(kind) == name) return kind;
+    return fromIdentifier(name);
+}
+
 QString displayName(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::appleSpeech: return QStringLiteral("System speech");
-    case TranscriptionEngineKind::whisperKitTurbo: return QStringLiteral("Whisper large-v3-turbo");
+    case TranscriptionEngineKind::systemSpeech: return QStringLiteral("System speech");
+    case TranscriptionEngineKind::whisperLarge: return QStringLiteral("Whisper large-v3-turbo");
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("Whisper small.en");
     case TranscriptionEngineKind::scribe: return QStringLiteral("ElevenLabs Scribe");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("OpenAI Whisper");
@@ -43,9 +60,9 @@ QString displayName(TranscriptionEngineKind kind) {
 
 QString blurb(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::appleSpeech:
+    case TranscriptionEngineKind::systemSpeech:
         return QStringLiteral("PocketSphinx, from your system's packages. No key, nothing to buy.");
-    case TranscriptionEngineKind::whisperKitTurbo:
+    case TranscriptionEngineKind::whisperLarge:
         return QStringLiteral("Most accurate on-device. Many languages. Wants a roomy computer.");
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("On-device, English only. Light and quick.");
     case TranscriptionEngineKind::scribe: return QStringLiteral("Cloud. Very accurate. Uses your ElevenLabs key.");
@@ -55,13 +72,13 @@ QString blurb(TranscriptionEngineKind kind) {
 }
 
 bool isLocal(TranscriptionEngineKind kind) {
-    return kind == TranscriptionEngineKind::appleSpeech || kind == TranscriptionEngineKind::whisperKitTurbo ||
+    return kind == TranscriptionEngineKind::systemSpeech || kind == TranscriptionEngineKind::whisperLarge ||
            kind == TranscriptionEngineKind::whisperLocal;
 }
 
-QList<TranscriptionEngineKind> supportedOnThisMac() {
+QList<TranscriptionEngineKind> supportedHere() {
     QList<TranscriptionEngineKind> kinds = allCases();
-    if (!platform::installed<platform::SpeechRecognizer>()) kinds.removeAll(TranscriptionEngineKind::appleSpeech);
+    if (!platform::installed<platform::SpeechRecognizer>()) kinds.removeAll(TranscriptionEngineKind::systemSpeech);
     return kinds;
 }
 

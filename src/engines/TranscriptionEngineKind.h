@@ -6,7 +6,7 @@
 
 // The five speech-to-text engines, in the fixed order in which they are scanned and listed.
 // The identifier is what settings and history store.
-enum class TranscriptionEngineKind { appleSpeech, whisperKitTurbo, whisperLocal, scribe, whisperCloud };
+enum class TranscriptionEngineKind { systemSpeech, whisperLarge, whisperLocal, scribe, whisperCloud };
 
 // The job an engine is wanted for.
 enum class TranscriptionContext { listen, dictate, rewrite };
@@ -16,11 +16,15 @@ namespace EngineKind {
 const QList<TranscriptionEngineKind>& allCases();
 QString identifier(TranscriptionEngineKind kind);
 std::optional<TranscriptionEngineKind> fromIdentifier(const QString& identifier);
+// The name a person types on the command line ("system", "whisper-small", …).
+QString commandName(TranscriptionEngineKind kind);
+// A command-line name, or a stored identifier, which is accepted too.
+std::optional<TranscriptionEngineKind> fromCommandName(const QString& name);
 QString displayName(TranscriptionEngineKind kind);
 QString blurb(TranscriptionEngineKind kind);
 // The system recogniser and both Whisper models run on this computer; the others are cloud services.
 bool isLocal(TranscriptionEngineKind kind);
 // Every kind, less the system recogniser where the platform has none.
-QList<TranscriptionEngineKind> supportedOnThisMac();
+QList<TranscriptionEngineKind> supportedHere();
 
 }  // namespace EngineKind

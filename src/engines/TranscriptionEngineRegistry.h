@@ -7,8 +7,8 @@
 class ScribeEngine;
 class WhisperCloudEngine;
 class WhisperLocalEngine;
-class WhisperKitEngine;
-class SpeechAnalyzerEngine;
+class LargeWhisperEngine;
+class SystemSpeechEngine;
 
 // One engine per kind, created on first use on the main thread. The on-device engines are the
 // shared instances, so every view sees the same download and install state.
@@ -22,14 +22,14 @@ public:
     ScribeEngine& scribe() const { return *scribe_; }
     WhisperCloudEngine& whisperCloud() const { return *whisperCloud_; }
     WhisperLocalEngine& local() const { return *local_; }
-    WhisperKitEngine& whisperKitTurbo() const { return *whisperKitTurbo_; }
-    SpeechAnalyzerEngine* appleSpeech() const { return appleSpeech_; }
+    LargeWhisperEngine& whisperLarge() const { return *whisperLarge_; }
+    SystemSpeechEngine* systemSpeech() const { return systemSpeech_; }
 
 private:
     TranscriptionEngineRegistry();
     std::unique_ptr<ScribeEngine> scribe_;
     std::unique_ptr<WhisperCloudEngine> whisperCloud_;
     WhisperLocalEngine* local_ = nullptr;
-    WhisperKitEngine* whisperKitTurbo_ = nullptr;
-    SpeechAnalyzerEngine* appleSpeech_ = nullptr;
+    LargeWhisperEngine* whisperLarge_ = nullptr;
+    SystemSpeechEngine* systemSpeech_ = nullptr;
 };

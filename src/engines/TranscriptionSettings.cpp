@@ -1,6 +1,6 @@
 #include "engines/TranscriptionSettings.h"
 
-#include "app/services/NetworkMonitor.h"
+#include "services/NetworkMonitor.h"
 #include "core/Settings.h"
 #include "engines/MachineProfile.h"
 #include "engines/TranscriptionEngineRegistry.h"
@@ -9,7 +9,7 @@ namespace TranscriptionSettings {
 
 TranscriptionEngineKind defaultEngine() {
     const QString stored = Settings::stringValue(QString::fromLatin1(engineKey));
-    if (const auto kind = EngineKind::fromIdentifier(stored); kind && EngineKind::supportedOnThisMac().contains(*kind))
+    if (const auto kind = EngineKind::fromIdentifier(stored); kind && EngineKind::supportedHere().contains(*kind))
         return *kind;
     return MachineProfile::current().recommendedEngine();
 }
@@ -24,7 +24,7 @@ QString language() { return Settings::stringValue(QString::fromLatin1(languageKe
 
 bool anythingReady() {
     const auto& registry = TranscriptionEngineRegistry::shared();
-    for (auto kind : EngineKind::supportedOnThisMac()) {
+    for (auto kind : EngineKind::supportedHere()) {
         TranscriptionEngine* engine = registry.engine(kind);
         if (engine && engine->isAvailable()) return true;
     }
@@ -33,7 +33,7 @@ bool anythingReady() {
 
 TranscriptionEngine* resolve(TranscriptionContext context) {
     const auto& registry = TranscriptionEngineRegistry::shared();
-    Inputs inputs{defaultEngine(), EngineKind::supportedOnThisMac(),
+    Inputs inputs{defaultEngine(), EngineKind::supportedHere(),
                   [&registry](TranscriptionEngineKind kind) { return registry.engine(kind); },
                   autoPickLocalForPaste(), NetworkMonitor::snapshotIsOnline()};
     return pick(context, inputs);

@@ -1,6 +1,6 @@
 #include "engines/WhisperCloudEngine.h"
 
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 #include "engines/HttpExchange.h"
 #include "engines/MultipartForm.h"
 #include "engines/OpenAIError.h"

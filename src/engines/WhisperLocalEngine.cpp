@@ -1,6 +1,6 @@
 #include "engines/WhisperLocalEngine.h"
 
-#include "app/services/SussoStorage.h"
+#include "services/SussoStorage.h"
 #include "core/Clock.h"
 #include "engines/HttpExchange.h"
 #include "engines/ServiceEndpoints.h"

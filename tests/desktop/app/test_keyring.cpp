@@ -1,6 +1,6 @@
 // API keys in the harness's real GNOME Keyring, read back by a second process (secret-tool).
-#include "app/services/APIKey.h"
-#include "app/services/KeyState.h"
+#include "services/APIKey.h"
+#include "services/KeyState.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "support/DesktopDriver.h"
 

@@ -1,6 +1,6 @@
 // Runs in a network namespace of its own (made at start, so the host's routes are never
 // touched): a veth pair stands in for a network card, and the default route comes and goes.
-#include "app/services/NetworkMonitor.h"
+#include "services/NetworkMonitor.h"
 #include "platform/Seam.h"
 #include "platform/linux/NetlinkRouteWatcher.h"
 

@@ -1,4 +1,4 @@
-#include "bot/RealityKitRig.h"
+#include "bot/BotRig.h"
 #include "bot/TimeOfDay.h"
 #include "core/Settings.h"
 #include "support/bot/ManualClock.h"
@@ -54,7 +54,7 @@ class RigTest : public QObject {
     QTemporaryDir home;
 
     // Waits for every render to come back.
-    static void drain(RealityKitRig& rig) { QTRY_VERIFY(!rig.bakeInFlight); }
+    static void drain(BotRig& rig) { QTRY_VERIFY(!rig.bakeInFlight); }
 
 private slots:
     void initTestCase() { Settings::useFile(home.filePath(QStringLiteral("settings.ini"))); }
@@ -67,7 +67,7 @@ private slots:
     void cleanup() { Clock::install(nullptr); }
 
     void theFirstTickStepsOneThirtieth() {
-        RealityKitRig rig;
+        BotRig rig;
         const double before = rig.behavior.timeUntilBlink;
         rig.tickBehavior();
         QCOMPARE(rig.behavior.timeUntilBlink, before - 1.0 / 30);
@@ -75,7 +75,7 @@ private slots:
 
     void theFaceFollowsTheGazeAQuarterAtATime() {
         RecordingScene scene;
-        RealityKitRig rig;
+        BotRig rig;
         rig.setScene(&scene);
         rig.tickBehavior();  // the clock now stands still: only the gaze can ask for a render
         drain(rig);
@@ -93,7 +93,7 @@ private slots:
     void moodsNeverRepeatTheirEyes() {
         for (QTime time : {QTime(8, 0), QTime(15, 0), QTime(23, 30)}) {
             clock->wall = QDateTime(QDate(2026, 3, 4), time);
-            RealityKitRig rig;
+            BotRig rig;
             rig.tickBehavior();
             QVERIFY(rig.currentMood != Face::mirage);
             QVERIFY(PixelFace::recipe(rig.currentMood).eye != PixelFace::EyeKind::round);
@@ -110,7 +110,7 @@ private slots:
 
     void afterSleepyTheNightNeverShowsLiddedEyes() {
         clock->wall = QDateTime(QDate(2026, 3, 4), QTime(1, 0));
-        RealityKitRig rig;
+        BotRig rig;
         std::set<Face> seen;
         for (int i = 0; i < 300; ++i) {
             rig.lastMood = Face::sleepy;
@@ -121,7 +121,7 @@ private slots:
     }
 
     void recordingHoldsTheMoodUntilItStops() {
-        RealityKitRig rig;
+        BotRig rig;
         rig.tickBehavior();
         const Face mood = rig.currentMood;
         rig.applyListening(true);
@@ -136,7 +136,7 @@ private slots:
 
     void aCopyDuringRecordingWarmsTheRecordingTint() {
         RecordingScene scene;
-        RealityKitRig rig;
+        BotRig rig;
         QList<FaceBakeInput> inputs;
         std::mutex lock;
         rig.setBakeFunction([&](const FaceBakeInput& input) {
@@ -172,7 +172,7 @@ private slots:
 
     void refreshesDuringARenderCoalesceIntoTheNewest() {
         RecordingScene scene;
-        RealityKitRig rig;
+        BotRig rig;
         rig.setScene(&scene);
         QSemaphore gate;
         QList<double> rendered;
@@ -198,7 +198,7 @@ private slots:
 
     void anUnchangedImageIsNotShownAgain() {
         RecordingScene scene;
-        RealityKitRig rig;
+        BotRig rig;
         rig.setScene(&scene);
         rig.refreshFace();
         drain(rig);
@@ -214,7 +214,7 @@ private slots:
     void nothingRendersBeforeTheModelIsLoaded() {
         RecordingScene scene;
         scene.facePlane = false;
-        RealityKitRig rig;
+        BotRig rig;
         rig.setScene(&scene);
         rig.refreshFace();
         QVERIFY(!rig.bakeInFlight);
@@ -223,7 +223,7 @@ private slots:
     void aQuietBotWritesItsPoseOnceASecond() {
         RecordingScene scene;
         scene.facePlane = false;
-        RealityKitRig rig;
+        BotRig rig;
         rig.setScene(&scene);
         rig.tickBehavior();
         QCOMPARE(rig.preferredTickHz, 10.0);
@@ -237,7 +237,7 @@ private slots:
     }
 
     void aRevSpinShowsItsFaceAndBlinks() {
-        RealityKitRig rig;
+        BotRig rig;
         rig.tickBehavior();
         for (int i = 0; i < 3; ++i) {
             clock->advance(0.2);

@@ -1,6 +1,6 @@
 // The cloud engines, chat completions, the tidy pass and the chat-model scan, against a real
 // HTTP server on loopback: the exact requests, and every way an answer can go wrong.
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 #include "core/Clock.h"
 #include "cursor/OpenAIClient.h"
 #include "cursor/TextCleaner.h"

@@ -1,6 +1,6 @@
 // System speech on PocketSphinx: speech made by flite comes back as words, the language checks
 // and their messages, installing without a package service, and `susso transcribe` end to end.
-#include "engines/SpeechAnalyzerEngine.h"
+#include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/engines/AudioFixtures.h"
@@ -13,7 +13,7 @@ class SystemSpeechTest : public QObject {
     Q_OBJECT
     EngineTestHome home;
     std::shared_ptr<PocketSphinxRecognizer> recognizer = std::make_shared<PocketSphinxRecognizer>();
-    SpeechAnalyzerEngine& engine() { return SpeechAnalyzerEngine::shared(); }
+    SystemSpeechEngine& engine() { return SystemSpeechEngine::shared(); }
 
     QProcess* runCli(const QStringList& args) {
         auto* process = new QProcess(this);
@@ -41,7 +41,7 @@ private slots:
 
     void englishIsInstalledAndAvailable() {
         Settings::remove(TranscriptionSettings::languageKey);
-        QCOMPARE(SpeechAnalyzerEngine::preferredLocale(), QStringLiteral("en"));
+        QCOMPARE(SystemSpeechEngine::preferredLocale(), QStringLiteral("en"));
         QCOMPARE(recognizer->supportedLocale("en"), std::optional<QString>("en-US"));
         QCOMPARE(recognizer->supportedLocale("en_GB"), std::optional<QString>("en-US"));
         QVERIFY(!recognizer->supportedLocale("de"));
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(bad->readAllStandardError()).trimmed(),
                  QStringLiteral("Couldn't read the audio file “notes.txt”: Format not recognised."));
 
-        QProcess* noModel = runCli({"--engine", "whisper-local", home.path("two.wav")});
+        QProcess* noModel = runCli({"--engine", "whisper-small", home.path("two.wav")});
         QCOMPARE(noModel->exitCode(), 1);
         QCOMPARE(QString::fromUtf8(noModel->readAllStandardError()).trimmed(),
                  QStringLiteral("Whisper small.en isn't downloaded yet. Settings → Transcription → Download."));

@@ -1,5 +1,5 @@
-#include "app/services/HotkeyRecorder.h"
-#include "app/services/HotkeyRegistry.h"
+#include "app/HotkeyRecorder.h"
+#include "app/HotkeyRegistry.h"
 #include "core/Settings.h"
 #include "support/FakeHotkeyGrabber.h"
 

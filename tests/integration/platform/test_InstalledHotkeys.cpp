@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "app/services/HotkeyRegistry.h"
+#include "app/HotkeyRegistry.h"
 #include "cursor/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "support/FakeHotkeyGrabber.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 #include "platform/Seam.h"
 #include "platform/SecretStore.h"
 

@@ -1,6 +1,6 @@
-#include "app/services/APIKey.h"
-#include "app/services/KeyState.h"
-#include "app/services/KeychainStore.h"
+#include "services/APIKey.h"
+#include "services/KeyState.h"
+#include "services/KeyringStore.h"
 #include "support/FakeShellServices.h"
 
 #include <QSignalSpy>
@@ -12,7 +12,7 @@ class KeysTest : public QObject {
     FakeShellServices fakes;
 
     QString stored(APIKey::Kind kind) {
-        return fakes.secrets->items.value(KeychainStore::service + "/" + APIKey::account(kind));
+        return fakes.secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
     }
 
 private slots:
@@ -28,7 +28,7 @@ private slots:
         QCOMPARE(APIKey::value(APIKey::openAI), QString("sk-live key"));
 
         QVERIFY(APIKey::save(APIKey::openAI, " \n\t"));
-        QVERIFY(!fakes.secrets->items.contains(KeychainStore::service + "/openaiApiKey"));
+        QVERIFY(!fakes.secrets->items.contains(KeyringStore::service + "/openaiApiKey"));
         QCOMPARE(APIKey::value(APIKey::openAI), QString());
 
         // Removing a key that was never there counts as done.
@@ -46,7 +46,7 @@ private slots:
     }
 
     void concurrentFirstReadsMakeOneQuery() {
-        fakes.secrets->items.insert(KeychainStore::service + "/openaiApiKey", "sk-1");
+        fakes.secrets->items.insert(KeyringStore::service + "/openaiApiKey", "sk-1");
         QList<QFuture<QString>> reads;
         for (int i = 0; i < 8; ++i) reads << QtConcurrent::run([] { return APIKey::value(APIKey::openAI); });
         for (auto& r : reads) QCOMPARE(r.result(), QString("sk-1"));
@@ -54,7 +54,7 @@ private slots:
     }
 
     void aRefusingKeyringFailsTheSaveAndReadsEmpty() {
-        fakes.secrets->items.insert(KeychainStore::service + "/openaiApiKey", "sk-old");
+        fakes.secrets->items.insert(KeyringStore::service + "/openaiApiKey", "sk-old");
         fakes.secrets->refuse = true;
         QSignalSpy changed(&KeyNotifier::shared(), &KeyNotifier::sussoKeysChanged);
         QVERIFY(!APIKey::save(APIKey::openAI, "sk-new"));

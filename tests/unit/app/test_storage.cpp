@@ -1,4 +1,4 @@
-#include "app/services/SussoStorage.h"
+#include "services/SussoStorage.h"
 #include "core/AtomicFile.h"
 #include "support/TempHome.h"
 
@@ -19,9 +19,10 @@ int modeOf(const QString& path) {
     return st.st_mode & 0777;
 }
 
-void touch(const QString& path, int mode = 0644, qint64 ageSeconds = 0) {
+// Writes a one-byte file with the given mode and age; answers whether it could.
+[[nodiscard]] bool touch(const QString& path, int mode = 0644, qint64 ageSeconds = 0) {
     QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    if (!f.open(QIODevice::WriteOnly)) return false;
     f.write("x");
     f.close();
     ::chmod(QFile::encodeName(path).constData(), mode);
@@ -30,6 +31,7 @@ void touch(const QString& path, int mode = 0644, qint64 ageSeconds = 0) {
         utimbuf times{when, when};
         ::utime(QFile::encodeName(path).constData(), &times);
     }
+    return true;
 }
 
 }  // namespace
@@ -68,14 +70,14 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, expected);
         const QString dir = SussoStorage::appDirectory();
-        touch(dir + "/" + name, 0644);
+        QVERIFY(touch(dir + "/" + name, 0644));
         SussoStorage::secureDataDirectories();
         QCOMPARE(modeOf(dir + "/" + name), expected);
     }
 
     void filesInSubfoldersAreLeftAlone() {
         const QString sub = SussoStorage::subdirectory("whisper-models");
-        touch(sub + "/model.json", 0644);
+        QVERIFY(touch(sub + "/model.json", 0644));
         SussoStorage::secureExistingFiles(SussoStorage::appDirectory());
         QCOMPARE(modeOf(sub + "/model.json"), 0644);
     }
@@ -110,10 +112,10 @@ private slots:
         const QString recent = dir + "/susso-listen-2-NEW.wav";
         const QString otherKind = dir + "/susso-dictate-OLD.m4a";
         const QString notOurs = dir + "/voice-OLD.wav";
-        touch(old, 0600, 2 * 3600);
-        touch(recent, 0600, 10 * 60);
-        touch(otherKind, 0600, 5 * 3600);
-        touch(notOurs, 0600, 5 * 3600);
+        QVERIFY(touch(old, 0600, 2 * 3600));
+        QVERIFY(touch(recent, 0600, 10 * 60));
+        QVERIFY(touch(otherKind, 0600, 5 * 3600));
+        QVERIFY(touch(notOurs, 0600, 5 * 3600));
         SussoStorage::sweepStrandedRecordings();
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(recent));

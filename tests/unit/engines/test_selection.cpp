@@ -3,7 +3,7 @@
 #include "engines/ModelRegistry.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
-#include "engines/WhisperKitEngine.h"
+#include "engines/LargeWhisperEngine.h"
 #include "support/engines/EngineTestHome.h"
 
 #include <QtTest>
@@ -79,11 +79,11 @@ private slots:
             engines.back()->available = ready.contains(EngineKind::identifier(kind));
         }
         QList<TranscriptionEngineKind> supported = EngineKind::allCases();
-        if (!systemSpeech) supported.removeAll(TranscriptionEngineKind::appleSpeech);
+        if (!systemSpeech) supported.removeAll(TranscriptionEngineKind::systemSpeech);
         TranscriptionSettings::Inputs inputs{
             *EngineKind::fromIdentifier(chosen), supported,
             [&](TranscriptionEngineKind kind) -> TranscriptionEngine* {
-                if (kind == TranscriptionEngineKind::appleSpeech && !systemSpeech) return nullptr;
+                if (kind == TranscriptionEngineKind::systemSpeech && !systemSpeech) return nullptr;
                 return engines[std::size_t(EngineKind::allCases().indexOf(kind))].get();
             },
             autoPick, online};
@@ -113,8 +113,8 @@ private slots:
     void realRegistry() {
         // No keys, no model, no system recogniser in this program: nothing can hear.
         auto& registry = TranscriptionEngineRegistry::shared();
-        QVERIFY(!registry.engine(TranscriptionEngineKind::appleSpeech));
-        QVERIFY(!registry.engine(TranscriptionEngineKind::whisperKitTurbo)->isAvailable());
+        QVERIFY(!registry.engine(TranscriptionEngineKind::systemSpeech));
+        QVERIFY(!registry.engine(TranscriptionEngineKind::whisperLarge)->isAvailable());
         Settings::setValue(QStringLiteral("transcriptionEngine"), QStringLiteral("whisper-local"));
         QVERIFY(!TranscriptionSettings::anythingReady());
         QCOMPARE(TranscriptionSettings::resolve(TranscriptionContext::listen)->id(), TranscriptionEngineKind::whisperLocal);

@@ -1,4 +1,4 @@
-#include "app/services/NetworkMonitor.h"
+#include "services/NetworkMonitor.h"
 
 #include "platform/RouteWatcher.h"
 #include "platform/Seam.h"

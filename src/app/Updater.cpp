@@ -1,4 +1,4 @@
-#include "app/services/Updater.h"
+#include "app/Updater.h"
 
 #include "core/Network.h"
 #include "core/Settings.h"

@@ -1,4 +1,4 @@
-#include "engines/SpeechAnalyzerEngine.h"
+#include "engines/SystemSpeechEngine.h"
 
 #include "core/Clock.h"
 #include "engines/AudioPCMDecoder.h"
@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-Error speechError(int code, const QString& message) { return Error{SpeechAnalyzerEngine::errorDomain, code, message}; }
+Error speechError(int code, const QString& message) { return Error{SystemSpeechEngine::errorDomain, code, message}; }
 
 Error unsupportedLocale(const QString& tag) {
     return speechError(-301, QStringLiteral("System speech doesn't support “%1” on this computer.").arg(tag));
@@ -34,27 +34,27 @@ Result<QString> recognizeFile(const QString& path, const QString& locale) {
 
 }  // namespace
 
-SpeechAnalyzerEngine& SpeechAnalyzerEngine::shared() {
-    static SpeechAnalyzerEngine* engine = new SpeechAnalyzerEngine();
+SystemSpeechEngine& SystemSpeechEngine::shared() {
+    static SystemSpeechEngine* engine = new SystemSpeechEngine();
     return *engine;
 }
 
-SpeechAnalyzerEngine::SpeechAnalyzerEngine() { refreshAvailability(); }
+SystemSpeechEngine::SystemSpeechEngine() { refreshAvailability(); }
 
-QString SpeechAnalyzerEngine::preferredLocale() {
+QString SystemSpeechEngine::preferredLocale() {
     const QString setting = TranscriptionSettings::language();
     if (isGivenLanguage(setting)) return setting;
     return QLocale::system().name().replace(u'_', u'-');
 }
 
-void SpeechAnalyzerEngine::refreshAvailability() {
+void SystemSpeechEngine::refreshAvailability() {
     // Looking for an installed model is a folder check, so the answer comes at once.
     const auto supported = platform::get<platform::SpeechRecognizer>().supportedLocale(preferredLocale());
     setLocaleSupported(supported.has_value());
     setModelInstalled(supported.has_value());
 }
 
-void SpeechAnalyzerEngine::installModel() {
+void SystemSpeechEngine::installModel() {
     if (installing_) return;
     installing_ = true;
     setLastError({});
@@ -62,8 +62,8 @@ void SpeechAnalyzerEngine::installModel() {
     runInstall(++generation_);
 }
 
-QCoro::Task<void> SpeechAnalyzerEngine::runInstall(quint64 generation) {
-    QPointer<SpeechAnalyzerEngine> self(this);
+QCoro::Task<void> SystemSpeechEngine::runInstall(quint64 generation) {
+    QPointer<SystemSpeechEngine> self(this);
     auto& recognizer = platform::get<platform::SpeechRecognizer>();
     const QString tag = preferredLocale();
     if (recognizer.supportedLocale(tag)) {
@@ -91,7 +91,7 @@ QCoro::Task<void> SpeechAnalyzerEngine::runInstall(quint64 generation) {
     finishInstall();
 }
 
-void SpeechAnalyzerEngine::finishInstall() {
+void SystemSpeechEngine::finishInstall() {
     installing_ = false;
     setLocaleSupported(true);
     setModelInstalled(true);
@@ -99,27 +99,27 @@ void SpeechAnalyzerEngine::finishInstall() {
     clearProgressLater(generation_);
 }
 
-void SpeechAnalyzerEngine::failInstall(const QString& message) {
+void SystemSpeechEngine::failInstall(const QString& message) {
     installing_ = false;
     setDownloadProgress(std::nullopt);
     setLastError(message);
 }
 
-QCoro::Task<void> SpeechAnalyzerEngine::clearProgressLater(quint64 generation) {
-    QPointer<SpeechAnalyzerEngine> self(this);
+QCoro::Task<void> SystemSpeechEngine::clearProgressLater(quint64 generation) {
+    QPointer<SystemSpeechEngine> self(this);
     auto sleeping = Clock::shared().sleep(1500ms);
     co_await std::move(sleeping);
     if (!self || generation != generation_ || installing_) co_return;
     setDownloadProgress(std::nullopt);
 }
 
-void SpeechAnalyzerEngine::cancelDownload() {
+void SystemSpeechEngine::cancelDownload() {
     ++generation_;
     installing_ = false;
     setDownloadProgress(std::nullopt);
 }
 
-QCoro::Task<Result<QString>> SpeechAnalyzerEngine::transcribe(QString filePath, QString languageCode) {
+QCoro::Task<Result<QString>> SystemSpeechEngine::transcribe(QString filePath, QString languageCode) {
     auto& recognizer = platform::get<platform::SpeechRecognizer>();
     std::optional<QString> locale;
     if (isGivenLanguage(languageCode)) locale = recognizer.supportedLocale(languageCode);
@@ -133,22 +133,22 @@ QCoro::Task<Result<QString>> SpeechAnalyzerEngine::transcribe(QString filePath, 
     co_return text->trimmed();
 }
 
-void SpeechAnalyzerEngine::setDownloadProgress(std::optional<double> value) {
+void SystemSpeechEngine::setDownloadProgress(std::optional<double> value) {
     if (value == downloadProgress_) return;
     downloadProgress_ = value;
     emit downloadProgressChanged();
 }
-void SpeechAnalyzerEngine::setLastError(const QString& value) {
+void SystemSpeechEngine::setLastError(const QString& value) {
     if (value == lastError_) return;
     lastError_ = value;
     emit lastErrorChanged();
 }
-void SpeechAnalyzerEngine::setModelInstalled(bool value) {
+void SystemSpeechEngine::setModelInstalled(bool value) {
     if (value == isModelInstalled_) return;
     isModelInstalled_ = value;
     emit isModelInstalledChanged();
 }
-void SpeechAnalyzerEngine::setLocaleSupported(bool value) {
+void SystemSpeechEngine::setLocaleSupported(bool value) {
     if (value == localeSupported_) return;
     localeSupported_ = value;
     emit localeSupportedChanged();

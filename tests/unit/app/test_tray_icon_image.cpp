@@ -1,4 +1,4 @@
-#include "app/MenuBarIcon.h"
+#include "app/TrayIconImage.h"
 
 #include <QTest>
 
@@ -8,12 +8,12 @@ static QColor at(const QImage& image, qreal x, qreal y) {
     return image.pixelColor(int(x * s), int(y * s));
 }
 
-class MenuBarIconTest : public QObject {
+class TrayIconImageTest : public QObject {
     Q_OBJECT
 private slots:
     void bothImagesShareTheHeadAndOnlyTheLiveOneIsRed() {
-        const QImage& plain = MenuBarIcon::image();
-        const QImage& live = MenuBarIcon::liveImage();
+        const QImage& plain = TrayIconImage::image();
+        const QImage& live = TrayIconImage::liveImage();
         QCOMPARE(plain.deviceIndependentSize(), QSizeF(18, 18));
         QCOMPARE(live.deviceIndependentSize(), QSizeF(18, 18));
 
@@ -35,5 +35,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(MenuBarIconTest)
+QTEST_GUILESS_MAIN(TrayIconImageTest)
 #include "test_menu_bar_icon.moc"

@@ -1,4 +1,4 @@
-#include "app/services/SussoStorage.h"
+#include "services/SussoStorage.h"
 
 #include "core/Clock.h"
 
@@ -77,7 +77,7 @@ void protectFile(const QString& path) { chmodQuietly(path, privateFile); }
 void secureDataDirectories() {
     const QString app = appDirectory();
     chmodQuietly(app, privateFolder);
-    for (const char* name : {whisperModelsFolder, whisperKitModelsFolder}) {
+    for (const char* name : {whisperModelsFolder, largeWhisperModelsFolder}) {
         const QString sub = app + u'/' + QString::fromLatin1(name);
         if (QFileInfo(sub).isDir()) chmodQuietly(sub, privateFolder);
     }

@@ -8,7 +8,7 @@
 
 // "System speech": the system's own recogniser (PocketSphinx on Linux). It needs no key; the
 // language's model files must be installed on the system. Main thread only.
-class SpeechAnalyzerEngine : public QObject, public TranscriptionEngine {
+class SystemSpeechEngine : public QObject, public TranscriptionEngine {
     Q_OBJECT
     Q_PROPERTY(QVariant downloadProgress READ downloadProgressVariant NOTIFY downloadProgressChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
@@ -16,12 +16,12 @@ class SpeechAnalyzerEngine : public QObject, public TranscriptionEngine {
     Q_PROPERTY(bool localeSupported READ localeSupported NOTIFY localeSupportedChanged)
 public:
     // Needs the platform's SpeechRecognizer.
-    static SpeechAnalyzerEngine& shared();
+    static SystemSpeechEngine& shared();
     static inline const QString errorDomain = QStringLiteral("Susso.AppleSpeech");
 
     bool isAvailable() const override { return localeSupported_ && isModelInstalled_; }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override;
-    TranscriptionEngineKind id() const override { return TranscriptionEngineKind::appleSpeech; }
+    TranscriptionEngineKind id() const override { return TranscriptionEngineKind::systemSpeech; }
 
     std::optional<double> downloadProgress() const { return downloadProgress_; }
     QVariant downloadProgressVariant() const { return downloadProgress_ ? QVariant(*downloadProgress_) : QVariant(); }
@@ -44,7 +44,7 @@ signals:
     void localeSupportedChanged();
 
 private:
-    SpeechAnalyzerEngine();
+    SystemSpeechEngine();
     QCoro::Task<void> runInstall(quint64 generation);
     void finishInstall();
     void failInstall(const QString& message);

@@ -1,4 +1,4 @@
-#include "app/services/MicrophonePermission.h"
+#include "app/MicrophonePermission.h"
 
 #include "platform/MicrophoneAccess.h"
 #include "core/BlockingPool.h"

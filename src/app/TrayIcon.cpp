@@ -1,7 +1,7 @@
-#include "app/MenuBar.h"
+#include "app/TrayIcon.h"
 
 #include "app/AppDelegate.h"
-#include "app/MenuBarIcon.h"
+#include "app/TrayIconImage.h"
 #include "core/Log.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ QIcon tinted(const QImage& mask, const QColor& colour) {
 
 }  // namespace
 
-MenuBar::MenuBar(AppDelegate& app, QObject* parent)
+TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
     : QObject(parent), app_(app), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()) {
     listenAction_ = menu_->addAction(QStringLiteral("Listen"), &app_, &AppDelegate::listen);
     menu_->addAction(QStringLiteral("Show transcript"), &app_, [this] { app_.showPanel(true); });
@@ -40,8 +40,8 @@ MenuBar::MenuBar(AppDelegate& app, QObject* parent)
     auto* quit = menu_->addAction(QStringLiteral("Quit Susso"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
-    connect(menu_.get(), &QMenu::aboutToShow, this, &MenuBar::updateTitles);
-    connect(&app_, &AppDelegate::botVisibleChanged, this, &MenuBar::updateTitles);
+    connect(menu_.get(), &QMenu::aboutToShow, this, &TrayIcon::updateTitles);
+    connect(&app_, &AppDelegate::botVisibleChanged, this, &TrayIcon::updateTitles);
     connect(&app_, &AppDelegate::isAnythingListeningChanged, this, [this] {
         updateTitles();
         updateIcon();
@@ -59,16 +59,16 @@ MenuBar::MenuBar(AppDelegate& app, QObject* parent)
     tray_->show();
 }
 
-MenuBar::~MenuBar() = default;
+TrayIcon::~TrayIcon() = default;
 
-void MenuBar::updateTitles() {
+void TrayIcon::updateTitles() {
     listenAction_->setText(app_.isTranscriberRecording() ? QStringLiteral("Stop listening") : QStringLiteral("Listen"));
     botAction_->setText(app_.botVisible() ? QStringLiteral("Hide bot") : QStringLiteral("Show bot"));
 }
 
-void MenuBar::updateIcon() {
+void TrayIcon::updateIcon() {
     const bool live = app_.isAnythingListening();
-    tray_->setIcon(live ? QIcon(QPixmap::fromImage(MenuBarIcon::liveImage()))
-                        : tinted(MenuBarIcon::image(), QApplication::palette().color(QPalette::WindowText)));
+    tray_->setIcon(live ? QIcon(QPixmap::fromImage(TrayIconImage::liveImage()))
+                        : tinted(TrayIconImage::image(), QApplication::palette().color(QPalette::WindowText)));
     tray_->setToolTip(live ? QStringLiteral("Susso, listening") : QStringLiteral("Susso"));
 }

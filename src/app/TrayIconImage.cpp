@@ -1,4 +1,4 @@
-#include "app/MenuBarIcon.h"
+#include "app/TrayIconImage.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -7,12 +7,12 @@ namespace {
 
 // The drawing is given in coordinates whose origin is the bottom-left corner.
 QRectF fromBottomLeft(qreal x, qreal y, qreal w, qreal h) {
-    return QRectF(x, MenuBarIcon::size - y - h, w, h);
+    return QRectF(x, TrayIconImage::size - y - h, w, h);
 }
 
 }  // namespace
 
-namespace MenuBarIcon {
+namespace TrayIconImage {
 
 QImage draw(bool live, qreal scale) {
     const int pixels = qRound(size * scale);
@@ -66,4 +66,4 @@ const QImage& liveImage() {
     return live;
 }
 
-}  // namespace MenuBarIcon
+}  // namespace TrayIconImage

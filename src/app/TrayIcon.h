@@ -9,11 +9,11 @@ class QMenu;
 class QSystemTrayIcon;
 
 // The tray icon and its menu. Titles and the icon follow the hub's observable state.
-class MenuBar : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit MenuBar(AppDelegate& app, QObject* parent = nullptr);
-    ~MenuBar() override;
+    explicit TrayIcon(AppDelegate& app, QObject* parent = nullptr);
+    ~TrayIcon() override;
 
     QSystemTrayIcon& trayIcon() { return *tray_; }
     QMenu& menu() { return *menu_; }

@@ -1,6 +1,6 @@
-#include "app/services/AccessibilityGate.h"
+#include "app/AccessibilityGate.h"
 
-#include "app/services/SussoStorage.h"
+#include "services/SussoStorage.h"
 #include "core/AtomicFile.h"
 #include "platform/DesktopLinks.h"
 #include "platform/InputTrust.h"

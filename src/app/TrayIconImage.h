@@ -4,7 +4,7 @@
 
 // The tray icon: a small robot head with a halo. `image` is black and drawn as a mask the
 // tray may tint; `liveImage` is red with a recording dot. Each is drawn once and kept.
-namespace MenuBarIcon {
+namespace TrayIconImage {
 inline constexpr int size = 18;
 const QImage& image();
 const QImage& liveImage();

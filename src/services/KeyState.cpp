@@ -1,6 +1,6 @@
-#include "app/services/KeyState.h"
+#include "services/KeyState.h"
 
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 
 KeyState& KeyState::shared() {
     static KeyState* state = new KeyState();  // lives for the whole run

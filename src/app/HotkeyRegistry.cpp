@@ -1,4 +1,4 @@
-#include "app/services/HotkeyRegistry.h"
+#include "app/HotkeyRegistry.h"
 
 #include "core/Settings.h"
 #include "platform/HotkeyGrabber.h"

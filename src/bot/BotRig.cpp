@@ -1,4 +1,4 @@
-#include "bot/RealityKitRig.h"
+#include "bot/BotRig.h"
 
 #include "bot/Quaternions.h"
 #include "bot/face/FaceGrid.h"
@@ -13,7 +13,7 @@ constexpr double pi = std::numbers::pi;
 constexpr double ackSeconds = 3;
 }  // namespace
 
-RealityKitRig::RealityKitRig(QObject* parent)
+BotRig::BotRig(QObject* parent)
     : QObject(parent),
       animStart(Clock::shared().seconds()),
       spin(animStart),
@@ -21,45 +21,45 @@ RealityKitRig::RealityKitRig(QObject* parent)
       faceGridCols(PixelFace::gridCols()),
       bake_(&PixelFaceBaker::bake) {}
 
-RealityKitRig::~RealityKitRig() = default;
+BotRig::~BotRig() = default;
 
-void RealityKitRig::setScene(RigScene* scene) { scene_ = scene; }
+void BotRig::setScene(RigScene* scene) { scene_ = scene; }
 
-void RealityKitRig::setBakeFunction(BakeFunction bake) { bake_ = std::move(bake); }
+void BotRig::setBakeFunction(BakeFunction bake) { bake_ = std::move(bake); }
 
-double RealityKitRig::now() const { return Clock::shared().seconds(); }
+double BotRig::now() const { return Clock::shared().seconds(); }
 
-bool RealityKitRig::ackActive(double t) const { return copyAckStart && t - *copyAckStart < ackSeconds; }
+bool BotRig::ackActive(double t) const { return copyAckStart && t - *copyAckStart < ackSeconds; }
 
-void RealityKitRig::applyListening(bool listening) {
+void BotRig::applyListening(bool listening) {
     if (listening == isRecordingNow) return;
     isRecordingNow = listening;
     applyHaloTint(resolvedHaloTint());
     refreshFace();
 }
 
-void RealityKitRig::setMouse(bool engaged, double dirX, double dirY) {
+void BotRig::setMouse(bool engaged, double dirX, double dirY) {
     mouseEngaged = engaged;
     mouseDirX = dirX;
     mouseDirY = dirY;
 }
 
-void RealityKitRig::applyAudio(float level, bool isActive) {
+void BotRig::applyAudio(float level, bool isActive) {
     audioLevel = std::isfinite(level) ? std::clamp(level, 0.0f, 1.0f) : 0.0f;
     audioActive = isActive;
 }
 
-bool RealityKitRig::addRev() { return spin.addRev(now()); }
-void RealityKitRig::calmToFront() { spin.calmToFront(); }
-void RealityKitRig::dragSpin(float tx, float ty) { spin.dragSpin(tx, ty); }
-void RealityKitRig::endDragSpin(float velX, float velY) { spin.endDragSpin(velX, velY); }
-void RealityKitRig::forceUprightAndHalo() { spin.forceUprightAndHalo(now()); }
+bool BotRig::addRev() { return spin.addRev(now()); }
+void BotRig::calmToFront() { spin.calmToFront(); }
+void BotRig::dragSpin(float tx, float ty) { spin.dragSpin(tx, ty); }
+void BotRig::endDragSpin(float velX, float velY) { spin.endDragSpin(velX, velY); }
+void BotRig::forceUprightAndHalo() { spin.forceUprightAndHalo(now()); }
 
-void RealityKitRig::startBlink() {
+void BotRig::startBlink() {
     if (blinkRemaining <= 0) blinkRemaining = blinkCloseDuration;
 }
 
-void RealityKitRig::tickBehavior() {
+void BotRig::tickBehavior() {
     // 1. The clock.
     const double t = now();
     const double dt = firstTick_ ? 1.0 / 30 : t - lastTick;
@@ -188,7 +188,7 @@ void RealityKitRig::tickBehavior() {
     preferredTickHz = lively ? 30 : 10;
 }
 
-void RealityKitRig::captureHaloRest(const HaloRest& rest) {
+void BotRig::captureHaloRest(const HaloRest& rest) {
     haloDefaultOrientation = rest.worldOrientation;
     // The ring's normal is its thinnest local axis (ties: X, then Z, then Y).
     const QVector3D e = rest.localExtents;
@@ -207,7 +207,7 @@ void RealityKitRig::captureHaloRest(const HaloRest& rest) {
     haloBaseCaptured = true;
 }
 
-void RealityKitRig::updateHaloIdle(double dt, bool beat) {
+void BotRig::updateHaloIdle(double dt, bool beat) {
     if (!scene_) return;
     if (!haloBaseCaptured) {
         const std::optional<HaloRest> rest = scene_->measureHaloRest();
@@ -229,7 +229,7 @@ void RealityKitRig::updateHaloIdle(double dt, bool beat) {
                                           haloDefaultPositionMR.z()));
 }
 
-HaloTint RealityKitRig::resolvedHaloTint() const {
+HaloTint BotRig::resolvedHaloTint() const {
     const double t = now();
     if (ackActive(t)) {
         const double w = HaloTints::quantisedAckWarmth(std::max((t - *copyAckStart) / ackSeconds, 0.0));
@@ -238,7 +238,7 @@ HaloTint RealityKitRig::resolvedHaloTint() const {
     return isRecordingNow ? HaloTint::recording() : HaloTint::clear();
 }
 
-void RealityKitRig::applyHaloTint(const HaloTint& tint) {
+void BotRig::applyHaloTint(const HaloTint& tint) {
     if (lastHaloTintApplied == tint) return;
     if (!scene_) return;
     if (scene_->installHaloMaterial(HaloTints::material(tint))) lastHaloTintApplied = tint;

@@ -1,10 +1,10 @@
-#include "app/services/KeychainStore.h"
+#include "services/KeyringStore.h"
 
 #include "core/Log.h"
 #include "platform/Seam.h"
 #include "platform/SecretStore.h"
 
-namespace KeychainStore {
+namespace KeyringStore {
 
 Result<std::optional<QString>> get(const QString& account) {
     auto result = platform::get<platform::SecretStore>().get(service, account);
@@ -31,4 +31,4 @@ bool remove(const QString& account) {
     return true;
 }
 
-}  // namespace KeychainStore
+}  // namespace KeyringStore

@@ -7,7 +7,7 @@
 
 // Raw access to the keyring items of the service "com.orvane.susso". Failures are logged
 // with the account and the reason, never with the value.
-namespace KeychainStore {
+namespace KeyringStore {
 
 inline const QString service = QStringLiteral("com.orvane.susso");
 
@@ -18,4 +18,4 @@ bool set(const QString& value, const QString& account);
 // True when the item is gone, including when there was none.
 bool remove(const QString& account);
 
-}  // namespace KeychainStore
+}  // namespace KeyringStore

@@ -1,6 +1,6 @@
-#include "app/services/APIKey.h"
+#include "services/APIKey.h"
 
-#include "app/services/KeychainStore.h"
+#include "services/KeyringStore.h"
 
 #include <QHash>
 #include <QMutex>
@@ -26,7 +26,7 @@ QString APIKey::value(Kind kind) {
     QMutexLocker lock(&cacheLock);
     auto it = cache().constFind(kind);
     if (it != cache().constEnd()) return *it;
-    const auto stored = KeychainStore::get(account(kind));
+    const auto stored = KeyringStore::get(account(kind));
     // A keyring that refused (still locked at login, say) reads as no key for now, but is
     // asked again next time rather than remembered as empty for the whole run.
     if (!stored) return QString();
@@ -37,8 +37,8 @@ QString APIKey::value(Kind kind) {
 
 bool APIKey::save(Kind kind, const QString& text) {
     const QString trimmed = text.trimmed();
-    const bool ok = trimmed.isEmpty() ? KeychainStore::remove(account(kind))
-                                      : KeychainStore::set(trimmed, account(kind));
+    const bool ok = trimmed.isEmpty() ? KeyringStore::remove(account(kind))
+                                      : KeyringStore::set(trimmed, account(kind));
     {
         QMutexLocker lock(&cacheLock);
         cache().remove(kind);

@@ -18,14 +18,14 @@
 // The bot: its per-tick animation, spin physics, halo tint, moods and face, with every write to
 // the 3D scene going through a RigScene. Runs on the main thread; only the face render leaves it,
 // one at a time, with the newest request waiting. Time and chance come from Clock::shared().
-class RealityKitRig : public QObject {
+class BotRig : public QObject {
     Q_OBJECT
 
 public:
     using BakeFunction = std::function<std::optional<PixelFaceBaker::Output>(const FaceBakeInput&)>;
 
-    explicit RealityKitRig(QObject* parent = nullptr);
-    ~RealityKitRig() override;
+    explicit BotRig(QObject* parent = nullptr);
+    ~BotRig() override;
 
     // The scene to write into; none (the default) leaves the logic running with nothing shown.
     void setScene(RigScene* scene);

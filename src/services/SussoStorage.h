@@ -7,7 +7,7 @@
 namespace SussoStorage {
 
 inline constexpr auto whisperModelsFolder = "whisper-models";
-inline constexpr auto whisperKitModelsFolder = "whisperkit-models";
+inline constexpr auto largeWhisperModelsFolder = "whisperkit-models";
 
 // $XDG_DATA_HOME/Susso (usually ~/.local/share/Susso), created 0700 if missing.
 QString appDirectory();

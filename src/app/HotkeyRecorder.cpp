@@ -1,6 +1,6 @@
-#include "app/services/HotkeyRecorder.h"
+#include "app/HotkeyRecorder.h"
 
-#include "app/services/HotkeyRegistry.h"
+#include "app/HotkeyRegistry.h"
 
 #include <QKeyCombination>
 
