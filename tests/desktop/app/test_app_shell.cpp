@@ -27,8 +27,9 @@ int visibleSussoWindows() {
     return ids ? int(ids->split('\n', Qt::SkipEmptyParts).size()) : 0;
 }
 
-// Opens the tray menu with a right click and picks the item `steps` rows down.
-void chooseFromTrayMenu(const QRect& icon, int steps) {
+// Opens the tray menu with a right click and picks the item `steps` rows down. Answers
+// whether the menu opened and closed again.
+[[nodiscard]] bool chooseFromTrayMenu(const QRect& icon, int steps) {
     const int before = visibleSussoWindows();
     // A click that lands while the tray is still settling from the last menu can be lost:
     // click again until the menu is up.
@@ -36,12 +37,17 @@ void chooseFromTrayMenu(const QRect& icon, int steps) {
         click(icon.center(), 3);
         for (int i = 0; i < 30 && visibleSussoWindows() <= before; ++i) QTest::qWait(100);
     }
-    QVERIFY2(visibleSussoWindows() > before, "the tray menu opened");
+    if (visibleSussoWindows() <= before) {
+        qWarning("the tray menu did not open");
+        return false;
+    }
     QStringList presses;
     for (int i = 0; i < steps; ++i) presses << "Down";
     presses << "Return";
     keys(presses);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleSussoWindows() == before, 10'000);  // and gone again
+    for (int i = 0; i < 100 && visibleSussoWindows() != before; ++i) QTest::qWait(100);
+    if (visibleSussoWindows() != before) qWarning("the tray menu did not close");
+    return visibleSussoWindows() == before;
 }
 
 std::optional<QString> storedShowCompanion(const QString& file) {
@@ -85,15 +91,15 @@ private slots:
         QCOMPARE(red, 0);
 
         // "Listen" is the first item; with no engine ready the panel explains.
-        chooseFromTrayMenu(icon, 1);
+        QVERIFY(chooseFromTrayMenu(icon, 1));
         QVERIFY2(app.waitForLog("listen: nothing can hear yet"), qPrintable(app.log()));
 
         // "Hide bot" is the fifth item; the setting appears only once the user acts.
         QCOMPARE(storedShowCompanion(app.settingsFile()), std::nullopt);
-        chooseFromTrayMenu(icon, 5);
+        QVERIFY(chooseFromTrayMenu(icon, 5));
         QVERIFY2(app.waitForLog("hiding the bot"), qPrintable(app.log()));
         QCOMPARE(storedShowCompanion(app.settingsFile()), std::optional<QString>("false"));
-        chooseFromTrayMenu(icon, 5);  // now reads "Show bot"
+        QVERIFY(chooseFromTrayMenu(icon, 5));  // now reads "Show bot"
         QVERIFY2(app.waitForLog("showing the bot"), qPrintable(app.log()));
         QCOMPARE(storedShowCompanion(app.settingsFile()), std::optional<QString>("true"));
 

@@ -1,4 +1,4 @@
-#include "app/services/HotkeyRegistry.h"
+#include "app/HotkeyRegistry.h"
 #include "core/Settings.h"
 #include "platform/linux/X11HotkeyGrabber.h"
 
@@ -31,19 +31,21 @@ class TestX11Hotkeys : public QObject {
         }
     };
 
-    // Runs a script while this program goes on handling its X events.
-    static void xdotool(const QString& script) {
+    // Runs a script while this program goes on handling its X events. Answers what went wrong,
+    // or nothing when the script ran to a clean end.
+    [[nodiscard]] static QString xdotool(const QString& script) {
         QProcess shell;
         shell.start("sh", {"-c", script});
-        QVERIFY(shell.waitForStarted());
+        if (!shell.waitForStarted()) return "Could not start: " + script;
         QDeadlineTimer deadline(30000);
         while (shell.state() != QProcess::NotRunning && !deadline.hasExpired()) QTest::qWait(10);
         if (shell.state() != QProcess::NotRunning) {
             shell.kill();
             shell.waitForFinished();
-            QFAIL(qPrintable("Did not finish: " + script));
+            return "Did not finish: " + script;
         }
-        QCOMPARE(shell.exitCode(), 0);
+        if (shell.exitCode() != 0) return QString("Exited with %1: %2").arg(shell.exitCode()).arg(script);
+        return {};
     }
 
     // Another program holding `keys`. Unless it follows the keyboard, it never reads its events,
@@ -85,9 +87,9 @@ private slots:
         QFETCH(QString, hold);
         Counted keys;
         QCOMPARE(keys.registry.errorFor("pasteDictate"), QString());
-        if (!locks.isEmpty()) xdotool("xdotool key " + locks);
-        xdotool(hold);
-        if (!locks.isEmpty()) xdotool("xdotool key " + locks);
+        if (!locks.isEmpty()) QCOMPARE(xdotool("xdotool key " + locks), QString());
+        QCOMPARE(xdotool(hold), QString());
+        if (!locks.isEmpty()) QCOMPARE(xdotool("xdotool key " + locks), QString());
         QTRY_COMPARE(keys.ups.value("pasteDictate"), 1);
         QCOMPARE(keys.downs.value("pasteDictate"), 1);
         QCOMPARE(keys.downs.size(), 1);
@@ -95,14 +97,14 @@ private slots:
 
     void aHoldEndsWhenTheGrabsGo() {
         Counted keys;
-        xdotool("xdotool keydown alt+space");
+        QCOMPARE(xdotool("xdotool keydown alt+space"), QString());
         QTRY_COMPARE(keys.downs.value("pasteDictate"), 1);
         keys.registry.setSuspended(true);
         QCOMPARE(keys.ups.value("pasteDictate"), 1);
         keys.registry.setSuspended(false);
-        xdotool("xdotool keyup alt+space");
+        QCOMPARE(xdotool("xdotool keyup alt+space"), QString());
         // The real release comes after the hold ended: no second key-up.
-        xdotool("xdotool key alt+shift+p");
+        QCOMPARE(xdotool("xdotool key alt+shift+p"), QString());
         QTRY_COMPARE(keys.ups.value("showPanel"), 1);
         QCOMPARE(keys.ups.value("pasteDictate"), 1);
     }
@@ -111,11 +113,11 @@ private slots:
         Counted keys;
         QVERIFY(!keys.registry.setShortcut("showPanel", QKeyCombination(Qt::AltModifier, Qt::Key_Q)));
         // On a French keyboard Q sits where A is on an American one.
-        xdotool("setxkbmap fr");
-        xdotool("xdotool key alt+q");
+        QCOMPARE(xdotool("setxkbmap fr"), QString());
+        QCOMPARE(xdotool("xdotool key alt+q"), QString());
         QTRY_COMPARE(keys.ups.value("showPanel"), 1);
-        xdotool("setxkbmap us");
-        xdotool("xdotool key alt+q");
+        QCOMPARE(xdotool("setxkbmap us"), QString());
+        QCOMPARE(xdotool("xdotool key alt+q"), QString());
         QTRY_COMPARE(keys.ups.value("showPanel"), 2);
         QCOMPARE(keys.downs.value("showPanel"), 2);
         keys.registry.resetToDefault("showPanel");
@@ -128,7 +130,7 @@ private slots:
         auto other = holder("Alt+A", false);
         QVERIFY(other->waitForReadyRead(10000));
         QCOMPARE(other->readLine().trimmed(), QByteArray("grabbed"));
-        xdotool("setxkbmap fr");
+        QCOMPARE(xdotool("setxkbmap fr"), QString());
         QTRY_COMPARE(keys.registry.errorFor("showPanel"), QStringLiteral("Alt+Q is taken by another program"));
         other->kill();
         other->waitForFinished();
@@ -144,7 +146,7 @@ private slots:
             Counted keys;
             QCOMPARE(keys.registry.errorFor("pasteDictate"), QStringLiteral("Alt+Space is taken by another program"));
             QCOMPARE(keys.registry.errorMap().size(), 1);
-            xdotool("xdotool key alt+space; xdotool key alt+shift+space; xdotool key alt+shift+p; xdotool key ctrl+alt+space");
+            QCOMPARE(xdotool("xdotool key alt+space; xdotool key alt+shift+space; xdotool key alt+shift+p; xdotool key ctrl+alt+space"), QString());
             for (const char* name : {"toggleListen", "showPanel", "rewriteSelection"}) {
                 QTRY_COMPARE(keys.ups.value(name), 1);
                 QCOMPARE(keys.downs.value(name), 1);
