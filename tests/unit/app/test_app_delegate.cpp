@@ -68,13 +68,14 @@ struct Harness {
     Harness() {
         app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }});
         auto& w = app->windows();
-        w.showPanel = [this](bool focus) { panelShows << focus; };
         w.showBot = [this] { ++botShows; };
         w.hideBot = [this] { ++botHides; };
         w.flashPress = [this] { ++flashes; };
         w.playCopyAck = [this] { ++acks; };
         w.showFirstRun = [this] { ++firstRuns; };
         app->applicationDidFinishLaunching();
+        // In place of the real panel, which launching has just wired.
+        w.showPanel = [this](bool focus) { panelShows << focus; };
     }
 };
 
