@@ -55,9 +55,9 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: Style.panelPadding
         anchors.rightMargin: Style.panelPadding
-        anchors.topMargin: root.compact ? 10 : 12
-        anchors.bottomMargin: root.compact ? 10 : 12
-        spacing: root.compact ? 6 : Style.rowSpacing
+        anchors.topMargin: root.compact ? 8 : 12
+        anchors.bottomMargin: root.compact ? 8 : 12
+        spacing: root.compact ? 4 : Style.rowSpacing
 
         // Header: state, elapsed time, live tag, engine, close.
         RowLayout {
@@ -122,8 +122,9 @@ Item {
                 objectName: "closeButton"
                 glyph: "xmark"
                 help: "Hide (Esc)"
-                horizontalPadding: 5
-                verticalPadding: 4
+                implicitWidth: 18
+                implicitHeight: 18
+                padding: 0
                 onClicked: controller.hide()
             }
         }
@@ -148,7 +149,7 @@ Item {
                     text: root.model.noticeText
                     wrapMode: root.compact ? Text.NoWrap : Text.Wrap
                     elide: Text.ElideRight
-                    maximumLineCount: 2
+                    maximumLineCount: root.compact ? 1 : 3
                     font.family: Style.family
                     font.pixelSize: Style.labelSize
                     color: Style.warning
@@ -194,7 +195,9 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             property bool followEnd: true
             onMovementEnded: followEnd = contentY >= contentHeight - height - 4
-            onContentHeightChanged: if (followEnd) contentY = Math.max(0, contentHeight - height)
+            function keepEndInView() { if (followEnd) contentY = Math.max(0, contentHeight - height) }
+            onContentHeightChanged: keepEndInView()
+            onHeightChanged: keepEndInView()
 
             TextEdit {
                 id: transcriptText
