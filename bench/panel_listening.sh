@@ -39,4 +39,4 @@ echo "panel shown, nothing changing: CPU ${still_cpu} % of a core, resident ${st
 echo "panel while listening:         CPU ${live_cpu} % of a core, resident ${live_rss} MB (peak ${live_hwm} MB)"
 awk -v a="$live_cpu" -v b="$still_cpu" -v r="$live_rss" -v s="$still_rss" \
   'BEGIN { printf "listening costs %.2f percentage points of a core more; resident memory %+.1f MB\n", a - b, r - s }'
-echo "(${seconds} s each after ${warmup} s to settle; QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-}, LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-})"
+echo "(${seconds} s each after ${warmup} s to settle; QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-}, LIBGL_ALWAYS_SOFTWARE=${LIBGL_ALWAYS_SOFTWARE:-}, QT_QUICK_BACKEND=${QT_QUICK_BACKEND:-default})"
