@@ -84,8 +84,11 @@ void TranscriptPanelController::refresh() {
     const QString copyable = read("copyableText").toString();
     const bool recording = status == PanelTexts::Status::recording;
     const QString shortcut = actions_.listenShortcut ? actions_.listenShortcut() : QString();
-    const QString engine = PanelTexts::engineLabel(read("isLive").toBool(), TranscriptionSettings::defaultEngine(),
-                                                   read("lastEngineName").toString());
+    // The chosen engine matters only while live (looked up then, since it reads the settings).
+    const bool isLive = read("isLive").toBool();
+    const QString engine = PanelTexts::engineLabel(
+        isLive, isLive ? TranscriptionSettings::defaultEngine() : TranscriptionEngineKind::systemSpeech,
+        read("lastEngineName").toString());
 
     const QString statusText = PanelTexts::statusText(status, read("errorText").toString(), !copyable.isEmpty());
     const QString shown = recording ? live : copyable;
