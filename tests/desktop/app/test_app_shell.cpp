@@ -90,11 +90,12 @@ private slots:
         QVERIFY2(dark > 40, qPrintable(QString("dark pixels: %1").arg(dark)));
         QCOMPARE(red, 0);
 
-        // "Listen" is the first item; with no engine ready the panel opens with the keyboard
-        // and explains. Escape puts it away again.
+        // "Listen" is the first item: it starts a session (System speech is ready here) or
+        // explains why not, and either way the panel opens with the keyboard. Escape puts it
+        // away again.
         const int withoutPanel = visibleSussoWindows();
         QVERIFY(chooseFromTrayMenu(icon, 1) || visibleSussoWindows() == withoutPanel + 1);
-        QVERIFY2(app.waitForLog("listen: nothing can hear yet"), qPrintable(app.log()));
+        QVERIFY2(app.waitForLog("app: listen: "), qPrintable(app.log()));
         QTRY_COMPARE(visibleSussoWindows(), withoutPanel + 1);
         keys({"Escape"});
         QTRY_COMPARE(visibleSussoWindows(), withoutPanel);

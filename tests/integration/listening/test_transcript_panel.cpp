@@ -2,8 +2,12 @@
 // shows in each state, its buttons and keys, and its geometry rules.
 #include "core/Clock.h"
 #include "core/Settings.h"
+#include "history/HistoryEntry.h"
 #include "listening/PanelModel.h"
 #include "listening/TranscriptPanelController.h"
+#include "listening/Transcriber.h"
+#include "support/FakeMicrophone.h"
+#include "support/listening/ScriptedEngine.h"
 #include "support/FakeClipboard.h"
 #include "support/TempHome.h"
 #include "support/bot/ManualClock.h"
@@ -13,6 +17,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -156,6 +161,44 @@ private slots:
         QCOMPARE(p.text("latestLine"), QString("Tap the bot or press Alt+Shift+Space, then speak."));
     }
 
+    // The one listening session itself, over a fed microphone and a scripted engine.
+    void theRealSessionDrivesThePanel() {
+        FakeMicrophone* mic = FakeMicrophone::install();
+        ScriptedEngine engine;
+        QTemporaryDir chunks;
+        Transcriber::Services services;
+        services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
+        services.listeningEngine = [&engine] { return static_cast<TranscriptionEngine*>(&engine); };
+        services.language = [] { return QStringLiteral("en"); };
+        services.clean = [](QString raw) -> QCoro::Task<QString> { co_return raw; };
+        services.saveToHistory = [](const HistoryEntry&) {};
+        services.chunkInterval = [] { return 3600.0; };
+        services.chunkPath = [&chunks](int seq) { return chunks.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
+        Transcriber session(services);
+        PanelModel model(false);
+        TranscriptPanelController panel(&session, model, {});
+        panel.show(false);
+        QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
+        auto* view = qobject_cast<QQuickView*>(panel.window());
+        auto text = [view](const char* name) {
+            QQuickItem* item = view->rootObject()->findChild<QQuickItem*>(name);
+            return item ? item->property("text").toString() : QString();
+        };
+        QCOMPARE(text("statusText"), QString("Ready"));
+
+        session.toggle();
+        QTRY_COMPARE(text("statusText"), QString("Listening"));
+        QCOMPARE(text("listenButton"), QString("Stop"));
+        mic->feed(std::vector<std::int16_t>(8000, 1200));
+        session.toggle();
+        QTRY_COMPARE(engine.calls.size(), 1);
+        QCOMPARE(text("statusText"), QString("Writing it down"));
+        engine.answer(0, QStringLiteral("hello from the microphone"));
+        QTRY_COMPARE(text("statusText"), QString("Done"));
+        QVERIFY(text("transcriptText").contains("hello from the microphone"));
+        QCOMPARE(text("engineLabel"), QString("Whisper small.en"));
+    }
+
     void theTranscriptIsShownAsTextNotMarkup() {
         Panel p;
         p.controller->show(false);
@@ -247,6 +290,7 @@ private slots:
         QVERIFY(!p.controller->isVisible());
         p.controller->toggle();
         QVERIFY(p.controller->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(p.window()));
         QVERIFY(p.click("closeButton"));
         QVERIFY(!p.controller->isVisible());
     }
