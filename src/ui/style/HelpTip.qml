@@ -11,6 +11,7 @@ T.ToolTip {
     padding: 6
     horizontalPadding: 8
     closePolicy: T.Popup.NoAutoClose
+    margins: 4  // kept inside the window
 
     contentItem: Text {
         text: tip.text

@@ -46,5 +46,5 @@ T.Button {
     }
 
     HoverHandler { id: hover }
-    HelpTip { visible: hover.hovered && control.help !== ""; text: control.help }
+    HelpTip { objectName: "help"; visible: hover.hovered && control.help !== ""; text: control.help }
 }
