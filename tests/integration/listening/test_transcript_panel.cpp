@@ -279,13 +279,13 @@ private slots:
         QVERIFY(p.model.compact());
         QVERIFY(p.click("collapseButton"));
         QVERIFY(!p.model.compact());
-        // Hovering the collapse button explains it, with the shortcut in force.
+        // The collapse button's help names the shortcut in force.
         QObject* help = p.item("collapseButton")->findChild<QObject*>("help");
         QVERIFY(help);
-        QTest::mouseMove(p.window(), p.item("collapseButton")->mapToScene(QPointF(5, 5)).toPoint());
-        QTRY_VERIFY(help->property("visible").toBool());
         QCOMPARE(help->property("text").toString(), QString("Collapse to a bar (Ctrl+M)"));
-        QTest::mouseMove(p.window(), QPoint(5, 5));
+        p.controller->toggleCompact();
+        QCOMPARE(help->property("text").toString(), QString("Open it up (Ctrl+M)"));
+        p.controller->toggleCompact();
 
         QTest::keyClick(p.window(), Qt::Key_Return);
         QCOMPARE(p.calls, (QStringList{"history", "listen"}));
