@@ -17,9 +17,10 @@ using namespace DesktopDriver;
 
 namespace {
 
-int visibleSussoWindows() {
-    const auto ids = run("xdotool", {"search", "--onlyvisible", "--class", "susso"});
-    return ids ? int(ids->split('\n', Qt::SkipEmptyParts).size()) : 0;
+// The transcript panel is the visible window titled "Susso" (the tray icon has no title).
+bool panelVisible() {
+    const auto ids = run("xdotool", {"search", "--onlyvisible", "--name", "^Susso$"});
+    return ids && !ids->trimmed().isEmpty();
 }
 
 }  // namespace
@@ -50,9 +51,10 @@ private slots:
         app.start();
         QVERIFY2(app.waitForLog("launch finished", 20'000), qPrintable(app.log()));
 
+        QVERIFY(!panelVisible());
         QVERIFY(run("xdotool", {"key", "alt+shift+space"}));
         QVERIFY2(app.waitForLog("session state: recording"), qPrintable(app.log()));
-        QTRY_VERIFY_WITH_TIMEOUT(visibleSussoWindows() > 0, 10'000);  // the panel is up
+        QTRY_VERIFY_WITH_TIMEOUT(panelVisible(), 10'000);
 
         QProcess player;
         player.start("paplay", {"--device=vmic_sink", speech});
