@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ public:
         std::function<void()> showHistory;
         std::function<void()> showSettings;
         std::function<void()> showFirstRun;
+        // The bot window's frame while it is shown.
+        std::function<std::optional<QRect>()> botFrame;
     };
 
     // The listening session and the two hold flows, as far as they exist in this build.
@@ -79,6 +82,7 @@ signals:
 
 private:
     void createControllers();
+    void createCompanion();
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
     void watchListeningState(QObject* source);
