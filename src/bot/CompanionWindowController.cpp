@@ -99,13 +99,12 @@ void CompanionWindowController::makeWindow() {
         rig_->modelLoaded();
     }
 
+    // Counted where the frame is drawn (the render thread, with Qt's threaded loop), so that a
+    // frame drawn before hide() is always counted before it.
     connect(window_.get(), &QQuickWindow::frameSwapped, this, [this] {
         ++frames_;
-        if (!firstFrameSeen_ && scene_->faceTexture() && scene_->faceTexture()->uploads() > 0) {
-            firstFrameSeen_ = true;
-            emit firstFrameDrawn();
-        }
-    }, Qt::QueuedConnection);
+        if (!firstFrameSeen_.exchange(true)) QMetaObject::invokeMethod(this, [this] { announceFirstFrame(); });
+    }, Qt::DirectConnection);
     connect(window_.get(), &CompanionWindow::showingChanged, this, [this](bool showing) {
         if (hiddenByUser_) return;
         setRenderingPaused(!showing);
@@ -136,6 +135,15 @@ void CompanionWindowController::makeWindow() {
     connect(window_.get(), &QWindow::screenChanged, this, [this] { moved(); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [moved] { moved(); });
     buildMenu();
+}
+
+// The first frame that shows the face; a frame before the face arrived does not count.
+void CompanionWindowController::announceFirstFrame() {
+    if (scene_ && scene_->faceTexture() && scene_->faceTexture()->uploads() > 0) {
+        emit firstFrameDrawn();
+        return;
+    }
+    firstFrameSeen_ = false;
 }
 
 void CompanionWindowController::bindGestures() {
@@ -218,6 +226,10 @@ void CompanionWindowController::show() {
                 [shown] { qCDebug(botLog) << "bot: first frame" << shown.elapsed() << "ms after show"; },
                 Qt::SingleShotConnection);
     }
+    if (framesAtHide_) {
+        qCDebug(botLog) << "bot: showing again;" << frames_ - *framesAtHide_ << "frames drawn while hidden";
+        framesAtHide_.reset();
+    }
     window_->show();
     if (platform::installed<platform::WindowStates>())
         platform::get<platform::WindowStates>().keepOnAllWorkspaces(*window_);
@@ -233,6 +245,7 @@ void CompanionWindowController::hide() {
     lastKnownFrame_ = window_->frameGeometry();
     window_->hide();
     setRenderingPaused(true);
+    if (!framesAtHide_) framesAtHide_ = frames_;
     emit frameChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,7 @@ private:
     void setRenderingPaused(bool paused);
     void restartTicking();
     void tick();
+    void announceFirstFrame();
 
     Actions actions_;
     std::unique_ptr<BotRig> rig_;
@@ -126,7 +128,8 @@ private:
     std::optional<QPoint> moveStartMouse_;
     std::optional<QPoint> moveStartOrigin_;
     QPoint pendingSave_;
-    int frames_ = 0;
+    std::atomic<int> frames_ = 0;
     int ticks_ = 0;
-    bool firstFrameSeen_ = false;
+    std::atomic<bool> firstFrameSeen_ = false;
+    std::optional<int> framesAtHide_;
 };
