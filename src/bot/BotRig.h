@@ -76,6 +76,7 @@ public:
         double lastAnimRefresh = 0;
         double animHz = 22;
         std::optional<double> copyAckStart;
+        std::optional<PixelFace::Face> pinnedMood;
     };
     struct Baking {
         std::optional<FaceBakeInput> pending;
@@ -125,6 +126,8 @@ public:
     void refreshFace();
     PixelFace::Face currentFace() const;
     PixelFace::Face nextIdleMood();
+    // Keeps the idle mood on one face (for measurements and pictures); none lets it drift again.
+    void pinMood(std::optional<PixelFace::Face> mood);
     // The moods that may follow `last` at this time of day: never the same one, never the same eyes.
     static std::vector<PixelFace::Face> idleMoodCandidates(TimeOfDay time, PixelFace::Face last);
     HaloTint resolvedHaloTint() const;

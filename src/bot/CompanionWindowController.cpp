@@ -74,6 +74,13 @@ CompanionWindowController::CompanionWindowController(Actions actions, QObject* p
         Settings::setValue(QStringLiteral("companionY"), double(pendingSave_.y()));
     });
     bindGestures();
+    // SUSSO_BOT_MOOD=<mood> holds the idle mood still, for measurements and pictures.
+    if (const QString mood = qEnvironmentVariable("SUSSO_BOT_MOOD"); !mood.isEmpty()) {
+        if (const std::optional<PixelFace::Face> face = PixelFace::faceNamed(mood))
+            rig_->pinMood(*face);
+        else
+            qCWarning(botLog) << "SUSSO_BOT_MOOD names no mood:" << mood;
+    }
 }
 
 CompanionWindowController::~CompanionWindowController() {

@@ -47,8 +47,11 @@ std::vector<PixelFace::Face> BotRig::idleMoodCandidates(TimeOfDay time, PixelFac
     return candidates;
 }
 
+void BotRig::pinMood(std::optional<PixelFace::Face> mood) { state_.face.pinnedMood = mood; }
+
 PixelFace::Face BotRig::nextIdleMood() {
     Face& f = state_.face;
+    if (f.pinnedMood) return f.lastMood = *f.pinnedMood;
     const auto candidates = idleMoodCandidates(TimeOfDays::current(Clock::shared().wallNow()), f.lastMood);
     if (candidates.empty()) return f.lastMood;  // no pool is this narrow
     f.lastMood = candidates[Clock::shared().randomInt(0, int(candidates.size()) - 1)];
