@@ -18,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QScreen>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,7 @@ CompanionWindowController::~CompanionWindowController() {
 void CompanionWindowController::makeWindow() {
     registerQmlTypes();
     engine_ = std::make_unique<QQmlEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/"));
     window_ = std::make_unique<CompanionWindow>(engine_.get(), *gestures_);
     window_->resize(defaultSide, defaultSide);
     window_->setSource(QUrl(QStringLiteral("qrc:/Susso/Bot/BotScene.qml")));
@@ -139,7 +141,7 @@ void CompanionWindowController::makeWindow() {
     connect(window_.get(), &QWindow::widthChanged, this, &CompanionWindowController::frameChanged);
     connect(window_.get(), &QWindow::heightChanged, this, &CompanionWindowController::frameChanged);
     // A monitor went away or changed: pull the window back.
-    connect(window_.get(), &QWindow::screenChanged, this, [this] { moved(); });
+    connect(window_.get(), &QWindow::screenChanged, this, [moved] { moved(); });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, [moved] { moved(); });
     buildMenu();
 }
@@ -431,8 +433,16 @@ void CompanionWindowController::resetPosition() {
     rig_->forceUprightAndHalo();
     if (!window_) return;
     const QPoint target = defaultPlace(window_->size(), QGuiApplication::primaryScreen());
-    // A short glide would be nicer; the window manager moves it at once.
-    window_->setPosition(target);
+    // A short glide home.
+    auto* glide = new QVariantAnimation(this);
+    glide->setDuration(220);
+    glide->setEasingCurve(QEasingCurve::InOutQuad);
+    glide->setStartValue(window_->position());
+    glide->setEndValue(target);
+    connect(glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (window_) window_->setPosition(v.toPoint());
+    });
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
     Settings::setValue(QStringLiteral("companionX"), double(target.x()));
     Settings::setValue(QStringLiteral("companionY"), double(target.y()));
 }
