@@ -14,10 +14,10 @@ namespace BotShape {
 // on the front.
 inline constexpr QVector3D bodySize{2.0f, 1.7f, 1.5f};
 inline constexpr float bodyCornerRadius = 0.5f;
-inline constexpr float haloRadius = 0.55f;       // centre of the tube from the ring's axis
+inline constexpr float haloRadius = 0.6f;        // centre of the tube from the ring's axis
 inline constexpr float haloTubeRadius = 0.075f;
 inline constexpr float haloRestY = 1.1f;         // the ring's centre as loaded
-inline constexpr float faceSide = 1.15f;         // before the face plane's own 1.18 scale
+inline constexpr float faceSide = 1.06f;         // before the face plane's own 1.18 scale
 inline constexpr float faceCentreY = -0.04f;
 
 struct Mesh {

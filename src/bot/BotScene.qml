@@ -44,21 +44,18 @@ Item {
             color: Qt.rgba(1.0, 0.97, 0.92, 1)
             ambientColor: Qt.rgba(0.07, 0.07, 0.085, 1)
             brightness: 1.6
-            Component.onCompleted: lookAt(Qt.vector3d(0, 0, 0))
         }
         DirectionalLight {
             objectName: "fillLight"
             position: Qt.vector3d(-5, 1, 5)
             color: Qt.rgba(0.82, 0.88, 1.0, 1)
             brightness: 0.45
-            Component.onCompleted: lookAt(Qt.vector3d(0, 0, 0))
         }
         DirectionalLight {
             objectName: "rimLight"
             position: Qt.vector3d(-2, 4, -5)
             color: Qt.rgba(1.0, 0.7, 0.82, 1)
             brightness: 1.2
-            Component.onCompleted: lookAt(Qt.vector3d(0, 0, 0))
         }
 
         Node {

@@ -86,7 +86,11 @@ CompanionWindowController::CompanionWindowController(Actions actions, QObject* p
 
 CompanionWindowController::~CompanionWindowController() {
     rig_->setScene(nullptr);
-    window_.reset();
+    if (window_) {
+        // Hidden first, so the render thread has let go of the scene before it goes.
+        window_->hide();
+        window_.reset();
+    }
     scene_.reset();
 }
 

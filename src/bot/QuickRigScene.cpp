@@ -71,6 +71,11 @@ bool QuickRigScene::bind() {
         facePlane_->setProperty("visible", true);
         facePlane_->setProperty("scale", QVector3D(1.18f, 1.18f, 1));
     }
+    // Three directional lights, each shining from its place towards the origin.
+    for (const char* name : {"keyLight", "fillLight", "rimLight"})
+        if (QObject* light = root_->findChild<QObject*>(QLatin1String(name)))
+            light->setProperty("rotation", QQuaternion::fromDirection(vec(light, "position").normalized(), {0, 1, 0}));
+
     // The baked face replaces the model's own screen.
     if (QObject* screen = part("Cube_001")) screen->setProperty("visible", false);
 

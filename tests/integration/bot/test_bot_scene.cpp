@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QPainter>
 #include <QQuickItem>
 #include <QTest>
 
@@ -36,6 +37,16 @@ PixelCount count(const QImage& image, QRectF fraction) {
             else if (p.lightness() < 12) ++c.dark;
         }
     return c;
+}
+
+// Four times as large, over a grey-blue desk so the see-through parts show.
+void saveForViewing(const QImage& shot, const QString& file) {
+    QImage desk(shot.size() * 4, QImage::Format_ARGB32_Premultiplied);
+    desk.fill(QColor(96, 112, 136));
+    QPainter p(&desk);
+    p.drawImage(desk.rect(), shot.scaled(desk.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    p.end();
+    desk.save(file);
 }
 
 }  // namespace
@@ -101,7 +112,7 @@ private slots:
         QTest::qWait(300);
         const QImage shot = bot.window()->grabWindow();
         QVERIFY(!shot.isNull());
-        if (qEnvironmentVariableIsSet("SUSSO_SHOTS")) shot.save(qEnvironmentVariable("SUSSO_SHOTS") + "/bot_scene.png");
+        if (qEnvironmentVariableIsSet("SUSSO_SHOTS")) saveForViewing(shot, qEnvironmentVariable("SUSSO_SHOTS") + "/bot_scene.png");
 
         // The body's side, left of the face: lit, not black, not bright.
         const PixelCount side = count(shot, QRectF(0.19, 0.45, 0.04, 0.15));

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -79,9 +80,10 @@ QStringList play(const QString& script, double doubleClickInterval, bool spinnin
         const double t = w[verb == "down" || verb == "drag" ? 3 : 1].toDouble();
         clock.advanceTo(t);
         auto event = [&](QEvent::Type type, Qt::MouseButtons held) {
-            QMouseEvent e(type, at, at, at + screenOrigin, type == QEvent::MouseMove ? Qt::NoButton : button, held, mods,
-                          QPointingDevice::primaryPointingDevice());
-            e.setTimestamp(ulong(std::llround(t * 1000)));
+            auto e = std::make_unique<QMouseEvent>(type, at, at, at + screenOrigin,
+                                                   type == QEvent::MouseMove ? Qt::NoButton : button, held, mods,
+                                                   QPointingDevice::primaryPointingDevice());
+            e->setTimestamp(ulong(std::llround(t * 1000)));
             return e;
         };
         if (verb == "down") {
@@ -94,14 +96,14 @@ QStringList play(const QString& script, double doubleClickInterval, bool spinnin
                 if (extra == "right") button = Qt::RightButton;
             }
             auto e = event(QEvent::MouseButtonPress, button);
-            g.press(e, view);
+            g.press(*e, view);
         } else if (verb == "drag") {
             at = QPointF(w[1].toDouble(), w[2].toDouble());
             auto e = event(QEvent::MouseMove, button);
-            g.move(e, view);
+            g.move(*e, view);
         } else if (verb == "up") {
             auto e = event(QEvent::MouseButtonRelease, Qt::NoButton);
-            g.release(e, view);
+            g.release(*e, view);
         }
     }
     clock.advanceTo(clock.now + 10);  // let every pending decision resolve
@@ -143,8 +145,10 @@ private slots:
             << "down 45 75 0; up 0.05; down 85 75 0.2; up 0.25" << 0.5 << QStringList{"face"};
         QTest::newRow("triple tap") << "down 65 75 0; up 0.05; down 65 75 0.2; up 0.25; down 65 75 0.4; up 0.45"
                                     << 0.5 << QStringList{};
-        QTest::newRow("short interval: the first tap resolves before the second counts")
-            << "down 65 75 0; up 0.01; down 65 75 0.41; up 0.42" << 0.2 << QStringList{"face", "double"};
+        QTest::newRow("short interval: a tap resolves after 0.34 s, before a second can count")
+            << "down 65 75 0; up 0.01; down 65 75 0.41; up 0.42" << 0.2 << QStringList{"face", "face"};
+        QTest::newRow("short interval: 0.3 s apart is double")
+            << "down 65 75 0; up 0.01; down 65 75 0.3; up 0.31" << 0.2 << QStringList{"double"};
         QTest::newRow("long interval: 0.64 s apart is two taps")
             << "down 65 75 0; up 0.01; down 65 75 0.65; up 0.66" << 0.9 << QStringList{"face", "face"};
 
