@@ -97,6 +97,8 @@ CompanionWindowController::~CompanionWindowController() {
 // --- the window ----------------------------------------------------------------------------
 
 void CompanionWindowController::makeWindow() {
+    QElapsedTimer built;
+    built.start();
     registerQmlTypes();
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/"));
@@ -106,6 +108,7 @@ void CompanionWindowController::makeWindow() {
     if (window_->status() != QQuickView::Ready) {
         for (const QQmlError& e : window_->errors()) qCWarning(botLog) << "bot scene:" << e.toString();
     }
+    qCDebug(botLog) << "bot: scene loaded in" << built.elapsed() << "ms";
     scene_ = std::make_unique<QuickRigScene>(window_->rootObject());
     if (scene_->bind()) {
         rig_->setScene(scene_.get());
@@ -243,9 +246,11 @@ void CompanionWindowController::show() {
         qCDebug(botLog) << "bot: showing again;" << frames_ - *framesAtHide_ << "frames drawn while hidden";
         framesAtHide_.reset();
     }
-    window_->show();
-    if (platform::installed<platform::WindowStates>())
+    if (platform::installed<platform::WindowStates>()) {
+        window_->create();
         platform::get<platform::WindowStates>().keepOnAllWorkspaces(*window_);
+    }
+    window_->show();
     setRenderingPaused(false);
     startTracking();
     emit frameChanged();

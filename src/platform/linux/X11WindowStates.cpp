@@ -27,9 +27,20 @@ void X11WindowStates::keepOnAllWorkspaces(QWindow& window) {
     Display* display = x11 ? x11->display() : nullptr;
     if (!display) return;
     const Window id = Window(window.winId());
-    // Every desktop, and sticky for window managers that think in viewports.
-    sendToRoot(display, id, "_NET_WM_DESKTOP", 0xFFFFFFFFL, 0);
-    constexpr long add = 1;
-    sendToRoot(display, id, "_NET_WM_STATE", add, long(XInternAtom(display, "_NET_WM_STATE_STICKY", False)));
+    const Atom sticky = XInternAtom(display, "_NET_WM_STATE_STICKY", False);
+    if (!window.isVisible()) {
+        // Not mapped yet: the window manager reads these when it takes the window on. Qt keeps
+        // state atoms it does not manage itself when it maps the window.
+        const long all = 0xFFFFFFFFL;
+        XChangeProperty(display, id, XInternAtom(display, "_NET_WM_DESKTOP", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&all), 1);
+        XChangeProperty(display, id, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(&sticky), 1);
+    } else {
+        // Every desktop, and sticky for window managers that think in viewports.
+        sendToRoot(display, id, "_NET_WM_DESKTOP", 0xFFFFFFFFL, 0);
+        constexpr long add = 1;
+        sendToRoot(display, id, "_NET_WM_STATE", add, long(sticky));
+    }
     XFlush(display);
 }

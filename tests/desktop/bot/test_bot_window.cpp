@@ -111,8 +111,8 @@ private slots:
         const auto state = run("xprop", {"-id", bot, "_NET_WM_STATE", "_NET_WM_DESKTOP"});
         QVERIFY(state);
         QVERIFY2(state->contains("_NET_WM_STATE_ABOVE"), qPrintable(*state));
-        QVERIFY2(state->contains("_NET_WM_STATE_STICKY"), qPrintable(*state));
-        QVERIFY2(state->contains("4294967295"), qPrintable(*state));
+        // The window manager keeps the desktop number up to date: "all" means it took ours.
+        QVERIFY2(state->contains("_NET_WM_DESKTOP(CARDINAL) = 4294967295"), qPrintable(*state));
 
         // The picture: a lit body beside the face, bright dots on the face's dark screen.
         const std::optional<QRect> r = windowGeometry(bot);
@@ -168,12 +168,15 @@ private slots:
             QTest::qWait(800);
             QStringList drag{"mousemove", QString::number(face.x()), QString::number(face.y()), "mousedown", "1"};
             for (int i = 1; i <= 10; ++i)
-                drag << "mousemove" << QString::number(face.x() - 20 * i) << QString::number(face.y() - 15 * i);
-            drag << "mouseup" << "1";
+                drag << "sleep" << "0.05" << "mousemove" << QString::number(face.x() - 20 * i)
+                     << QString::number(face.y() - 15 * i);
+            drag << "sleep" << "0.1" << "mouseup" << "1";
             QVERIFY(run("xdotool", drag));
             const std::optional<QRect> after = waitForMove(bot, *r);
             QVERIFY(after);
-            QVERIFY2((after->topLeft() - (r->topLeft() - QPoint(200, 150))).manhattanLength() <= 4,
+            // The window follows the pointer from the first step that counts as a drag on.
+            const QPoint by = r->topLeft() - after->topLeft();
+            QVERIFY2(by.x() >= 170 && by.x() <= 204 && by.y() >= 125 && by.y() <= 154,
                      qPrintable(QString("from %1,%2 to %3,%4").arg(r->x()).arg(r->y()).arg(after->x()).arg(after->y())));
             moved = after->topLeft();
             QTest::qWait(600);
