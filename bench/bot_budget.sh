@@ -61,13 +61,15 @@ run() {
   [ -n "$helper" ] && { kill "$helper"; wait "$helper" 2>/dev/null || true; }
   local rss; rss=$(awk '/VmRSS/ {print int($2 / 1024)}' /proc/"$pid"/status)
   kill "$pid"; wait "$pid" 2>/dev/null || true
+  local stats; stats=$(grep "bot: last 10 s" "$log" | tail -1 | sed 's/.*last 10 s: //')
   rm -rf "$home"
   awk -v n="$name" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
       -v m=$((m1 - m0)) -v r=$((r1 - r0)) -v l=$((l1 - l0)) -v p=$((p1 - p0)) -v o=$((o1 - o0)) \
-      -v rss="$rss" -v first="$first" 'BEGIN {
+      -v rss="$rss" -v first="$first" -v stats="$stats" 'BEGIN {
     s = t1 - t0; pc = 100 / hz / s
-    printf "%-22s %6.2f %%  main %5.2f  render %5.2f  llvmpipe %5.2f  bake %5.2f  other %5.2f   RSS %3d MB   first frame %s ms\n",
+    printf "%-24s %6.2f %%  main %5.2f  render %5.2f  llvmpipe %5.2f  bake %5.2f  other %5.2f   RSS %3d MB   first frame %s ms\n",
       n, (m + r + l + p + o) * pc, m * pc, r * pc, l * pc, p * pc, o * pc, rss, first
+    printf "%-24s last 10 s: %s\n", "", stats
   }'
 }
 

@@ -21,7 +21,7 @@ Item {
     View3D {
         id: view
         anchors.fill: parent
-        renderMode: View3D.Offscreen
+        renderMode: View3D.Inline
 
         environment: SceneEnvironment {
             backgroundMode: SceneEnvironment.Transparent

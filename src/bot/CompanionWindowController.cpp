@@ -295,6 +295,17 @@ void CompanionWindowController::tick() {
     rig_->tickBehavior();
     if (scene_) scene_->commit();
     ++ticks_;
+    // Every ten seconds, what the bot cost in ticks, frames and face uploads (for measurements).
+    if (!statsClock_.isValid() || statsClock_.elapsed() >= 10'000) {
+        const int uploads = scene_ && scene_->faceTexture() ? scene_->faceTexture()->uploads() : 0;
+        if (statsClock_.isValid())
+            qCDebug(botLog).nospace() << "bot: last 10 s: " << ticks_ - statsTicks_ << " ticks, " << frames_ - statsFrames_
+                                      << " frames, " << uploads - statsUploads_ << " face uploads";
+        statsClock_.start();
+        statsTicks_ = ticks_;
+        statsFrames_ = frames_;
+        statsUploads_ = uploads;
+    }
     const bool fast = rig_->preferredTickHz() >= 30;
     const int interval = fast ? 33 : 100;
     if (tickTimer_.interval() != interval) {

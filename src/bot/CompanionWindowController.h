@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -132,4 +133,6 @@ private:
     int ticks_ = 0;
     std::atomic<bool> firstFrameSeen_ = false;
     std::optional<int> framesAtHide_;
+    QElapsedTimer statsClock_;
+    int statsTicks_ = 0, statsFrames_ = 0, statsUploads_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -126,16 +127,50 @@ bool QuickRigScene::installHaloMaterial(const HaloMaterial& material) {
 
 void QuickRigScene::showFaceImage(const QImage& image) { pending_.face = image; }
 
+namespace {
+
+// Below these a change moves the bot by well under a pixel at any window size the bot allows,
+// so it is left for a later write to carry.
+constexpr float scaleStep = 0.0004f;
+constexpr float positionStep = 0.002f;  // model units; the stage is about 7.7 units high
+constexpr float angleStep = 0.0015f;    // radians
+
+bool differs(float a, float b) { return std::abs(a - b) > scaleStep; }
+bool differs(const QVector3D& a, const QVector3D& b) { return (a - b).length() > positionStep; }
+bool differs(const QQuaternion& a, const QQuaternion& b) {
+    const float dot = std::abs(QQuaternion::dotProduct(a.normalized(), b.normalized()));
+    return 2 * std::acos(std::min(dot, 1.0f)) > angleStep;
+}
+
+}  // namespace
+
 void QuickRigScene::commit() {
     if (!bodyPivot_) return;
     Pending p = std::exchange(pending_, Pending{});
-    if (p.breathing) modelRoot_->setProperty("scale", QVector3D(*p.breathing, *p.breathing, *p.breathing));
+    Written& w = written_;
+    const bool all = !writtenOnce_;
+    writtenOnce_ = true;
+    if (p.breathing && (all || differs(*p.breathing, w.breathing))) {
+        w.breathing = *p.breathing;
+        modelRoot_->setProperty("scale", QVector3D(w.breathing, w.breathing, w.breathing));
+    }
+    bool pivotTurned = false;
     if (p.pivotRotation) {
         pivotRotation_ = *p.pivotRotation;
-        bodyPivot_->setProperty("rotation", pivotRotation_);
+        if (all || differs(pivotRotation_, w.pivotRotation)) {
+            w.pivotRotation = pivotRotation_;
+            bodyPivot_->setProperty("rotation", pivotRotation_);
+            pivotTurned = true;
+        }
     }
-    if (p.pivotPosition) bodyPivot_->setProperty("position", *p.pivotPosition);
-    if (p.pivotScale) bodyPivot_->setProperty("scale", QVector3D(*p.pivotScale, *p.pivotScale, *p.pivotScale));
+    if (p.pivotPosition && (all || differs(*p.pivotPosition, w.pivotPosition))) {
+        w.pivotPosition = *p.pivotPosition;
+        bodyPivot_->setProperty("position", w.pivotPosition);
+    }
+    if (p.pivotScale && (all || differs(*p.pivotScale, w.pivotScale))) {
+        w.pivotScale = *p.pivotScale;
+        bodyPivot_->setProperty("scale", QVector3D(w.pivotScale, w.pivotScale, w.pivotScale));
+    }
     if (halo_) {
         if (p.haloWorld) {
             haloWorld_ = *p.haloWorld;
@@ -143,9 +178,17 @@ void QuickRigScene::commit() {
         }
         // The halo keeps its own orientation in the world whatever the body does, so its local
         // rotation follows the pivot's too. (Fit and model root only scale and move.)
-        if (haloWorldSet_ && (p.haloWorld || p.pivotRotation))
-            halo_->setProperty("rotation", pivotRotation_.inverted() * haloWorld_);
-        if (p.haloPosition) halo_->setProperty("position", *p.haloPosition);
+        if (haloWorldSet_ && (p.haloWorld || pivotTurned)) {
+            const QQuaternion local = w.pivotRotation.inverted() * haloWorld_;
+            if (all || pivotTurned || differs(local, w.haloLocal)) {
+                w.haloLocal = local;
+                halo_->setProperty("rotation", local);
+            }
+        }
+        if (p.haloPosition && (all || differs(*p.haloPosition, w.haloPosition))) {
+            w.haloPosition = *p.haloPosition;
+            halo_->setProperty("position", w.haloPosition);
+        }
         if (p.haloMaterial && haloMaterial_) {
             const HaloMaterial& m = *p.haloMaterial;
             haloMaterial_->setProperty("baseColor", colour(m.base));

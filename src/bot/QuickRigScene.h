@@ -51,7 +51,19 @@ private:
         QImage face;
     };
 
+    // What the nodes hold now; a change too small to see is not written (and draws no frame).
+    struct Written {
+        float breathing = 1;
+        QQuaternion pivotRotation;
+        QVector3D pivotPosition;
+        float pivotScale = 1;
+        QQuaternion haloLocal;
+        QVector3D haloPosition;
+    };
+
     QPointer<QQuickItem> root_;
+    Written written_;
+    bool writtenOnce_ = false;
     QObject* bodyPivot_ = nullptr;
     QObject* fitNode_ = nullptr;
     QObject* modelRoot_ = nullptr;
