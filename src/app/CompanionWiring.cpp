@@ -4,6 +4,7 @@
 
 #include "bot/BotRig.h"
 #include "bot/CompanionWindowController.h"
+#include "listening/Transcriber.h"
 
 #include <QCoreApplication>
 
@@ -52,4 +53,8 @@ void AppDelegate::createCompanion() {
     };
     connect(this, &AppDelegate::isAnythingListeningChanged, companion,
             [this, companion] { companion->setListening(isAnythingListening()); });
+    // The bot's mouth follows the microphone while the session listens.
+    if (auto* transcriber = qobject_cast<Transcriber*>(flows_.transcriber))
+        connect(transcriber, &Transcriber::currentAudioLevelChanged, companion,
+                [transcriber, companion] { companion->setAudioLevel(transcriber->currentAudioLevel()); });
 }

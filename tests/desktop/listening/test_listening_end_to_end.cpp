@@ -15,15 +15,6 @@
 
 using namespace DesktopDriver;
 
-namespace {
-
-int visibleSussoWindows() {
-    const auto ids = run("xdotool", {"search", "--onlyvisible", "--class", "susso"});
-    return ids ? int(ids->split('\n', Qt::SkipEmptyParts).size()) : 0;
-}
-
-}  // namespace
-
 class ListeningEndToEndTest : public QObject {
     Q_OBJECT
 private slots:
