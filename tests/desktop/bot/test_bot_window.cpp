@@ -155,7 +155,7 @@ private slots:
             // A tap on the face starts listening; another stops it. (The hub logs each call.)
             auto listens = [&app] {
                 app.waitForLog(QStringLiteral("\x01"), 50);  // reads what the app wrote
-                return occurrences(app.log(), QStringLiteral("listen: "));
+                return occurrences(app.log(), QStringLiteral("susso.app: listen: "));
             };
             const int before = listens();
             click(face, 1);
