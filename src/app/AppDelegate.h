@@ -12,6 +12,7 @@
 class HoldFlow;
 class ListeningSession;
 class PanelModel;
+class TranscriptPanelController;
 
 // The hub. It owns the long-lived controllers, runs the start-up sequence, and hands each
 // window plain actions that call back here; no window holds another.
@@ -34,7 +35,7 @@ public:
         std::function<void()> showHistory;
         std::function<void()> showSettings;
         std::function<void()> showFirstRun;
-        // The bot window's frame while it is shown.
+        // The bot window's frame while it is shown; the transcript panel opens beside it.
         std::function<std::optional<QRect>()> botFrame;
     };
 
@@ -71,6 +72,7 @@ public:
     void showSettings();
 
     PanelModel& panelModel() { return *panelModel_; }
+    TranscriptPanelController* panel() const { return panel_.get(); }
     WindowActions& windows() { return windows_; }
     bool firstRunOpen() const { return firstRunOpen_; }
 
@@ -83,6 +85,7 @@ signals:
 private:
     void createControllers();
     void createCompanion();
+    void createPanel();  // PanelWiring.cpp
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
     void watchListeningState(QObject* source);
@@ -90,6 +93,7 @@ private:
     Flows flows_;
     WindowActions windows_;
     std::unique_ptr<PanelModel> panelModel_;
+    std::unique_ptr<TranscriptPanelController> panel_;
     bool botVisible_ = true;
     bool firstRunOpen_ = false;
     bool wasListening_ = false;
