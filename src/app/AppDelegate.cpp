@@ -98,6 +98,7 @@ void AppDelegate::createControllers() {
     // The companion window, the transcript panel and the settings window register their
     // actions in windows() when they are built; the panel's model exists from the start.
     panelModel_ = std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false));
+    createCompanion();
     createPanel();
 }
 

@@ -84,6 +84,7 @@ signals:
 
 private:
     void createControllers();
+    void createCompanion();
     void createPanel();  // PanelWiring.cpp
     void restoreBotVisibility();
     void openFirstRunIfNeeded();

@@ -23,82 +23,95 @@ QThreadPool& faceBakePool() { return *QThreadPool::globalInstance(); }
 }  // namespace
 
 void BotRig::playCopyAck() {
-    copyAckStart = now();
-    preferredTickHz = 30;
+    state_.face.copyAckStart = now();
+    state_.pacing.preferredTickHz = 30;
     refreshFace();
 }
 
 PixelFace::Face BotRig::currentFace() const {
     using F = PixelFace::Face;
     if (ackActive(now())) return F::copied;
-    if (spin.spinFaceLevel == 1) return F::ember;
-    if (spin.spinFaceLevel == 2) return F::galaxy;
-    if (spin.spinFaceLevel >= 3) return F::error;
-    if (isRecordingNow) return F::recording;
-    if (mouseEngaged) return F::glance;
-    return currentMood;
+    if (spin_.spinFaceLevel == 1) return F::ember;
+    if (spin_.spinFaceLevel == 2) return F::galaxy;
+    if (spin_.spinFaceLevel >= 3) return F::error;
+    if (state_.inputs.isRecordingNow) return F::recording;
+    if (state_.inputs.mouseEngaged) return F::glance;
+    return state_.face.currentMood;
 }
+
+std::vector<PixelFace::Face> BotRig::idleMoodCandidates(TimeOfDay time, PixelFace::Face last) {
+    const PixelFace::EyeKind lastEye = PixelFace::recipe(last).eye;
+    std::vector<PixelFace::Face> candidates;
+    for (PixelFace::Face f : TimeOfDays::idleMoodPool(time))
+        if (f != last && PixelFace::recipe(f).eye != lastEye) candidates.push_back(f);
+    return candidates;
+}
+
+void BotRig::pinMood(std::optional<PixelFace::Face> mood) { state_.face.pinnedMood = mood; }
 
 PixelFace::Face BotRig::nextIdleMood() {
-    const auto pool = TimeOfDays::idleMoodPool(TimeOfDays::current(Clock::shared().wallNow()));
-    const PixelFace::EyeKind lastEye = PixelFace::recipe(lastMood).eye;
-    std::vector<PixelFace::Face> candidates;
-    for (PixelFace::Face f : pool)
-        if (f != lastMood && PixelFace::recipe(f).eye != lastEye) candidates.push_back(f);
-    if (candidates.empty()) return lastMood;  // no pool is this narrow
-    lastMood = candidates[Clock::shared().randomInt(0, int(candidates.size()) - 1)];
-    return lastMood;
+    Face& f = state_.face;
+    if (f.pinnedMood) return f.lastMood = *f.pinnedMood;
+    const auto candidates = idleMoodCandidates(TimeOfDays::current(Clock::shared().wallNow()), f.lastMood);
+    if (candidates.empty()) return f.lastMood;  // no pool is this narrow
+    f.lastMood = candidates[Clock::shared().randomInt(0, int(candidates.size()) - 1)];
+    return f.lastMood;
 }
 
+// A new idle mood every 7 to 13 s, unless the user or a spin holds the face.
 void BotRig::rotateIdleMood(double t) {
-    if (isRecordingNow || spinExcited || mouseEngaged || t < nextMoodSwitch) return;
-    currentMood = nextIdleMood();
-    nextMoodSwitch = t + 7 + 6 * Clock::shared().random();
-    faceStart = t;
+    Face& f = state_.face;
+    if (state_.inputs.isRecordingNow || f.spinExcited || state_.inputs.mouseEngaged || t < f.nextMoodSwitch) return;
+    f.currentMood = nextIdleMood();
+    f.nextMoodSwitch = t + 7 + 6 * Clock::shared().random();
+    f.faceStart = t;
     refreshFace();
 }
 
 void BotRig::refreshFace() {
     if (!scene_ || !scene_->hasFacePlane()) return;
     const double t = now();
-    const PixelFace::RGBA base = isRecordingNow ? pixelTintRecording : pixelTint;
+    const Face& f = state_.face;
+    const Inputs& in = state_.inputs;
+    const PixelFace::RGBA base = in.isRecordingNow ? pixelTintRecording : pixelTint;
 
     FaceBakeInput input;
     PixelFace::RGBA colour = base;
     if (ackActive(t)) {
-        const double e = std::max((t - *copyAckStart) / ackSeconds, 0.0);
+        const double e = std::max((t - *f.copyAckStart) / ackSeconds, 0.0);
         colour = HaloTints::mix(base, pixelTintAck, HaloTints::quantisedAckWarmth(e));
-        input.t = t - *copyAckStart;
+        input.t = t - *f.copyAckStart;
     } else {
-        input.t = t - faceStart;
-        if (mouseEngaged) {
-            input.gazeX = behavior.gazeX;
-            input.gazeY = behavior.gazeY;
+        input.t = t - f.faceStart;
+        if (in.mouseEngaged) {
+            input.gazeX = behavior_.gazeX;
+            input.gazeY = behavior_.gazeY;
         }
-        input.blink = blinkRemaining > 0;
-        input.talk = talkOpen;
+        input.blink = f.blinkRemaining > 0;
+        input.talk = f.talkOpen;
     }
     input.tint = colour;
     input.warm = colour;
     input.face = currentFace();
-    input.cols = faceGridCols;
+    input.cols = state_.baking.gridCols;
 
-    bakePending = input;
-    if (!bakeInFlight) launchBake();
+    state_.baking.pending = input;
+    if (!state_.baking.inFlight) launchBake();
 }
 
 void BotRig::launchBake() {
-    if (!bakePending) return;
-    const FaceBakeInput input = *bakePending;
-    bakePending.reset();
-    bakeInFlight = true;
+    Baking& b = state_.baking;
+    if (!b.pending) return;
+    const FaceBakeInput input = *b.pending;
+    b.pending.reset();
+    b.inFlight = true;
 
     QPointer<BotRig> rig(this);
     auto finish = [rig](std::optional<PixelFaceBaker::Output> output) {
         if (!rig) return;
         rig->applyBakedFace(output);
-        rig->bakeInFlight = false;
-        if (rig->bakePending) rig->launchBake();
+        rig->state_.baking.inFlight = false;
+        if (rig->state_.baking.pending) rig->launchBake();
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {

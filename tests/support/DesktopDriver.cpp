@@ -52,6 +52,61 @@ void keys(const QStringList& keys) {
     run("xdotool", args);
 }
 
+QRect waitForOneTrayIcon(const QString& windowClass) {
+    QList<QRect> icons;
+    for (int i = 0; i < 100 && icons.isEmpty(); ++i) {
+        icons = trayIcons(windowClass);
+        if (icons.isEmpty()) QTest::qWait(100);
+    }
+    return icons.size() == 1 ? icons.first() : QRect();
+}
+
+QStringList visibleWindows(const QString& title) {
+    const auto ids = run("xdotool", {"search", "--onlyvisible", "--name", title});
+    return ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+int visibleSussoWindows() {
+    const auto ids = run("xdotool", {"search", "--onlyvisible", "--class", "susso"});
+    if (!ids) return 0;
+    const QStringList bots = visibleWindows(QStringLiteral("^Susso bot$"));
+    int count = 0;
+    for (const QString& id : ids->split('\n', Qt::SkipEmptyParts))
+        if (!bots.contains(id)) ++count;
+    return count;
+}
+
+bool chooseFromTrayMenu(const QRect& icon, int steps) {
+    const int before = visibleSussoWindows();
+    // A click that lands while the tray is still settling from the last menu can be lost:
+    // click again until the menu is up.
+    for (int attempt = 0; attempt < 5 && visibleSussoWindows() <= before; ++attempt) {
+        click(icon.center(), 3);
+        for (int i = 0; i < 30 && visibleSussoWindows() <= before; ++i) QTest::qWait(100);
+    }
+    if (visibleSussoWindows() <= before) {
+        qWarning("the tray menu did not open");
+        return false;
+    }
+    QStringList presses;
+    for (int i = 0; i < steps; ++i) presses << "Down";
+    presses << "Return";
+    keys(presses);
+    for (int i = 0; i < 100 && visibleSussoWindows() != before; ++i) QTest::qWait(100);
+    if (visibleSussoWindows() != before) qWarning("the tray menu did not close");
+    return visibleSussoWindows() == before;
+}
+
+std::optional<QRect> windowGeometry(const QString& windowId) {
+    const auto info = run("xwininfo", {"-id", windowId});
+    if (!info) return std::nullopt;
+    auto field = [&](const char* name) {
+        const QRegularExpression re(QStringLiteral("%1:\\s+(-?\\d+)").arg(QLatin1String(name)));
+        return re.match(*info).captured(1).toInt();
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
 }  // namespace DesktopDriver
 
 SussoProcess::SussoProcess(const QString& home) : home_(home) {

@@ -24,6 +24,18 @@ QList<QRect> trayIcons(const QString& windowClass);
 void click(const QPoint& at, int button);
 void keys(const QStringList& keys);
 
+// The one tray icon of `windowClass`, waited for; an invalid rectangle if there is not exactly one.
+QRect waitForOneTrayIcon(const QString& windowClass);
+// Visible windows of the app (its menus among them), leaving out the bot's own window.
+int visibleSussoWindows();
+// Opens the tray menu with a right click and picks the item `steps` rows down. Answers
+// whether the menu opened and closed again.
+[[nodiscard]] bool chooseFromTrayMenu(const QRect& icon, int steps);
+// The X window ids of visible windows whose title matches `title` (a regular expression).
+QStringList visibleWindows(const QString& title);
+// Where a window is on the screen, frame excluded.
+std::optional<QRect> windowGeometry(const QString& windowId);
+
 }  // namespace DesktopDriver
 
 // The `susso` application started for a test, with its own settings and data folders.

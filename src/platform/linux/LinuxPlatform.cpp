@@ -12,6 +12,7 @@
 #include "platform/linux/PulseMicrophoneAccess.h"
 #include "platform/linux/XTestTrust.h"
 #include "platform/linux/XdgDesktopLinks.h"
+#include "platform/linux/X11WindowStates.h"
 
 void installLinuxPlatform() {
     platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
@@ -26,6 +27,7 @@ void installLinuxPlatform() {
     platform::install<platform::SelectionReader>(std::make_shared<PrimarySelectionReader>());
     platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
     platform::install<platform::SpeechRecognizer>(std::make_shared<PocketSphinxRecognizer>());
+    platform::install<platform::WindowStates>(std::make_shared<X11WindowStates>());
 }
 
 void uninstallLinuxPlatform() {

@@ -13,43 +13,6 @@ using namespace DesktopDriver;
 
 namespace {
 
-QRect waitForOneTrayIcon() {
-    QList<QRect> icons;
-    for (int i = 0; i < 100 && icons.isEmpty(); ++i) {
-        icons = trayIcons("susso");
-        if (icons.isEmpty()) QTest::qWait(100);
-    }
-    return icons.size() == 1 ? icons.first() : QRect();
-}
-
-int visibleSussoWindows() {
-    const auto ids = run("xdotool", {"search", "--onlyvisible", "--class", "susso"});
-    return ids ? int(ids->split('\n', Qt::SkipEmptyParts).size()) : 0;
-}
-
-// Opens the tray menu with a right click and picks the item `steps` rows down. Answers
-// whether the menu opened and closed again.
-[[nodiscard]] bool chooseFromTrayMenu(const QRect& icon, int steps) {
-    const int before = visibleSussoWindows();
-    // A click that lands while the tray is still settling from the last menu can be lost:
-    // click again until the menu is up.
-    for (int attempt = 0; attempt < 5 && visibleSussoWindows() <= before; ++attempt) {
-        click(icon.center(), 3);
-        for (int i = 0; i < 30 && visibleSussoWindows() <= before; ++i) QTest::qWait(100);
-    }
-    if (visibleSussoWindows() <= before) {
-        qWarning("the tray menu did not open");
-        return false;
-    }
-    QStringList presses;
-    for (int i = 0; i < steps; ++i) presses << "Down";
-    presses << "Return";
-    keys(presses);
-    for (int i = 0; i < 100 && visibleSussoWindows() != before; ++i) QTest::qWait(100);
-    if (visibleSussoWindows() != before) qWarning("the tray menu did not close");
-    return visibleSussoWindows() == before;
-}
-
 std::optional<QString> storedShowCompanion(const QString& file) {
     QSettings settings(file, QSettings::IniFormat);
     return settings.contains("showCompanion") ? std::optional(settings.value("showCompanion").toString())
@@ -75,7 +38,7 @@ private slots:
         app.start();
         QVERIFY2(app.waitForLog("launch finished"), qPrintable(app.log()));
 
-        const QRect icon = waitForOneTrayIcon();
+        const QRect icon = waitForOneTrayIcon("susso");
         QVERIFY2(icon.isValid(), "the tray host shows exactly one Susso icon");
 
         // The plain icon: dark ink, no red.

@@ -54,7 +54,7 @@ class RigTest : public QObject {
     QTemporaryDir home;
 
     // Waits for every render to come back.
-    static void drain(BotRig& rig) { QTRY_VERIFY(!rig.bakeInFlight); }
+    static void drain(BotRig& rig) { QTRY_VERIFY(!rig.state().baking.inFlight); }
 
 private slots:
     void initTestCase() { Settings::useFile(home.filePath(QStringLiteral("settings.ini"))); }
@@ -68,9 +68,9 @@ private slots:
 
     void theFirstTickStepsOneThirtieth() {
         BotRig rig;
-        const double before = rig.behavior.timeUntilBlink;
+        const double before = rig.behavior().timeUntilBlink;
         rig.tickBehavior();
-        QCOMPARE(rig.behavior.timeUntilBlink, before - 1.0 / 30);
+        QCOMPARE(rig.behavior().timeUntilBlink, before - 1.0 / 30);
     }
 
     void theFaceFollowsTheGazeAQuarterAtATime() {
@@ -81,13 +81,13 @@ private slots:
         drain(rig);
         struct Step { double x; bool renders; };
         for (const Step step : {Step{-1, true}, Step{0.05, true}, Step{0.1, false}, Step{0.13, true}}) {
-            rig.behavior.gazeX = step.x;
-            rig.behavior.gazeY = 0;
+            rig.behavior().gazeX = step.x;
+            rig.behavior().gazeY = 0;
             rig.tickBehavior();
-            QCOMPARE(rig.bakeInFlight, step.renders);
+            QCOMPARE(rig.state().baking.inFlight, step.renders);
             drain(rig);
         }
-        QCOMPARE(rig.lastGazeQuant, std::make_pair(1, 0));
+        QCOMPARE(rig.state().face.lastGazeQuant, std::make_pair(1, 0));
     }
 
     void moodsNeverRepeatTheirEyes() {
@@ -95,43 +95,38 @@ private slots:
             clock->wall = QDateTime(QDate(2026, 3, 4), time);
             BotRig rig;
             rig.tickBehavior();
-            QVERIFY(rig.currentMood != Face::mirage);
-            QVERIFY(PixelFace::recipe(rig.currentMood).eye != PixelFace::EyeKind::round);
+            QVERIFY(rig.state().face.currentMood != Face::mirage);
+            QVERIFY(PixelFace::recipe(rig.state().face.currentMood).eye != PixelFace::EyeKind::round);
             for (int i = 0; i < 200; ++i) {
-                const Face before = rig.currentMood;
-                const double wait = rig.nextMoodSwitch - clock->t;
+                const Face before = rig.state().face.currentMood;
+                const double wait = rig.state().face.nextMoodSwitch - clock->t;
                 QVERIFY(wait >= 7 - 1e-9 && wait <= 13 + 1e-9);
                 clock->advance(wait + 1e-6);
                 rig.tickBehavior();
-                QVERIFY(PixelFace::recipe(rig.currentMood).eye != PixelFace::recipe(before).eye);
+                QVERIFY(PixelFace::recipe(rig.state().face.currentMood).eye != PixelFace::recipe(before).eye);
             }
         }
     }
 
     void afterSleepyTheNightNeverShowsLiddedEyes() {
-        clock->wall = QDateTime(QDate(2026, 3, 4), QTime(1, 0));
-        BotRig rig;
-        std::set<Face> seen;
-        for (int i = 0; i < 300; ++i) {
-            rig.lastMood = Face::sleepy;
-            seen.insert(rig.nextIdleMood());
-        }
-        QCOMPARE(seen, (std::set<Face>{Face::lantern, Face::frost, Face::galaxy, Face::mirage, Face::dewdrop,
-                                       Face::owl, Face::breeze}));
+        const std::vector<Face> after = BotRig::idleMoodCandidates(TimeOfDay::night, Face::sleepy);
+        QCOMPARE(std::set<Face>(after.begin(), after.end()),
+                 (std::set<Face>{Face::lantern, Face::frost, Face::galaxy, Face::mirage, Face::dewdrop, Face::owl,
+                                 Face::breeze}));
     }
 
     void recordingHoldsTheMoodUntilItStops() {
         BotRig rig;
         rig.tickBehavior();
-        const Face mood = rig.currentMood;
+        const Face mood = rig.state().face.currentMood;
         rig.applyListening(true);
         clock->advance(20);
         rig.tickBehavior();
-        QCOMPARE(rig.currentMood, mood);
+        QCOMPARE(rig.state().face.currentMood, mood);
         QCOMPARE(rig.currentFace(), Face::recording);
         rig.applyListening(false);
         rig.tickBehavior();
-        QVERIFY(rig.currentMood != mood);
+        QVERIFY(rig.state().face.currentMood != mood);
     }
 
     void aCopyDuringRecordingWarmsTheRecordingTint() {
@@ -160,11 +155,11 @@ private slots:
             std::lock_guard guard(lock);
             QCOMPARE(inputs.last().face, Face::copied);
             QCOMPARE(inputs.last().t, 0.9);
-            QCOMPARE(inputs.last().tint, rig.pixelTintAck);
+            QCOMPARE(inputs.last().tint, BotRig::pixelTintAck);
         }
         clock->advance(2.2);
         rig.tickBehavior();
-        QVERIFY(!rig.copyAckStart);
+        QVERIFY(!rig.state().face.copyAckStart);
         QCOMPARE(rig.currentFace(), Face::recording);
         QCOMPARE(scene.materials.last(), HaloTints::material(HaloTint::recording()));
         drain(rig);
@@ -184,13 +179,13 @@ private slots:
             return std::optional<PixelFaceBaker::Output>();
         });
         rig.refreshFace();
-        QVERIFY(rig.bakeInFlight);
+        QVERIFY(rig.state().baking.inFlight);
         clock->advance(1);
         rig.refreshFace();
         clock->advance(1);
         rig.refreshFace();
         gate.release(3);
-        QTRY_VERIFY(!rig.bakeInFlight);
+        QTRY_VERIFY(!rig.state().baking.inFlight);
         QTest::qWait(20);
         std::lock_guard guard(lock);
         QCOMPARE(rendered, (QList<double>{0, 2}));
@@ -205,8 +200,7 @@ private slots:
         rig.refreshFace();
         drain(rig);
         QCOMPARE(scene.shown.size(), 1);
-        rig.blinkRemaining = 0.1;
-        rig.refreshFace();
+        rig.applyListening(true);  // a new tint, a new image
         drain(rig);
         QCOMPARE(scene.shown.size(), 2);
     }
@@ -217,7 +211,7 @@ private slots:
         BotRig rig;
         rig.setScene(&scene);
         rig.refreshFace();
-        QVERIFY(!rig.bakeInFlight);
+        QVERIFY(!rig.state().baking.inFlight);
     }
 
     void aQuietBotWritesItsPoseOnceASecond() {
@@ -226,14 +220,14 @@ private slots:
         BotRig rig;
         rig.setScene(&scene);
         rig.tickBehavior();
-        QCOMPARE(rig.preferredTickHz, 10.0);
+        QCOMPARE(rig.preferredTickHz(), 10.0);
         QCOMPARE(scene.breathingWrites, 1);
         for (int i = 0; i < 30; ++i) {
             clock->advance(0.1);
             rig.tickBehavior();
         }
         QCOMPARE(scene.breathingWrites, 4);
-        QVERIFY(std::abs(scene.haloPosition.y() - (1 + 0.4f + 0.012f * std::sin(1.6f * rig.haloSelfSpin))) < 1e-5f);
+        QVERIFY(std::abs(scene.haloPosition.y() - (1 + 0.4f + 0.012f * std::sin(1.6f * rig.state().halo.selfSpin))) < 1e-5f);
     }
 
     void aRevSpinShowsItsFaceAndBlinks() {
@@ -245,11 +239,11 @@ private slots:
         }
         clock->advance(1.0 / 30);
         rig.tickBehavior();
-        QCOMPARE(rig.spin.spinFaceLevel, 1);
-        QVERIFY(rig.spinExcited);
+        QCOMPARE(rig.spin().spinFaceLevel, 1);
+        QVERIFY(rig.state().face.spinExcited);
         QCOMPARE(rig.currentFace(), Face::ember);
-        QVERIFY(rig.blinkRemaining > 0);
-        QCOMPARE(rig.preferredTickHz, 30.0);
+        QVERIFY(rig.state().face.blinkRemaining > 0);
+        QCOMPARE(rig.preferredTickHz(), 30.0);
     }
 };
 

@@ -1,0 +1,60 @@
+// The hub's side of the floating bot: the companion window's actions call back here, and the
+// hub's window actions reach the companion.
+#include "app/AppDelegate.h"
+
+#include "bot/BotRig.h"
+#include "bot/CompanionWindowController.h"
+#include "listening/Transcriber.h"
+
+#include <QCoreApplication>
+
+void AppDelegate::createCompanion() {
+    // A stand-in bot registered before launch (the hub's own tests) keeps its place.
+    if (windows_.showBot) return;
+
+    QPointer<AppDelegate> self(this);
+    CompanionWindowController::Actions actions;
+    actions.onListen = [self] {
+        if (self) self->listen();
+    };
+    actions.onCopyTranscript = [self] {
+        if (self) self->copyTranscriptNow();
+    };
+    actions.onShowTranscript = [self] {
+        if (self) self->showPanel(true);
+    };
+    actions.onHistory = [self] {
+        if (self) self->showHistory();
+    };
+    actions.onSettings = [self] {
+        if (self) self->showSettings();
+    };
+    actions.onHide = [self] {
+        if (self) self->setBotVisible(false);
+    };
+    actions.onQuit = [] { QCoreApplication::quit(); };
+    actions.isTranscriberRecording = [self] { return self && self->isTranscriberRecording(); };
+
+    QPointer<CompanionWindowController> companion = new CompanionWindowController(std::move(actions), this);
+    windows_.showBot = [companion] {
+        if (companion) companion->show();
+    };
+    windows_.hideBot = [companion] {
+        if (companion) companion->hide();
+    };
+    windows_.flashPress = [companion] {
+        if (companion) companion->flashPress();
+    };
+    windows_.playCopyAck = [companion] {
+        if (companion) companion->rig().playCopyAck();
+    };
+    windows_.botFrame = [companion]() -> std::optional<QRect> {
+        return companion ? companion->frame() : std::nullopt;
+    };
+    connect(this, &AppDelegate::isAnythingListeningChanged, companion,
+            [this, companion] { companion->setListening(isAnythingListening()); });
+    // The bot's mouth follows the microphone while the session listens.
+    if (auto* transcriber = qobject_cast<Transcriber*>(flows_.transcriber))
+        connect(transcriber, &Transcriber::currentAudioLevelChanged, companion,
+                [transcriber, companion] { companion->setAudioLevel(transcriber->currentAudioLevel()); });
+}
