@@ -95,7 +95,7 @@ std::optional<int> runTextTargetIfAsked() {
     QFile times(path + QStringLiteral(".times"));
     if (!times.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 3;
     QObject::connect(&field, &QLineEdit::textChanged, [&](const QString& text) {
-        times.write(QByteArray::number(QElapsedTimer::msecsSinceReference()) + '\n');
+        times.write(QByteArray::number(QDeadlineTimer::current().deadline()) + '\n');
         times.flush();
         writeText(path, text);
     });

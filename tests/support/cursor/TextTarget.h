@@ -22,7 +22,7 @@ public:
     bool start();
     // The field's text as last written.
     QString text() const;
-    // When the text changed, on the monotonic clock in ms (QElapsedTimer::msecsSinceReference).
+    // When the text changed, on the monotonic clock in ms (QDeadlineTimer::current().deadline(), the clock of the "%{time boot}" log pattern).
     QList<qint64> changeTimes() const;
     // Sends one command: "focus", "select", "own-clipboard", "clear-primary", "set TEXT".
     bool command(const QString& line);
