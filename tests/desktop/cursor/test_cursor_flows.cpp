@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,10 +55,6 @@ class TestCursorFlows : public QObject {
     QString speech, instruction;
     std::unique_ptr<SussoProcess> susso;
     std::unique_ptr<LoopbackHttpServer> chat;
-
-    bool susoLogged(const QString& text, int timeoutMs) {
-        return waitUntil([&] { return susso->waitForLog(text, 0); }, timeoutMs);
-    }
 
     void startSusso(const QString& injectMode = {}) {
         susso.reset();
