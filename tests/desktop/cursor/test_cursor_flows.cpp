@@ -145,8 +145,13 @@ private slots:
         QVERIFY(holdAndSpeak("rewrite", "ctrl+alt+space", instruction));
         QVERIFY2(waitUntil([&] { return target.text() == "Hello there, dear friend!"; }, 60'000),
                  qPrintable(target.text() + "\n" + susso->log()));
-        QCOMPARE(chat->requests().size(), 1);
-        const QString prompt = QJsonDocument::fromJson(chat->requests().first().body)
+        // The app also asks which chat models the key may use; one completion was asked for.
+        QList<LoopbackHttpServer::Request> completions;
+        for (const auto& request : chat->requests())
+            if (request.path == "/v1/chat/completions") completions << request;
+        QCOMPARE(completions.size(), 1);
+        QCOMPARE(completions.first().header("Authorization"), QByteArray("Bearer sk-loopback"));
+        const QString prompt = QJsonDocument::fromJson(completions.first().body)
                                    .object()["messages"].toArray().first().toObject()["content"].toString();
         QVERIFY2(prompt.contains("SELECTED:\n<<<\nhey you\n>>>\n\nINSTRUCTION:\n"), qPrintable(prompt));
         const QString heard = prompt.section("INSTRUCTION:\n", 1).section("\n\nREWRITTEN:", 0, 0);
