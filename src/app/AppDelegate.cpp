@@ -2,6 +2,7 @@
 
 #include "services/APIKey.h"
 #include "app/AccessibilityGate.h"
+#include "history/HistoryStore.h"
 #include "app/HotkeyRegistry.h"
 #include "services/SussoStorage.h"
 #include "app/Updater.h"
@@ -115,7 +116,8 @@ void AppDelegate::openFirstRunIfNeeded() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    // The history writer is flushed here once the history store exists.
+    // A save still in its quiet time reaches the disk before the process ends.
+    HistoryStore::shared().flushSync();
 }
 
 bool AppDelegate::isTranscriberRecording() const {
