@@ -123,6 +123,17 @@ private slots:
         QVERIFY2(text.contains("fox") || text.contains("dog"), qPrintable(text));
         QCOMPARE(text.count("brown"), text.contains("brown") ? 1 : 0);
         QVERIFY2(!text.contains("^V"), qPrintable(text));
+        // Saved once, as exactly the words the field received.
+        QJsonArray saved;
+        QVERIFY(waitUntil([&] {
+            QFile file(dir.path() + "/data/Susso/history.json");
+            saved = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray();
+            return !saved.isEmpty();
+        }, 5'000));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().toObject()["source"].toString(), QStringLiteral("dictate"));
+        QCOMPARE(saved.first().toObject()["engine"].toString(), QStringLiteral("apple-speech"));
+        QCOMPARE(saved.first().toObject()["text"].toString(), text);
         // Another process's clipboard, every format byte for byte.
         QMap<QString, QByteArray> expected;
         for (const auto& [format, bytes] : textTargetClipboard()) expected.insert(format, bytes);
