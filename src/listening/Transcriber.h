@@ -130,7 +130,6 @@ private:
     void saveCurrentToHistoryIfNeeded();
     void startLevelMonitoring();
     void stopLevelMonitoring();
-    void sampleLevel();
 
     Services services_;
     State state_ = State::idle;
