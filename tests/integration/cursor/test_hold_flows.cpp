@@ -32,7 +32,7 @@ using Reply = LoopbackHttpServer::Reply;
 namespace {
 
 // An engine that answers what the test scripted, after a while on the test's clock.
-class ScriptedEngine : public TranscriptionEngine {
+class TimedEngine : public TranscriptionEngine {
 public:
     bool isAvailable() const override { return true; }
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
@@ -72,7 +72,7 @@ class TestHoldFlows : public QObject {
     std::shared_ptr<MemorySecretStore> keys;
     std::unique_ptr<LoopbackHttpServer> openAI;
     std::unique_ptr<PasteInjector> injector;
-    ScriptedEngine engine;
+    TimedEngine engine;
     bool ready = true, trusted = true, microphoneAllowed = true;
     std::chrono::milliseconds microphoneDelay{0};  // how long the microphone question stays open
     int prompts = 0;
@@ -123,7 +123,7 @@ private slots:
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
         Settings::remove(QStringLiteral("transcribeLanguage"));
         injector = std::make_unique<PasteInjector>(PasteInjector::Trust{[this] { return trusted; }, [this] { ++prompts; }});
-        engine = ScriptedEngine();
+        engine = TimedEngine();
         ready = trusted = microphoneAllowed = true;
         microphoneDelay = 0ms;
         prompts = 0;
