@@ -344,8 +344,11 @@ private slots:
             keyWasUp = flow.state() == ReplaceSelection::State::processing;
             clipboard->otherProgramWrites(QStringLiteral("copied words"));
         };
-        hold(flow, 1);
+        flow.begin();
+        settle();
+        clock->run(1s);
         QCOMPARE(input->copies, 0);  // not while the hotkey is held
+        flow.end();
         clock->run(1s);
         QTRY_COMPARE(flow.state(), ReplaceSelection::State::idle);
         QVERIFY(keyWasUp);
