@@ -116,7 +116,9 @@ void AppDelegate::openFirstRunIfNeeded() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    // A save still in its quiet time reaches the disk before the process ends.
+    // What a session still listening has heard is kept, and a save still in its quiet time
+    // reaches the disk before the process ends.
+    if (flows_.transcriber) flows_.transcriber->saveUnfinished();
     HistoryStore::shared().flushSync();
 }
 

@@ -97,7 +97,7 @@ void Transcriber::setState(State state, QString errorText) {
     if (state == state_ && errorText == errorText_) return;
     state_ = state;
     errorText_ = std::move(errorText);
-    qCDebug(listenLog) << "session state:" << stateName();
+    qCDebug(listenLog).noquote() << "session state:" << stateName();
     emit stateChanged();
     emit transcriptChanged();  // what can be copied depends on the state
 }

@@ -99,6 +99,7 @@ public:
     Q_INVOKABLE void toggle() override;
     QCoro::Task<void> flushNow() override;
     QString copyableText() const override;
+    void saveUnfinished() override { saveCurrentToHistoryIfNeeded(); }
 
     QCoro::Task<void> start();
     Q_INVOKABLE void stop();

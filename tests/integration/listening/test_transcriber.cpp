@@ -296,6 +296,19 @@ private slots:
         QVERIFY(saved.isEmpty());  // the first session heard nothing worth keeping
     }
 
+    // Quitting in the middle of a session keeps what was heard so far, once.
+    void anUnfinishedSessionIsSavedAtExit() {
+        Settings::setValue("listenMode", "5");
+        engine->reply = [](int) { return Result<QString>(QStringLiteral("heard so far")); };
+        QVERIFY(startSession());
+        talk(6);
+        session->saveUnfinished();
+        session->saveUnfinished();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].text, QStringLiteral("heard so far"));
+        QCOMPARE(saved[0].chunkCount, 2);
+    }
+
     // The level follows the meter while recording and falls to exactly 0 after the stop.
     void theLevelRisesWithSpeechAndFadesToZero() {
         Settings::setValue("listenMode", "stop");
