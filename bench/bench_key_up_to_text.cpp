@@ -128,7 +128,7 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
         const int changesBefore = target.changeTimes().size();
         const qsizetype logFrom = susso.log().size();
         DesktopDriver::run("xdotool", {"keydown", "alt+space"});
-        waitUntil([&] { susso.waitForLog({}, 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
+        waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
         DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 60'000);
         QTest::qWait(300);
         DesktopDriver::run("xdotool", {"keyup", "space", "keyup", "alt"});
@@ -136,7 +136,7 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
             std::printf("  repetition %d: no text arrived\n", rep + 1);
             continue;
         }
-        waitUntil([&] { susso.waitForLog({}, 0); return susso.log().indexOf("clipboard dealt with", logFrom) >= 0; }, 5'000);
+        waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("clipboard dealt with", logFrom) >= 0; }, 5'000);
         const auto lines = timedLines(susso.log().mid(logFrom));
         const qint64 keyUp = timeOf(lines, "dictation: key up", 0);
         const qint64 stopped = timeOf(lines, "dictation: transcribing", keyUp);

@@ -77,7 +77,7 @@ class TestCursorFlows : public QObject {
     bool holdAndSpeak(const QString& flow, const QString& hotkey, const QString& wav, bool keepModifiers = false) {
         const qsizetype logged = susso->log().size();
         DesktopDriver::run("xdotool", {"keydown", hotkey});
-        if (!waitUntil([&] { susso->waitForLog({}, 0); return susso->log().indexOf(flow + ": recording", logged) >= 0; }, 10'000))
+        if (!waitUntil([&] { susso->waitForLog(QString(), 0); return susso->log().indexOf(flow + ": recording", logged) >= 0; }, 10'000))
             return false;
         DesktopDriver::run("paplay", {"--device=vmic_sink", wav}, 30'000);
         QTest::qWait(400);
