@@ -401,8 +401,8 @@ private slots:
         ReplaceSelection rewrite(services());
         AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, [] { return true; }});
         QList<bool> panelShows;
-        app.windows().showPanel = [&](bool takeFocus) { panelShows << takeFocus; };
         app.applicationDidFinishLaunching();
+        app.windows().showPanel = [&](bool takeFocus) { panelShows << takeFocus; };
 
         trusted = false;
         dictation.begin();
