@@ -1,4 +1,9 @@
+#include "app/AccessibilityGate.h"
 #include "app/AppDelegate.h"
+#include "app/MicrophonePermission.h"
+#include "cursor/PasteDictation.h"
+#include "cursor/PasteInjector.h"
+#include "cursor/ReplaceSelection.h"
 #include "app/TrayIcon.h"
 #include "app/SingleInstance.h"
 #include "services/SussoStorage.h"
@@ -41,6 +46,18 @@ void quitOnSignals(QApplication& app) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// The hold flows' services, with the permission gates that live in the hub.
+HoldFlowServices holdFlowServices(PasteInjector& injector) {
+    auto& gate = AccessibilityGate::shared();
+    HoldFlowServices services = HoldFlowServices::standard();
+    services.refreshTrust = [&gate] { gate.refresh(); };
+    services.isTrusted = [&gate] { return gate.isTrusted(); };
+    services.promptTrust = [&gate] { gate.ensureTrustedPrompting(); };
+    services.requestMicrophone = [] { return MicrophonePermission::request(); };
+    services.injector = &injector;
+    return services;
+}
+
 }  // namespace
 
 int runApplication(int argc, char** argv) {
@@ -70,7 +87,13 @@ int runApplication(int argc, char** argv) {
     } uninstallBeforeTheApp;
     quitOnSignals(app);
 
+    auto& gate = AccessibilityGate::shared();
+    PasteInjector injector({[&gate] { return gate.isTrusted(); }, [&gate] { gate.ensureTrustedPrompting(); }});
+    PasteDictation dictation(holdFlowServices(injector));
+    ReplaceSelection rewrite(holdFlowServices(injector));
     AppDelegate::Flows flows;
+    flows.dictation = &dictation;
+    flows.rewrite = &rewrite;
     flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
     flows.transcriber = &Transcriber::shared();
     AppDelegate delegate(flows);

@@ -11,17 +11,26 @@ namespace platform {
 // they may come from any thread and are sent one call at a time. Type from a worker thread:
 // the focused window may be one of ours, whose events the main thread must keep handling
 // while the keystrokes go out.
+//
+// Whatever the user's keyboard is doing, the keystrokes come out as given: modifiers still held
+// down (the Alt of a hotkey) are waited for briefly and then lifted for the keystrokes, and lock
+// keys (CapsLock, NumLock) are off while they go out; all of it is put back afterwards.
 class SyntheticInput {
 public:
+    // How the clipboard shortcuts are held: Ctrl+V / Ctrl+C in most applications, with Shift
+    // added in terminal emulators (where Ctrl+V is a control character and Ctrl+C interrupts).
+    enum class Chord { control, controlShift };
+
     virtual ~SyntheticInput() = default;
-    // Ctrl+V.
-    virtual void pressPaste() = 0;
-    // Ctrl+C.
-    virtual void pressCopy() = 0;
+    virtual void pressPaste(Chord keys = Chord::control) = 0;
+    virtual void pressCopy(Chord keys = Chord::control) = 0;
     // Types `text` as it stands: every character, whatever the keyboard layout; a character made
     // of several code units (an emoji) is typed as one. Fails, with the reason, when not all of
     // it could be typed (what came before may have been).
     virtual Result<void> typeText(const QString& text) = 0;
+    // The class name of the window that has the keyboard focus (its WM_CLASS, "XTerm",
+    // "kitty"), lower-cased; empty when it is unknown.
+    virtual QString focusedWindowClass() { return {}; }
 };
 
 }  // namespace platform

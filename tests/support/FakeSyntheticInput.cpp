@@ -8,15 +8,15 @@ FakeSyntheticInput& FakeSyntheticInput::install() {
     return *fake;
 }
 
-void FakeSyntheticInput::pressPaste() {
+void FakeSyntheticInput::pressPaste(Chord keys) {
     ++pastes;
-    events << QStringLiteral("Ctrl+V");
+    events << (keys == Chord::controlShift ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V"));
     if (onPaste) onPaste();
 }
 
-void FakeSyntheticInput::pressCopy() {
+void FakeSyntheticInput::pressCopy(Chord keys) {
     ++copies;
-    events << QStringLiteral("Ctrl+C");
+    events << (keys == Chord::controlShift ? QStringLiteral("Ctrl+Shift+C") : QStringLiteral("Ctrl+C"));
     if (onCopy) onCopy();
 }
 

@@ -13,17 +13,20 @@ public:
     // Installs a new fake on the seam and answers it.
     static FakeSyntheticInput& install();
 
-    void pressPaste() override;
-    void pressCopy() override;
+    void pressPaste(Chord keys = Chord::control) override;
+    void pressCopy(Chord keys = Chord::control) override;
     Result<void> typeText(const QString& text) override;
+    QString focusedWindowClass() override { return focusedClass; }
 
     int pastes = 0;
     int copies = 0;
     QStringList typed;
-    // Every keystroke in order: "Ctrl+V", "Ctrl+C", or "type:" + the text.
+    // Every keystroke in order: "Ctrl+V", "Ctrl+Shift+V", "Ctrl+C", "Ctrl+Shift+C", or "type:" + the text.
     QStringList events;
     std::function<void()> onPaste;
     std::function<void()> onCopy;
     // When set, typing fails with it (after recording the text, as a part may have gone out).
     std::optional<Error> typingError;
+    // The focused window's class, as focusedWindowClass() answers it.
+    QString focusedClass;
 };

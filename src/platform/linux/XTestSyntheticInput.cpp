@@ -1,5 +1,7 @@
 #include "platform/linux/XTestSyntheticInput.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -25,6 +27,10 @@ constexpr auto mappingSettle = 50ms;
 // while the bindings they name still stand.
 constexpr auto readBeforeRestore = 200ms;
 constexpr auto betweenCharacters = 1ms;
+// How long a modifier the user still holds (the Alt of Alt+Space) is waited for before it is
+// lifted for the keystrokes, and how often it is looked at meanwhile.
+constexpr auto heldModifierWait = 400ms;
+constexpr auto heldModifierPoll = 10ms;
 
 KeySym keysymFor(char32_t c) {
     if (c == U'\n' || c == U'\r') return XK_Return;
@@ -140,35 +146,137 @@ Result<void> displayTrouble(const Connection& connection) {
                                            : QStringLiteral("there is no X display to type into"));
 }
 
-bool capsLockOn(Display* display) {
-    Window root, child;
-    int rx, ry, wx, wy;
-    unsigned int mask = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rx, &ry, &wx, &wy, &mask);
-    return mask & LockMask;
+// The keyboard made neutral for a run of keystrokes: an Alt still held would turn a V into
+// Alt+V, a CapsLock would capitalise a typed letter, a NumLock would change keypad keys. Modifier
+// keys still down are waited for a moment (the user is letting go of the hotkey), then released
+// for the keystrokes; locked modifiers are unlocked. Both are put back when it ends, the held
+// keys pressed again so that the keyboard's state matches the keys the user holds.
+class NeutralKeyboard {
+public:
+    explicit NeutralKeyboard(Display* display) : display_(display) {
+        XkbStateRec state{};
+        if (XkbGetState(display_, XkbUseCoreKbd, &state) == Success) {
+            const unsigned numLock = XkbKeysymToModifiers(display_, XK_Num_Lock);
+            unlocked_ = state.locked_mods & (LockMask | numLock);
+            if (unlocked_) XkbLockModifiers(display_, XkbUseCoreKbd, unlocked_, 0);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + heldModifierWait;
+        held_ = heldModifiers();
+        while (!held_.empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(heldModifierPoll);
+            held_ = heldModifiers();
+        }
+        for (KeyCode code : held_) XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XSync(display_, False);
+    }
+    ~NeutralKeyboard() {
+        for (KeyCode code : held_) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        if (unlocked_) XkbLockModifiers(display_, XkbUseCoreKbd, unlocked_, unlocked_);
+        XSync(display_, False);
+    }
+    NeutralKeyboard(const NeutralKeyboard&) = delete;
+    NeutralKeyboard& operator=(const NeutralKeyboard&) = delete;
+
+private:
+    // The keys bound to a modifier other than Lock that are down now.
+    std::vector<KeyCode> heldModifiers() const {
+        std::vector<KeyCode> down;
+        char keys[32] = {};
+        XQueryKeymap(display_, keys);
+        XModifierKeymap* map = XGetModifierMapping(display_);
+        if (!map) return down;
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            if (modifier == LockMapIndex) continue;
+            for (int i = 0; i < map->max_keypermod; ++i) {
+                const KeyCode code = map->modifiermap[modifier * map->max_keypermod + i];
+                if (code && (keys[code / 8] & (1 << (code % 8))) &&
+                    std::find(down.begin(), down.end(), code) == down.end())
+                    down.push_back(code);
+            }
+        }
+        XFreeModifiermap(map);
+        return down;
+    }
+
+    Display* display_;
+    unsigned unlocked_ = 0;
+    std::vector<KeyCode> held_;
+};
+
+// WM_CLASS of `window` or of the nearest ancestor that has one, lower-cased: the class part,
+// else the instance part.
+QString classOf(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; window != None && window != root && depth < 32; ++depth) {
+        XClassHint hint{};
+        if (XGetClassHint(display, window, &hint)) {
+            QString name = QString::fromLocal8Bit(hint.res_class ? hint.res_class : "");
+            if (name.isEmpty()) name = QString::fromLocal8Bit(hint.res_name ? hint.res_name : "");
+            if (hint.res_class) XFree(hint.res_class);
+            if (hint.res_name) XFree(hint.res_name);
+            if (!name.isEmpty()) return name.toLower();
+        }
+        Window rootReturn = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        window = parent;
+    }
+    return {};
 }
 
 }  // namespace
 
 XTestSyntheticInput::XTestSyntheticInput(QByteArray displayName) : displayName_(std::move(displayName)) {}
 
-void XTestSyntheticInput::pressWithControl(unsigned long keysym) {
+void XTestSyntheticInput::pressWithControl(unsigned long keysym, bool shift) {
     std::lock_guard guard(lock_);
     const Connection connection(displayName_);
     if (!connection.ok()) return;
     Display* d = connection.display();
     const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+    const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
     const KeyCode key = XKeysymToKeycode(d, keysym);
-    if (!control || !key) return;
+    if (!control || !key || (shift && !shiftCode)) return;
+    const NeutralKeyboard neutral(d);
     XTestFakeKeyEvent(d, control, True, CurrentTime);
+    if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
     XTestFakeKeyEvent(d, key, True, CurrentTime);
     XTestFakeKeyEvent(d, key, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
     XTestFakeKeyEvent(d, control, False, CurrentTime);
     XFlush(d);
 }
 
-void XTestSyntheticInput::pressPaste() { pressWithControl(XK_v); }
-void XTestSyntheticInput::pressCopy() { pressWithControl(XK_c); }
+void XTestSyntheticInput::pressPaste(Chord keys) { pressWithControl(XK_v, keys == Chord::controlShift); }
+void XTestSyntheticInput::pressCopy(Chord keys) { pressWithControl(XK_c, keys == Chord::controlShift); }
+
+QString XTestSyntheticInput::focusedWindowClass() {
+    std::lock_guard guard(lock_);
+    const Connection connection(displayName_);
+    if (!connection.ok()) return {};
+    Display* d = connection.display();
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus != None && focus != PointerRoot)
+        if (QString name = classOf(d, focus); !name.isEmpty()) return name;
+    // Focus on the root or following the pointer: the window manager's active window, if any.
+    const Atom active = XInternAtom(d, "_NET_ACTIVE_WINDOW", True);
+    if (active == None) return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QString name;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), active, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && count == 1 && format == 32)
+        name = classOf(d, Window(*reinterpret_cast<unsigned long*>(data)));
+    if (data) XFree(data);
+    return name;
+}
 
 Result<void> XTestSyntheticInput::typeText(const QString& text) {
     std::lock_guard guard(lock_);
@@ -193,7 +301,7 @@ Result<void> XTestSyntheticInput::typeText(const QString& text) {
     const Keymap original = Keymap::read(d);
     if (!connection.ok() || original.syms.empty()) return displayTrouble(connection);
     const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
-    const bool caps = capsLockOn(d);
+    const NeutralKeyboard neutral(d);
 
     // Where each keysym already sits on the first two levels of the map.
     std::map<KeySym, Stroke> present;
@@ -253,12 +361,7 @@ Result<void> XTestSyntheticInput::typeText(const QString& text) {
         for (std::size_t i = next; i < end; ++i) {
             const KeySym sym = wanted[i];
             auto it = present.find(sym);
-            Stroke stroke = it != present.end() ? it->second : bound[sym];
-            if (caps && it != present.end()) {
-                KeySym lower = 0, upper = 0;
-                XConvertCase(sym, &lower, &upper);
-                if (lower != upper) stroke.shift = !stroke.shift;
-            }
+            const Stroke stroke = it != present.end() ? it->second : bound[sym];
             tap(d, stroke.code, stroke.shift, shiftCode);
             if (!connection.ok()) return displayTrouble(connection);
             std::this_thread::sleep_for(betweenCharacters);

@@ -20,12 +20,13 @@ class XTestSyntheticInput : public platform::SyntheticInput {
 public:
     // On the named display; by default the desktop's ($DISPLAY).
     explicit XTestSyntheticInput(QByteArray displayName = {});
-    void pressPaste() override;
-    void pressCopy() override;
+    void pressPaste(Chord keys = Chord::control) override;
+    void pressCopy(Chord keys = Chord::control) override;
     Result<void> typeText(const QString& text) override;
+    QString focusedWindowClass() override;
 
 private:
-    void pressWithControl(unsigned long keysym);
+    void pressWithControl(unsigned long keysym, bool shift);
 
     std::mutex lock_;
     const QByteArray displayName_;

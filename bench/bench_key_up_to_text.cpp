@@ -1,0 +1,210 @@
+// Key up to text at the cursor, through the real app under scripts/with-desktop: Alt+Space held
+// through XTEST while flite speech plays into the virtual microphone, released, and the time
+// until the words are in a target window's text field, split into its steps from the app's
+// own time-stamped log. Once with System speech, once with a scripted model of small.en's
+// real dimensions; beside each, the same take through `susso transcribe` (the engine's own
+// time, less the process's start-up) and the decoding of the take on its own.
+//
+//   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions]
+#include "engines/AudioPCMDecoder.h"
+#include "support/DesktopDriver.h"
+#include "support/cursor/TextTarget.h"
+#include "support/engines/AudioFixtures.h"
+#include "support/engines/WhisperModelWriter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QString cacheDir() {
+    QString base = qEnvironmentVariable("SUSSO_CACHE_DIR");
+    if (base.isEmpty()) {
+        const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
+        base = (xdg.isEmpty() ? QDir::homePath() + "/.cache" : xdg) + "/susso";
+    }
+    const QString dir = base + "/bench";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// The scripted model with small.en's dimensions, shared with the bridge benchmark.
+QString scriptedModel() {
+    const QString path = cacheDir() + "/scripted-small-en-dims.bin";
+    if (!QFileInfo::exists(path)) {
+        const QString partial = path + ".part";
+        if (!WhisperModelWriter::write(partial, WhisperModelWriter::smallEnDims(), {" The", " scripted", " model", " answers", "."}))
+            qFatal("couldn't write the scripted model");
+        QFile::rename(partial, path);
+    }
+    return path;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+// "  1234.567 message" lines of the app's log: the monotonic time in ms of each message.
+QList<std::pair<qint64, QString>> timedLines(const QString& log) {
+    static const QRegularExpression line(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) (.*)$"));
+    QList<std::pair<qint64, QString>> lines;
+    for (const QString& text : log.split('\n')) {
+        const auto m = line.match(text);
+        if (m.hasMatch()) lines.append({m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong(), m.captured(3)});
+    }
+    return lines;
+}
+
+qint64 timeOf(const QList<std::pair<qint64, QString>>& lines, const QString& message, qint64 after) {
+    for (const auto& [ms, text] : lines)
+        if (ms >= after && text.contains(message)) return ms;
+    return -1;
+}
+
+struct Steps {
+    double stop = 0, engine = 0, tidy = 0, toInject = 0, pasteKeys = 0, arrival = 0, total = 0;
+};
+
+double median(QList<double> values) {
+    if (values.isEmpty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Wall time of a finished process run, in ms; the best of `runs`.
+double bestRun(const QStringList& args, const QProcessEnvironment& env, int runs) {
+    double best = 1e12;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer timer;
+        timer.start();
+        p.start(QStringLiteral(SUSSO_BINARY), args);
+        p.waitForFinished(600'000);
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void measure(const QString& engineId, const QString& speech, int repetitions) {
+    QTemporaryDir home;
+    const QString models = home.path() + "/data/Susso/whisper-models";
+    QDir().mkpath(models);
+    if (engineId == u"whisper-local" && !QFile::link(scriptedModel(), models + "/ggml-small.en.bin"))
+        qFatal("couldn't place the scripted model");
+    {
+        QSettings settings(home.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
+        settings.setValue("transcriptionEngine", engineId);
+        settings.setValue("firstRunDone", true);
+        settings.setValue("showCompanion", false);
+    }
+    TextTarget target(home.path());
+    if (!target.start()) qFatal("the target did not start");
+    SussoProcess susso(home.path());
+    QProcessEnvironment env = susso.environment();
+    env.insert("QT_MESSAGE_PATTERN", "%{time boot} %{message}");
+    susso.process().setProcessEnvironment(env);
+    susso.start();
+    if (!susso.waitForLog("launch finished", 30'000)) qFatal("the app did not start");
+
+    QList<double> stop, engine, tidy, toInject, pasteKeys, arrival, total;
+    for (int rep = 0; rep < repetitions; ++rep) {
+        target.command("set ");
+        const int changesBefore = target.changeTimes().size();
+        const qsizetype logFrom = susso.log().size();
+        DesktopDriver::run("xdotool", {"keydown", "alt+space"});
+        waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
+        DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 60'000);
+        QTest::qWait(300);
+        DesktopDriver::run("xdotool", {"keyup", "space", "keyup", "alt"});
+        if (!waitUntil([&] { return target.changeTimes().size() > changesBefore; }, 120'000)) {
+            std::printf("  repetition %d: no text arrived\n", rep + 1);
+            continue;
+        }
+        waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("clipboard dealt with", logFrom) >= 0; }, 5'000);
+        const auto lines = timedLines(susso.log().mid(logFrom));
+        const qint64 keyUp = timeOf(lines, "dictation: key up", 0);
+        const qint64 stopped = timeOf(lines, "dictation: transcribing", keyUp);
+        const qint64 answered = timeOf(lines, "dictation: engine answered", stopped);
+        const qint64 tidied = timeOf(lines, "dictation: tidied", answered);
+        const qint64 injecting = timeOf(lines, "dictation: injecting", tidied);
+        const qint64 keys = timeOf(lines, "injection: paste keys sent", injecting);
+        const qint64 landed = target.changeTimes().at(changesBefore);
+        if (keyUp < 0 || stopped < 0 || answered < 0 || tidied < 0 || injecting < 0 || keys < 0) {
+            std::printf("  repetition %d: a step is missing from the log\n", rep + 1);
+            continue;
+        }
+        stop << double(stopped - keyUp);
+        engine << double(answered - stopped);
+        tidy << double(tidied - answered);
+        toInject << double(injecting - tidied);
+        pasteKeys << double(keys - injecting);
+        arrival << double(landed - keys);
+        total << double(landed - keyUp);
+        std::printf("  repetition %d: %lld ms (\"%s\")\n", rep + 1, landed - keyUp, qPrintable(target.text().left(60)));
+        std::fflush(stdout);
+    }
+    susso.terminate();
+
+    // The same take through the command line, less the start-up of a process that does nothing.
+    QProcessEnvironment cli = QProcessEnvironment::systemEnvironment();
+    cli.insert("XDG_DATA_HOME", home.path() + "/data");
+    cli.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    const double floor = bestRun({"--version"}, cli, 3);
+    const double command = bestRun({"transcribe", "--engine", engineId, speech}, cli, 3);
+    QElapsedTimer decodeTimer;
+    decodeTimer.start();
+    const auto samples = AudioPCMDecoder::monoFloat(speech, 16000);
+    const double decode = double(decodeTimer.nsecsElapsed()) / 1e6;
+
+    const double fixedWait = 35;  // between the clipboard write and Ctrl+V
+    const double m = median(total);
+    const double overhead = median(stop) + median(tidy) + median(toInject) + (median(pasteKeys) - fixedWait) + median(arrival);
+    std::printf("%s, median of %lld:\n", qPrintable(engineId), qlonglong(total.size()));
+    std::printf("  key up to text in the target   %8.1f ms\n", m);
+    std::printf("  stopping the recording          %8.1f ms\n", median(stop));
+    std::printf("  the engine (decoding included)  %8.1f ms   (decoding alone: %.1f ms, %s)\n", median(engine), decode,
+                samples ? "ok" : "failed");
+    std::printf("  the tidy pass (off)             %8.1f ms\n", median(tidy));
+    std::printf("  to the injection                %8.1f ms\n", median(toInject));
+    std::printf("  clipboard, 35 ms, Ctrl+V        %8.1f ms\n", median(pasteKeys));
+    std::printf("  Ctrl+V to text in the target    %8.1f ms\n", median(arrival));
+    std::printf("  the flow's own overhead         %8.1f ms   (beyond the engine and the 35 ms wait)\n", overhead);
+    std::printf("  susso transcribe, same take     %8.1f ms   (start-up %.1f ms: engine %.1f ms)\n", command, floor,
+                command - floor);
+    std::printf("  in-app engine / command-line engine: %.2f\n\n", median(engine) / std::max(1.0, command - floor));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (const auto target = runTextTargetIfAsked()) return *target;
+    if (!DesktopDriver::harnessPresent()) {
+        std::fprintf(stderr, "Run under scripts/with-desktop.\n");
+        return 2;
+    }
+    const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const QString speech = cacheDir() + "/dictation-speech.wav";
+    if (!QFileInfo::exists(speech) &&
+        !AudioFixtures::speak(QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank."), speech))
+        qFatal("flite or sox failed");
+    for (const QString& engine : {QStringLiteral("apple-speech"), QStringLiteral("whisper-local")}) measure(engine, speech, repetitions);
+    return 0;
+}

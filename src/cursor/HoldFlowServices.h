@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engines/TranscriptionEngine.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <functional>
+
+class PasteInjector;
+
+// What the hold flows need from the rest of the program. The hub fills in the permission
+// checks, which live above this room; the rest defaults to the program's own services.
+struct HoldFlowServices {
+    // Some engine can transcribe now.
+    std::function<bool()> anythingReady;
+    // The engine for a job.
+    std::function<TranscriptionEngine*(TranscriptionContext)> resolve;
+    // Looks at the typing permission afresh, answers the last-known one, asks for it.
+    std::function<void()> refreshTrust;
+    std::function<bool()> isTrusted;
+    std::function<void()> promptTrust;
+    // Whether recording is allowed.
+    std::function<QCoro::Task<bool>()> requestMicrophone;
+    // The tidy pass; never fails.
+    std::function<QCoro::Task<QString>(QString)> tidy;
+    // The user's OpenAI key, or empty.
+    std::function<QString()> openAIKey;
+    // Starts loading a slow engine's model while the user speaks (the large Whisper model).
+    std::function<void(TranscriptionEngine&)> prewarm;
+    PasteInjector* injector = nullptr;
+
+    // The program's own services for everything but the permissions and the injector.
+    static HoldFlowServices standard();
+};

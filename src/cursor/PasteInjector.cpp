@@ -1,0 +1,81 @@
+#include "cursor/PasteInjector.h"
+
+#include "core/BlockingPool.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "cursor/TerminalKeys.h"
+#include "platform/Seam.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
+using Chord = platform::SyntheticInput::Chord;
+
+PasteInjector::PasteInjector(Trust trust, QObject* parent) : QObject(parent), trust_(std::move(trust)) {}
+
+PasteInjector::Mode PasteInjector::defaultMode() {
+    return Settings::stringValue(QString::fromLatin1(modeKey)) == u"type" ? Mode::type : Mode::paste;
+}
+
+bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
+    if (text.isEmpty()) return false;
+    if (!trust_.isTrusted || !trust_.isTrusted()) {
+        if (trust_.prompt) trust_.prompt();
+        return false;
+    }
+    Mode chosen = mode.value_or(defaultMode());
+    const auto route = TerminalKeys::routeFor(platform::get<platform::SyntheticInput>().focusedWindowClass());
+    if (route == TerminalKeys::Route::typeOnly) chosen = Mode::type;
+    if (chosen == Mode::type)
+        type(text);
+    else
+        paste(text, route == TerminalKeys::Route::controlShift ? Chord::controlShift : Chord::control);
+    return true;
+}
+
+QCoro::Task<void> PasteInjector::paste(QString text, Chord keys) {
+    const std::shared_ptr<platform::Clipboard> clipboard = platform::slot<platform::Clipboard>();
+    const std::shared_ptr<platform::SyntheticInput> input = platform::slot<platform::SyntheticInput>();
+    if (!clipboard || !input) co_return;
+    // An earlier paste of a burst has not put the clipboard back yet: the clipboard holds its
+    // text, and what it saved is still the user's.
+    if (!pendingRestore_) pendingRestore_ = clipboard->snapshot();
+    const quint64 job = ++pasteJob_;
+    clipboard->setString(text);
+    const int expected = clipboard->changeCount();
+    QPointer<PasteInjector> self(this);
+
+    auto settling = Clock::shared().sleep(beforePaste);
+    co_await std::move(settling);
+    if (!self || job != pasteJob_) co_return;
+    // The keystrokes may wait for a held modifier to be let go: off the main thread.
+    QFuture<void> pressing = QtConcurrent::run(&blockingPool(), [input, keys] { input->pressPaste(keys); });
+    co_await pressing;
+    qCDebug(appLog) << "injection: paste keys sent";
+    if (!self || job != pasteJob_) co_return;
+
+    auto reading = Clock::shared().sleep(beforeRestore);
+    co_await std::move(reading);
+    if (!self || job != pasteJob_) co_return;
+    // Someone wrote to the clipboard after the paste: theirs stays.
+    if (clipboard->changeCount() == expected) clipboard->restore(*pendingRestore_);
+    pendingRestore_.reset();
+    qCDebug(appLog) << "injection: clipboard dealt with";
+    emit finished();
+}
+
+QCoro::Task<void> PasteInjector::type(QString text) {
+    const std::shared_ptr<platform::SyntheticInput> input = platform::slot<platform::SyntheticInput>();
+    if (!input) co_return;
+    QPointer<PasteInjector> self(this);
+    // Typing blocks for as long as the keystrokes take; the focused window may be ours.
+    QFuture<Result<void>> typing = QtConcurrent::run(&blockingPool(), [input, text] { return input->typeText(text); });
+    const Result<void> typed = co_await typing;
+    if (!typed)
+        qCWarning(appLog) << "typing at the cursor stopped early";
+    else
+        qCDebug(appLog) << "injection: typed";
+    if (self) emit finished();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/SyntheticInput.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// Puts finished text at the text cursor of the focused application: pasted through the
+// clipboard with Ctrl+V (the user's clipboard saved first and put back shortly after), or typed
+// key by key. Terminals get their own paste chord, or typing where they have none.
+// One instance serves the whole program; main thread only.
+class PasteInjector : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { paste, type };
+    static inline constexpr auto modeKey = "pasteInjectMode";
+    // After the clipboard is written, before Ctrl+V: the target must see the new contents.
+    static constexpr std::chrono::milliseconds beforePaste{35};
+    // After Ctrl+V, before the user's clipboard comes back: the target reads it meanwhile.
+    static constexpr std::chrono::milliseconds beforeRestore{250};
+
+    // Whether keystrokes may be sent: the last-known answer, and the request to ask again.
+    struct Trust {
+        std::function<bool()> isTrusted;
+        std::function<void()> prompt;
+    };
+
+    explicit PasteInjector(Trust trust, QObject* parent = nullptr);
+
+    // "type" in the setting types; absent, "paste" or anything else pastes.
+    static Mode defaultMode();
+
+    // Starts putting `text` at the cursor and returns before the keystrokes arrive. False when
+    // nothing was done: empty text, or keystrokes not allowed (then the prompt is asked for).
+    bool inject(const QString& text, std::optional<Mode> mode = std::nullopt);
+
+    // A paste whose restore is still to come.
+    bool hasPendingRestore() const { return pendingRestore_.has_value(); }
+
+signals:
+    // One injection ended: typed, or pasted and the clipboard dealt with. A paste that a newer
+    // one took over ends without this.
+    void finished();
+
+private:
+    QCoro::Task<void> paste(QString text, platform::SyntheticInput::Chord keys);
+    QCoro::Task<void> type(QString text);
+
+    Trust trust_;
+    // The user's clipboard from before the first paste of a burst, until it is put back.
+    std::optional<platform::ClipboardContents> pendingRestore_;
+    quint64 pasteJob_ = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+// The text the user has selected in the focused application.
+namespace SelectedText {
+
+// What the user highlighted (the PRIMARY selection), when it holds text. Answers at once.
+std::optional<QString> highlighted();
+
+// The copy route: sends the focused application its copy shortcut, waits up to 250 ms for the
+// clipboard to change, takes the text, and puts the user's clipboard back. Nothing when nothing
+// was copied (then the clipboard is untouched). Only once the hotkey is up: while our grab
+// holds the keyboard, the shortcut would come to us. Never sends Ctrl+C to a terminal.
+QCoro::Task<std::optional<QString>> copied();
+
+}  // namespace SelectedText

@@ -1,0 +1,223 @@
+// The real app under the desktop harness: the hotkeys held through XTEST, flite speech in the
+// virtual microphone, System speech hearing it, and a target program receiving the words:
+// dictation, rewrite against a loopback chat server, a held Alt, CapsLock, and terminals.
+#include "platform/Seam.h"
+#include "platform/linux/LibsecretStore.h"
+#include "services/APIKey.h"
+#include "support/DesktopDriver.h"
+#include "support/cursor/TextTarget.h"
+#include "support/engines/AudioFixtures.h"
+#include "support/engines/LoopbackHttpServer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Reply = LoopbackHttpServer::Reply;
+
+namespace {
+
+const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
+
+// Waits while this process goes on handling events (the target and the app may ask it for
+// the clipboard; the loopback server answers on this thread).
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+QMap<QString, QByteArray> clipboardNow() {
+    QMap<QString, QByteArray> formats;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data) return formats;
+    for (const QString& format : data->formats())
+        if (!format.startsWith("application/x-qt-image")) formats.insert(format, data->data(format));
+    return formats;
+}
+
+}  // namespace
+
+class TestCursorFlows : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString speech, instruction;
+    std::unique_ptr<SussoProcess> susso;
+    std::unique_ptr<LoopbackHttpServer> chat;
+
+    void startSusso(const QString& injectMode = {}) {
+        susso.reset();
+        QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
+        settings.setValue("transcriptionEngine", "apple-speech");
+        settings.setValue("firstRunDone", true);
+        settings.setValue("showCompanion", false);
+        settings.setValue("openaiBaseURL", chat->baseURL());
+        if (injectMode.isEmpty())
+            settings.remove("pasteInjectMode");
+        else
+            settings.setValue("pasteInjectMode", injectMode);
+        settings.sync();
+        susso = std::make_unique<SussoProcess>(dir.path());
+        susso->start();
+    }
+
+    // Holds `hotkey` (xdotool names, "alt+space") while `wav` plays into the microphone, and lets
+    // go of the last key; the others stay down when `keepModifiers` is set.
+    bool holdAndSpeak(const QString& flow, const QString& hotkey, const QString& wav, bool keepModifiers = false) {
+        const qsizetype logged = susso->log().size();
+        DesktopDriver::run("xdotool", {"keydown", hotkey});
+        if (!waitUntil([&] { susso->waitForLog(QString(), 0); return susso->log().indexOf(flow + ": recording", logged) >= 0; }, 10'000))
+            return false;
+        DesktopDriver::run("paplay", {"--device=vmic_sink", wav}, 30'000);
+        QTest::qWait(400);
+        const QStringList keys = hotkey.split('+');
+        DesktopDriver::run("xdotool", {"keyup", keys.last()});
+        if (!keepModifiers)
+            for (qsizetype i = keys.size() - 2; i >= 0; --i) DesktopDriver::run("xdotool", {"keyup", keys[i]});
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        if (!DesktopDriver::harnessPresent()) QSKIP("Runs inside scripts/with-desktop.");
+        for (const char* tool : {"flite", "sox", "paplay", "xdotool"})
+            if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("flite, sox, paplay and xdotool are needed");
+        speech = dir.filePath("speech.wav");
+        instruction = dir.filePath("instruction.wav");
+        QVERIFY(AudioFixtures::speak(sentence, speech));
+        QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
+        platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback")));
+        chat = std::make_unique<LoopbackHttpServer>();
+    }
+
+    void cleanup() {
+        if (susso) susso->terminate();
+        susso.reset();
+        DesktopDriver::run("xdotool", {"keyup", "ctrl", "alt", "shift", "space"});
+    }
+
+    void dictatedWordsArriveOnceAndTheClipboardSurvives() {
+        TextTarget target(dir.path());
+        QVERIFY(target.start());
+        QVERIFY(target.command("own-clipboard"));
+        QTRY_COMPARE(clipboardNow().value("image/png"), textTargetClipboard().at(2).second);
+        startSusso();
+        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+
+        QVERIFY(holdAndSpeak("dictation", "alt+space", speech));
+        QVERIFY2(waitUntil([&] { return !target.text().isEmpty(); }, 60'000), qPrintable(susso->log()));
+        QTest::qWait(1000);  // past the clipboard's restore
+        const QString text = target.text();
+        QVERIFY2(text.contains("fox") || text.contains("dog"), qPrintable(text));
+        QCOMPARE(text.count("brown"), text.contains("brown") ? 1 : 0);
+        QVERIFY2(!text.contains("^V"), qPrintable(text));
+        // Saved once, as exactly the words the field received.
+        QJsonArray saved;
+        QVERIFY(waitUntil([&] {
+            QFile file(dir.path() + "/data/Susso/history.json");
+            saved = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray();
+            return !saved.isEmpty();
+        }, 5'000));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().toObject()["source"].toString(), QStringLiteral("dictate"));
+        QCOMPARE(saved.first().toObject()["engine"].toString(), QStringLiteral("apple-speech"));
+        QCOMPARE(saved.first().toObject()["text"].toString(), text);
+        // Another process's clipboard, every format byte for byte.
+        QMap<QString, QByteArray> expected;
+        for (const auto& [format, bytes] : textTargetClipboard()) expected.insert(format, bytes);
+        const auto now = clipboardNow();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) QCOMPARE(now.value(it.key()), it.value());
+    }
+
+    void rewriteReplacesTheSelectionWithTheChatAnswer() {
+        chat->answer(Reply{200, QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{
+                                                  {"message", QJsonObject{{"role", "assistant"},
+                                                                          {"content", "Hello there, dear friend!"}}}}}}})
+                                    .toJson()});
+        TextTarget target(dir.path());
+        QVERIFY(target.start());
+        QVERIFY(target.command("set hey you"));
+        QVERIFY(target.command("select"));
+        startSusso();
+        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+
+        QVERIFY(holdAndSpeak("rewrite", "ctrl+alt+space", instruction));
+        QVERIFY2(waitUntil([&] { return target.text() == "Hello there, dear friend!"; }, 60'000),
+                 qPrintable(target.text() + "\n" + susso->log()));
+        // The app also asks which chat models the key may use; one completion was asked for.
+        QList<LoopbackHttpServer::Request> completions;
+        for (const auto& request : chat->requests())
+            if (request.path == "/v1/chat/completions") completions << request;
+        QCOMPARE(completions.size(), 1);
+        QCOMPARE(completions.first().header("Authorization"), QByteArray("Bearer sk-loopback"));
+        const QString prompt = QJsonDocument::fromJson(completions.first().body)
+                                   .object()["messages"].toArray().first().toObject()["content"].toString();
+        QVERIFY2(prompt.contains("SELECTED:\n<<<\nhey you\n>>>\n\nINSTRUCTION:\n"), qPrintable(prompt));
+        const QString heard = prompt.section("INSTRUCTION:\n", 1).section("\n\nREWRITTEN:", 0, 0);
+        QVERIFY2(heard.contains("friend") || heard.contains("make") || heard.contains("please"), qPrintable(heard));
+    }
+
+    void aHeldAltAndCapsLockDoNotChangeTheWords_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("capsLock");
+        QTest::newRow("pasted with Alt still down") << "" << false;
+        QTest::newRow("typed with Alt still down and CapsLock on") << "type" << true;
+    }
+    void aHeldAltAndCapsLockDoNotChangeTheWords() {
+        QFETCH(QString, mode);
+        QFETCH(bool, capsLock);
+        TextTarget target(dir.path());
+        QVERIFY(target.start());
+        startSusso(mode);
+        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+        if (capsLock) DesktopDriver::run("xdotool", {"key", "Caps_Lock"});
+        QVERIFY(holdAndSpeak("dictation", "alt+space", speech, true));
+        const bool arrived = waitUntil([&] { return !target.text().isEmpty(); }, 60'000);
+        QTest::qWait(500);
+        DesktopDriver::run("xdotool", {"keyup", "alt"});
+        if (capsLock) DesktopDriver::run("xdotool", {"key", "Caps_Lock"});
+        QVERIFY2(arrived, qPrintable(susso->log()));
+        const QString text = target.text();
+        // System speech writes lower-case words; CapsLock or Alt would have changed them.
+        QCOMPARE(text, text.toLower());
+        QVERIFY2(text.contains("fox") || text.contains("dog"), qPrintable(text));
+    }
+
+    void terminalsGetTheirOwnPaste_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::newRow("a terminal that pastes with Ctrl+Shift+V") << "kitty";
+        QTest::newRow("a terminal without a clipboard paste") << "xterm";
+    }
+    void terminalsGetTheirOwnPaste() {
+        QFETCH(QString, windowClass);
+        TextTarget target(dir.path(), windowClass);
+        QVERIFY(target.start());
+        startSusso();
+        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+        QVERIFY(holdAndSpeak("dictation", "alt+space", speech));
+        QVERIFY2(waitUntil([&] { return target.text().contains("fox") || target.text().contains("dog"); }, 60'000),
+                 qPrintable(target.text() + "\n" + susso->log()));
+        QTest::qWait(500);
+        QVERIFY2(!target.text().contains("^V"), qPrintable(target.text()));
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (const auto target = runTextTargetIfAsked()) return *target;
+    TestCursorFlows test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_cursor_flows.moc"
