@@ -36,4 +36,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TrayIconImageTest)
-#include "test_menu_bar_icon.moc"
+#include "test_tray_icon_image.moc"
