@@ -77,6 +77,10 @@ Result<QString> inferFile(WhisperBridge::Context& context, const QString& path, 
     params.logprob_thold = -1.0f;
     params.no_speech_thold = 0.6f;
     params.suppress_blank = !warmUp;
+    // whisper.cpp pads every window to 30 s, which would make the half-second warm-up cost as
+    // much as a real transcription; an encoder context of 1.3 s runs the whole graph on what
+    // the clip holds.
+    if (warmUp) params.audio_ctx = 64;
     const QByteArray code = (warmUp ? std::optional<QString>(QStringLiteral("en")) : language).value_or(QString()).toUtf8();
     params.language = !code.isEmpty() && whisper_lang_id(code.constData()) >= 0 ? code.constData() : "auto";
     return WhisperBridge::runFull(context, params, *samples);
