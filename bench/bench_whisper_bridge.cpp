@@ -17,39 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <whisper.h>
 #include "BenchMain.h"
+#include "BenchModels.h"
 
 namespace {
 
-QString cacheDir() {
-    QString base = qEnvironmentVariable("SUSSO_CACHE_DIR");
-    if (base.isEmpty()) {
-        const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-        base = (xdg.isEmpty() ? QDir::homePath() + "/.cache" : xdg) + "/susso";
-    }
-    const QString dir = base + "/bench";
-    QDir().mkpath(dir);
-    return dir;
-}
+using BenchModels::cacheDir;
 
-const QString& modelPath() {
-    static const QString path = [] {
-        const QString p = cacheDir() + "/scripted-small-en-dims.bin";
-        if (!QFileInfo::exists(p)) {
-            const QString partial = p + ".part";
-            if (!WhisperModelWriter::write(partial, WhisperModelWriter::smallEnDims(), {" The", " scripted", " model", " answers", "."}))
-                qFatal("couldn't write the scripted model");
-            QFile::rename(partial, p);
-        }
-        return p;
-    }();
-    return path;
-}
-
-QString audioPath(int seconds) {
-    const QString path = cacheDir() + QStringLiteral("/tone-%1s.wav").arg(seconds);
-    if (!QFileInfo::exists(path)) AudioFixtures::writeWav(path, 16000, 1, AudioFixtures::tone(seconds, 16000, 1, 220));
-    return path;
-}
+const QString& modelPath() { return BenchModels::smallEnModelPath(); }
+QString audioPath(int seconds) { return BenchModels::tonePath(seconds); }
 
 QString whisperCli() {
     const QString fromEnv = qEnvironmentVariable("SUSSO_WHISPER_CLI");

@@ -2,6 +2,7 @@
 
 #include "services/APIKey.h"
 #include "app/AccessibilityGate.h"
+#include "history/HistoryStore.h"
 #include "app/HotkeyRegistry.h"
 #include "services/SussoStorage.h"
 #include "app/Updater.h"
@@ -117,7 +118,10 @@ void AppDelegate::openFirstRunIfNeeded() {
 }
 
 void AppDelegate::applicationWillTerminate() {
-    // The history writer is flushed here once the history store exists.
+    // What a session still listening has heard is kept, and a save still in its quiet time
+    // reaches the disk before the process ends.
+    if (flows_.transcriber) flows_.transcriber->saveUnfinished();
+    HistoryStore::shared().flushSync();
 }
 
 bool AppDelegate::isTranscriberRecording() const {

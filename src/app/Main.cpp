@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "services/SussoStorage.h"
 #include "engines/TranscriptionSettings.h"
+#include "listening/Transcriber.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -71,6 +72,7 @@ int runApplication(int argc, char** argv) {
 
     AppDelegate::Flows flows;
     flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
+    flows.transcriber = &Transcriber::shared();
     AppDelegate delegate(flows);
     TrayIcon trayIcon(delegate);
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate, [&delegate] { delegate.showPanel(true); });

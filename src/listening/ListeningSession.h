@@ -20,6 +20,8 @@ public:
     virtual QCoro::Task<void> flushNow() = 0;
     // The transcript as it would be copied now.
     virtual QString copyableText() const = 0;
+    // Saves what a session that has not finished has heard so far (the app is quitting).
+    virtual void saveUnfinished() {}
 
 signals:
     void stateChanged();

@@ -88,16 +88,20 @@ void SussoProcess::start(const QStringList& args) {
 void SussoProcess::drain() { log_ += QString::fromUtf8(process_.readAll()); }
 
 bool SussoProcess::waitForLog(const QString& text, int timeoutMs) {
+    return waitForLog(QRegularExpression(QRegularExpression::escape(text)), timeoutMs);
+}
+
+bool SussoProcess::waitForLog(const QRegularExpression& pattern, int timeoutMs) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
         drain();
-        if (log_.contains(text)) return true;
+        if (log_.contains(pattern)) return true;
         if (process_.state() == QProcess::NotRunning) break;
         process_.waitForReadyRead(100);
     }
     drain();
-    return log_.contains(text);
+    return log_.contains(pattern);
 }
 
 int SussoProcess::terminate() {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -33,6 +34,7 @@ public:
 
     void start(const QStringList& args = {});
     bool waitForLog(const QString& text, int timeoutMs = 10'000);
+    bool waitForLog(const QRegularExpression& pattern, int timeoutMs = 10'000);
     QString log() const { return log_; }
     QProcess& process() { return process_; }
     QString settingsFile() const;

@@ -1,0 +1,122 @@
+// Stop to final transcript: a listening session of SECONDS (120) at INTERVAL-second chunks (10)
+// on the scripted model of small.en's real dimensions, 2 threads, with the microphone fed in
+// real time. Every chunk but the last is transcribed while recording goes on, so the wait after
+// the stop should be about one chunk's inference; the anchor is the whole take transcribed at
+// once after the stop. Prints the figures and the ratios.
+//   bench_stop_to_final [SECONDS] [INTERVAL]
+#include "BenchModels.h"
+#include "engines/WhisperBridge.h"
+#include "listening/Transcriber.h"
+#include "platform/Seam.h"
+#include "support/FakeMicrophone.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// The small model through the bridge, timing each request.
+class TimedBridgeEngine : public TranscriptionEngine {
+public:
+    bool isAvailable() const override { return true; }
+    TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
+    QCoro::Task<Result<QString>> transcribe(QString path, QString language) override {
+        QElapsedTimer timer;
+        timer.start();
+        ++inFlight;
+        maxInFlight = std::max(maxInFlight, inFlight);
+        auto request = WhisperBridge::shared().transcribe(path, BenchModels::smallEnModelPath(), language);
+        Result<QString> text = co_await request;
+        --inFlight;
+        secondsEach << timer.nsecsElapsed() / 1e9;
+        co_return text;
+    }
+    QList<double> secondsEach;
+    int inFlight = 0;
+    int maxInFlight = 0;
+};
+
+double mean(const QList<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.isEmpty() ? 0 : sum / double(values.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 120;
+    const double interval = argc > 2 ? std::atof(argv[2]) : 10;
+    QTemporaryDir dir;
+
+    // Load the model before anything is timed.
+    const QString model = BenchModels::smallEnModelPath();
+    if (!WhisperBridge::shared().transcribeBlocking(BenchModels::tonePath(1), model, "en")) qFatal("the model does not load");
+
+    FakeMicrophone* mic = FakeMicrophone::install();
+    TimedBridgeEngine engine;
+    Transcriber::Services services;
+    services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
+    services.listeningEngine = [&engine] { return &engine; };
+    services.language = [] { return QStringLiteral("en"); };
+    services.clean = [](QString raw) -> QCoro::Task<QString> { co_return raw; };
+    services.saveToHistory = [](const HistoryEntry&) {};
+    services.chunkInterval = [interval] { return interval; };
+    services.chunkPath = [&dir](int seq) { return dir.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
+    Transcriber session(services);
+
+    QElapsedTimer clock;
+    QTimer feeder;
+    double fed = 0;
+    int maxPending = 0;
+    // 20 ms of tone per 20 ms of wall time, caught up if the event loop was late.
+    QObject::connect(&feeder, &QTimer::timeout, [&] {
+        const double due = clock.nsecsElapsed() / 1e9;
+        if (due > fed + 0.02) {
+            const double step = std::floor((due - fed) / 0.02) * 0.02;
+            mic->feedTone(step, 0.3, 220);
+            fed += step;
+        }
+        maxPending = std::max(maxPending, session.pendingChunks());
+    });
+
+    QElapsedTimer stopToFinal;
+    QObject::connect(&session, &ListeningSession::stateChanged, [&] {
+        if (session.state() == Transcriber::State::recording && !clock.isValid()) {
+            clock.start();
+            feeder.start(20);
+        }
+        if (session.state() == Transcriber::State::idle && stopToFinal.isValid()) app.quit();
+    });
+    QTimer::singleShot(0, [&] { session.toggle(); });
+    QTimer::singleShot(int(seconds * 1000) + 50, [&] {
+        feeder.stop();
+        std::printf("stopping: %d chunk(s) still waiting for their text\n", session.pendingChunks());
+        stopToFinal.start();
+        session.toggle();
+    });
+    app.exec();
+    const double waited = stopToFinal.nsecsElapsed() / 1e9;
+
+    // The anchor: the whole take at once, after the stop.
+    const QString whole = dir.filePath("whole.wav");
+    AudioFixtures::writeWav(whole, 16000, 1, AudioFixtures::tone(int(seconds), 16000, 1, 220));
+    QElapsedTimer anchor;
+    anchor.start();
+    if (!WhisperBridge::shared().transcribeBlocking(whole, model, "en")) qFatal("the whole take failed");
+    const double wholeSeconds = anchor.nsecsElapsed() / 1e9;
+
+    const double chunk = mean(engine.secondsEach);
+    std::printf("session %.0f s in %.0f s chunks: %d chunks, one chunk's inference %.2f s on average "
+                "(the last %.2f s), at most %d waiting at once, %d at the stop peak\n",
+                seconds, interval, int(engine.secondsEach.size()), chunk,
+                engine.secondsEach.isEmpty() ? 0.0 : engine.secondsEach.last(), engine.maxInFlight, maxPending);
+    std::printf("stop to final transcript: %.2f s = %.2f x one chunk's inference\n", waited, chunk > 0 ? waited / chunk : 0);
+    std::printf("whole take transcribed after the stop: %.2f s = %.1f x the stop-to-final wait\n", wholeSeconds,
+                waited > 0 ? wholeSeconds / waited : 0);
+    return 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// `susso history [--last N] [--json]`: saved transcripts, newest first.
+int runHistoryCommand(const QStringList& args);

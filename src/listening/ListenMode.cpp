@@ -1,0 +1,75 @@
+#include "listening/ListenMode.h"
+
+#include "core/Settings.h"
+
+namespace ListenModes {
+
+const QList<ListenMode>& allCases() {
+    static const QList<ListenMode> all{ListenMode::live, ListenMode::every5, ListenMode::every10, ListenMode::every20,
+                                       ListenMode::onStop};
+    return all;
+}
+
+QString storedValue(ListenMode mode) {
+    switch (mode) {
+    case ListenMode::live: return QStringLiteral("live");
+    case ListenMode::every5: return QStringLiteral("5");
+    case ListenMode::every10: return QStringLiteral("10");
+    case ListenMode::every20: return QStringLiteral("20");
+    case ListenMode::onStop: return QStringLiteral("stop");
+    }
+    return {};
+}
+
+std::optional<ListenMode> fromStoredValue(const QString& value) {
+    for (ListenMode mode : allCases())
+        if (storedValue(mode) == value) return mode;
+    return std::nullopt;
+}
+
+QString label(ListenMode mode) {
+    switch (mode) {
+    case ListenMode::live: return QStringLiteral("As I speak");
+    case ListenMode::every5: return QStringLiteral("Every 5 seconds");
+    case ListenMode::every10: return QStringLiteral("Every 10 seconds");
+    case ListenMode::every20: return QStringLiteral("Every 20 seconds");
+    case ListenMode::onStop: return QStringLiteral("When I stop");
+    }
+    return {};
+}
+
+QString note(ListenMode mode) {
+    switch (mode) {
+    case ListenMode::live: return {};
+    case ListenMode::every5: return QStringLiteral("Quickest of the chunked modes; more work per minute.");
+    case ListenMode::every10: return QStringLiteral("A good balance.");
+    case ListenMode::every20: return QStringLiteral("Longer chunks read better, arrive slower.");
+    case ListenMode::onStop: return QStringLiteral("Nothing until you stop, then one clean pass.");
+    }
+    return {};
+}
+
+bool liveCanRun() { return false; }
+
+ListenMode effective() {
+    const auto stored = fromStoredValue(Settings::stringValue(QString::fromLatin1(key)));
+    if (stored && *stored != ListenMode::live) return *stored;
+    return liveCanRun() ? ListenMode::live : ListenMode::every10;
+}
+
+void setCurrent(ListenMode mode) { Settings::setValue(QString::fromLatin1(key), storedValue(mode)); }
+
+double chunkInterval() {
+    switch (fromStoredValue(Settings::stringValue(QString::fromLatin1(key))).value_or(ListenMode::live)) {
+    case ListenMode::every5: return 5;
+    case ListenMode::every10: return 10;
+    case ListenMode::every20: return 20;
+    case ListenMode::onStop: return onStopInterval;
+    case ListenMode::live: break;
+    }
+    // A live choice records in chunks only when live listening could not start: then one chunk
+    // until the stop where live can run, else the every-10-seconds fallback.
+    return liveCanRun() ? onStopInterval : 10;
+}
+
+}  // namespace ListenModes

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "engines/TranscriptionEngine.h"
+#include "listening/LevelMeter.h"
+#include "listening/ListeningSession.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+class AudioRecorder;
+}
+struct HistoryEntry;
+
+// The one listening session. While it records it cuts the microphone into chunks at the listen
+// mode's interval (the hand-over between two chunk recorders is exact to the sample), sends each
+// chunk to the listening engine as soon as it is cut, and rebuilds the transcript in chunk order
+// whatever order the answers come in. When every chunk has answered after a stop, the session is
+// finished: its text becomes the last transcript and is saved to the history. Main thread only.
+class Transcriber : public ListeningSession {
+    Q_OBJECT
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString lastTranscript READ lastTranscript NOTIFY transcriptChanged)
+    Q_PROPERTY(QString liveTranscript READ liveTranscript NOTIFY transcriptChanged)
+    Q_PROPERTY(QString volatileText READ volatileText NOTIFY transcriptChanged)
+    Q_PROPERTY(QString settledTranscript READ settledTranscript NOTIFY transcriptChanged)
+    Q_PROPERTY(QString latestChunk READ latestChunk NOTIFY transcriptChanged)
+    Q_PROPERTY(QString copyableText READ copyableText NOTIFY transcriptChanged)
+    Q_PROPERTY(bool isLive READ isLive NOTIFY isLiveChanged)
+    Q_PROPERTY(QString lastChunkError READ lastChunkErrorText NOTIFY lastChunkErrorChanged)
+    Q_PROPERTY(double currentAudioLevel READ currentAudioLevel NOTIFY currentAudioLevelChanged)
+    Q_PROPERTY(QString lastEngineUsed READ lastEngineIdentifier NOTIFY lastEngineUsedChanged)
+    Q_PROPERTY(QString lastEngineName READ lastEngineName NOTIFY lastEngineUsedChanged)
+    Q_PROPERTY(QDateTime sessionStart READ sessionStart NOTIFY sessionStartChanged)
+
+public:
+    enum class State { idle, recording, transcribing, error };
+    Q_ENUM(State)
+
+    // What the session reaches outside itself. Each has a working default; tests replace them.
+    struct Services {
+        // Whether the microphone may be recorded (asked off the main thread by the default).
+        std::function<QCoro::Task<bool>()> requestMicPermission;
+        // The engine for listening, resolved afresh for every chunk.
+        std::function<TranscriptionEngine*()> listeningEngine;
+        // The language code passed to the engine.
+        std::function<QString()> language;
+        // The tidy pass over every chunk's text; whatever it answers is used.
+        std::function<QCoro::Task<QString>(QString)> clean;
+        // Keeps a finished session.
+        std::function<void(const HistoryEntry&)> saveToHistory;
+        // Seconds to the next cut, looked up before every wait.
+        std::function<double()> chunkInterval;
+        // A new chunk file's path.
+        std::function<QString(int seq)> chunkPath;
+    };
+
+    static inline const QString micDenied =
+        QStringLiteral("Microphone permission denied — check your sound settings");
+    static inline const QString nothingCanHear =
+        QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
+
+    explicit Transcriber(QObject* parent = nullptr);
+    Transcriber(Services services, QObject* parent = nullptr);
+    ~Transcriber() override;
+
+    static Transcriber& shared();
+    static Services defaultServices();
+
+    State state() const { return state_; }
+    QString stateName() const;
+    QString errorText() const { return errorText_; }
+    QString lastTranscript() const { return lastTranscript_; }
+    QString liveTranscript() const { return liveTranscript_; }
+    QString volatileText() const { return volatileText_; }
+    QString settledTranscript() const { return settledTranscript_; }
+    QString latestChunk() const { return latestChunk_; }
+    bool isLive() const { return isLive_; }
+    const std::optional<QString>& lastChunkError() const { return lastChunkError_; }
+    QString lastChunkErrorText() const { return lastChunkError_.value_or(QString()); }
+    double currentAudioLevel() const { return level_.level(); }
+    std::optional<TranscriptionEngineKind> lastEngineUsed() const { return lastEngineUsed_; }
+    QString lastEngineIdentifier() const;
+    QString lastEngineName() const;
+    QDateTime sessionStart() const { return sessionStart_; }
+    // Chunks started in this session.
+    int chunkCount() const { return nextSeq_; }
+    // Chunks sent and not yet answered.
+    int pendingChunks() const { return pendingShips_; }
+
+    // ListeningSession
+    bool isRecording() const override { return state_ == State::recording; }
+    Q_INVOKABLE void toggle() override;
+    QCoro::Task<void> flushNow() override;
+    QString copyableText() const override;
+    void saveUnfinished() override { saveCurrentToHistoryIfNeeded(); }
+
+    QCoro::Task<void> start();
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void clearChunkError();
+
+signals:
+    void transcriptChanged();
+    void isLiveChanged();
+    void lastChunkErrorChanged();
+    void currentAudioLevelChanged();
+    void lastEngineUsedChanged();
+    void sessionStartChanged();
+
+private:
+    void setState(State state, QString errorText = {});
+    void setLastChunkError(std::optional<QString> message);
+    void setLastEngineUsed(std::optional<TranscriptionEngineKind> kind);
+    void setSessionStart(QDateTime start);
+    void setTexts(QString live, QString settled, QString latest);
+    void setLastTranscript(QString text);
+    void resetSessionState();
+    Result<void> startNewChunk();
+    void scheduleChunkLoop();
+    QCoro::Task<void> chunkLoop(quint64 loopId);
+    void rotateChunk();
+    QCoro::Task<void> shipChunk(QString path, int seq, quint64 gen);
+    void rebuildTranscript();
+    void finalizeSessionIfDone();
+    void saveCurrentToHistoryIfNeeded();
+    void startLevelMonitoring();
+    void stopLevelMonitoring();
+
+    Services services_;
+    State state_ = State::idle;
+    QString errorText_;
+    QString lastTranscript_;
+    QString liveTranscript_;
+    QString volatileText_;
+    QString settledTranscript_;
+    QString latestChunk_;
+    bool isLive_ = false;
+    std::optional<QString> lastChunkError_;
+    std::optional<TranscriptionEngineKind> lastEngineUsed_;
+    QDateTime sessionStart_;
+
+    std::unique_ptr<platform::AudioRecorder> recorder_;
+    QString currentPath_;
+    int currentSeq_ = 0;
+    int nextSeq_ = 0;
+    QMap<int, QString> segments_;
+    int pendingShips_ = 0;
+    quint64 sessionGen_ = 0;
+    quint64 loopId_ = 0;
+    bool starting_ = false;
+    bool savedToHistory_ = false;
+    LevelMeter level_;
+};

@@ -1,0 +1,98 @@
+// Listening as a person does it, with the real app on the harness desktop: the listen hotkey
+// pressed through XTEST, speech played into the virtual microphone, the hotkey again; the words
+// arrive while listening, the session lands in history.json, and `susso history` prints it
+// after a restart.
+#include "support/DesktopDriver.h"
+#include "support/engines/AudioFixtures.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace DesktopDriver;
+
+namespace {
+
+int visibleSussoWindows() {
+    const auto ids = run("xdotool", {"search", "--onlyvisible", "--class", "susso"});
+    return ids ? int(ids->split('\n', Qt::SkipEmptyParts).size()) : 0;
+}
+
+}  // namespace
+
+class ListeningEndToEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (!harnessPresent()) QSKIP("needs scripts/with-desktop");
+    }
+
+    void listenSpeakStopAndFindItAgain() {
+#ifdef SUSSO_BINARY
+        QTemporaryDir home;
+        const QString speech = home.filePath("speech.wav");
+        QVERIFY(AudioFixtures::speak("The quick brown fox jumps over the lazy dog. "
+                                     "Please call me tomorrow morning. I would like a cup of coffee.",
+                                     speech));
+
+        SussoProcess app(home.path());
+        {
+            QSettings settings(app.settingsFile(), QSettings::IniFormat);
+            settings.setValue("firstRunDone", true);
+            settings.setValue("transcriptionEngine", "apple-speech");
+            settings.setValue("listenMode", "5");
+            settings.setValue("cleanupEnabled", false);
+        }
+        app.start();
+        QVERIFY2(app.waitForLog("launch finished", 20'000), qPrintable(app.log()));
+
+        QVERIFY(run("xdotool", {"key", "alt+shift+space"}));
+        QVERIFY2(app.waitForLog("session state: recording"), qPrintable(app.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(visibleSussoWindows() > 0, 10'000);  // the panel is up
+
+        QProcess player;
+        player.start("paplay", {"--device=vmic_sink", speech});
+        QVERIFY(player.waitForStarted());
+        // Words arrive from the first chunk while the speech is still playing.
+        QVERIFY2(app.waitForLog(QRegularExpression("transcript: [1-9]"), 20'000), qPrintable(app.log()));
+        QVERIFY2(!app.log().contains("session state: transcribing"), qPrintable(app.log()));
+        QVERIFY(player.waitForFinished(30'000));
+        QTest::qWait(1500);
+
+        QVERIFY(run("xdotool", {"key", "alt+shift+space"}));
+        QVERIFY2(app.waitForLog("saving the session to history", 30'000), qPrintable(app.log()));
+        QCOMPARE(app.terminate(), 0);
+
+        QFile file(home.path() + "/data/Susso/history.json");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).array();
+        QCOMPARE(entries.size(), 1);
+        const QJsonObject entry = entries[0].toObject();
+        QCOMPARE(entry["source"].toString(), QStringLiteral("listen"));
+        QCOMPARE(entry["engine"].toString(), QStringLiteral("apple-speech"));
+        QVERIFY2(entry["chunkCount"].toInt() >= 2, qPrintable(QString::number(entry["chunkCount"].toInt())));
+        const QString text = entry["text"].toString();
+        int heard = 0;
+        for (const char* word : {"quick", "brown", "fox", "lazy", "dog", "call", "tomorrow", "morning", "coffee"})
+            heard += text.contains(QLatin1String(word), Qt::CaseInsensitive);
+        QVERIFY2(heard >= 5, qPrintable(text));
+
+        // After a restart the terminal command prints it.
+        QProcess history;
+        history.setProcessEnvironment(app.environment());
+        history.start(QStringLiteral(SUSSO_BINARY), {"history", "--last", "1"});
+        QVERIFY(history.waitForFinished(15'000));
+        QCOMPARE(history.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(history.readAllStandardOutput()), text + "\n");
+#else
+        QSKIP("the susso binary is not built");
+#endif
+    }
+};
+
+QTEST_MAIN(ListeningEndToEndTest)
+#include "test_listening_end_to_end.moc"
