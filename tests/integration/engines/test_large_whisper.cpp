@@ -1,7 +1,7 @@
 // The large on-device engine's lifecycle over a generated model of the large-v3 family
 // (q5_0 weights, as the real download): loading on demand and ahead of time, the one shared
 // load, unloading after idleness, reloading after a long run, deleting, and the launch pre-warm.
-// Time is a stepped clock, so half an hour passes in a moment.
+// Time is a clock that jumps, so half an hour passes in a moment.
 #include "core/Settings.h"
 #include "engines/AudioPCMDecoder.h"
 #include "engines/LargeWhisperEngine.h"
@@ -11,7 +11,7 @@
 #include "services/SussoStorage.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineTestHome.h"
-#include "support/engines/SteppedClock.h"
+#include "support/engines/JumpClock.h"
 #include "support/engines/WhisperModelWriter.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ const QString expected = QStringLiteral("Large model here.");
 class LargeWhisperTest : public QObject {
     Q_OBJECT
     EngineTestHome home;
-    std::shared_ptr<SteppedClock> clock = std::make_shared<SteppedClock>();
+    std::shared_ptr<JumpClock> clock = std::make_shared<JumpClock>();
     QString generated, englishOnly, shortSpeech, longSpeech;
 
     LargeWhisperEngine& engine() { return LargeWhisperEngine::shared(); }

@@ -6,9 +6,9 @@
 #include <coroutine>
 #include <vector>
 
-// A clock whose time moves only when a test says so: sleeps wait until advance() carries the
+// A clock whose time jumps when a test says so: sleeps wait until advance() carries the
 // time past their end, and then resume at once, in the order they fall due.
-class SteppedClock : public Clock {
+class JumpClock : public Clock {
 public:
     TimePoint now() const override {
         return TimePoint(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(t_)));
@@ -39,7 +39,7 @@ private:
         std::coroutine_handle<> handle;
     };
     struct Pending {
-        SteppedClock* clock;
+        JumpClock* clock;
         double due;
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<> handle) { clock->waiting_.push_back({due, handle}); }
