@@ -53,9 +53,14 @@ int main(int argc, char** argv) {
     const double interval = argc > 2 ? std::atof(argv[2]) : 10;
     QTemporaryDir dir;
 
-    // Load the model before anything is timed.
+    // Load the model before anything is timed, then time one chunk's inference on its own
+    // (the session's own timings include the wait in the bridge's queue).
     const QString model = BenchModels::smallEnModelPath();
     if (!WhisperBridge::shared().transcribeBlocking(BenchModels::tonePath(1), model, "en")) qFatal("the model does not load");
+    QElapsedTimer alone;
+    alone.start();
+    if (!WhisperBridge::shared().transcribeBlocking(BenchModels::tonePath(int(interval)), model, "en")) qFatal("a chunk failed");
+    const double chunk = alone.nsecsElapsed() / 1e9;
 
     FakeMicrophone* mic = FakeMicrophone::install();
     TimedBridgeEngine engine;
@@ -110,11 +115,10 @@ int main(int argc, char** argv) {
     if (!WhisperBridge::shared().transcribeBlocking(whole, model, "en")) qFatal("the whole take failed");
     const double wholeSeconds = anchor.nsecsElapsed() / 1e9;
 
-    const double chunk = mean(engine.secondsEach);
-    std::printf("session %.0f s in %.0f s chunks: %d chunks, one chunk's inference %.2f s on average "
-                "(the last %.2f s), at most %d waiting at once, %d at the stop peak\n",
-                seconds, interval, int(engine.secondsEach.size()), chunk,
-                engine.secondsEach.isEmpty() ? 0.0 : engine.secondsEach.last(), engine.maxInFlight, maxPending);
+    std::printf("session %.0f s in %.0f s chunks: %d chunks; one chunk's inference alone %.2f s; from a chunk's cut "
+                "to its text %.2f s on average (queue included), the last %.2f s; at most %d chunks out at once\n",
+                seconds, interval, int(engine.secondsEach.size()), chunk, mean(engine.secondsEach),
+                engine.secondsEach.isEmpty() ? 0.0 : engine.secondsEach.last(), std::max(engine.maxInFlight, maxPending));
     std::printf("stop to final transcript: %.2f s = %.2f x one chunk's inference\n", waited, chunk > 0 ? waited / chunk : 0);
     std::printf("whole take transcribed after the stop: %.2f s = %.1f x the stop-to-final wait\n", wholeSeconds,
                 waited > 0 ? wholeSeconds / waited : 0);

@@ -15,6 +15,7 @@
 #include "engines/SystemSpeechEngine.h"
 #include "listening/ListeningSession.h"
 #include "listening/PanelModel.h"
+#include "listening/TranscriptPanelController.h"
 #include "platform/Clipboard.h"
 #include "platform/Seam.h"
 
@@ -99,6 +100,7 @@ void AppDelegate::createControllers() {
     // The companion window, the transcript panel and the settings window register their
     // actions in windows() when they are built; the panel's model exists from the start.
     panelModel_ = std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false));
+    createPanel();
 }
 
 void AppDelegate::restoreBotVisibility() {

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 class HoldFlow;
 class ListeningSession;
 class PanelModel;
+class TranscriptPanelController;
 
 // The hub. It owns the long-lived controllers, runs the start-up sequence, and hands each
 // window plain actions that call back here; no window holds another.
@@ -33,6 +35,8 @@ public:
         std::function<void()> showHistory;
         std::function<void()> showSettings;
         std::function<void()> showFirstRun;
+        // The bot window's frame while it is shown; the transcript panel opens beside it.
+        std::function<std::optional<QRect>()> botFrame;
     };
 
     // The listening session and the two hold flows, as far as they exist in this build.
@@ -68,6 +72,7 @@ public:
     void showSettings();
 
     PanelModel& panelModel() { return *panelModel_; }
+    TranscriptPanelController* panel() const { return panel_.get(); }
     WindowActions& windows() { return windows_; }
     bool firstRunOpen() const { return firstRunOpen_; }
 
@@ -79,6 +84,7 @@ signals:
 
 private:
     void createControllers();
+    void createPanel();  // PanelWiring.cpp
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
     void watchListeningState(QObject* source);
@@ -86,6 +92,7 @@ private:
     Flows flows_;
     WindowActions windows_;
     std::unique_ptr<PanelModel> panelModel_;
+    std::unique_ptr<TranscriptPanelController> panel_;
     bool botVisible_ = true;
     bool firstRunOpen_ = false;
     bool wasListening_ = false;

@@ -90,9 +90,15 @@ private slots:
         QVERIFY2(dark > 40, qPrintable(QString("dark pixels: %1").arg(dark)));
         QCOMPARE(red, 0);
 
-        // "Listen" is the first item; with no engine ready the panel explains.
-        QVERIFY(chooseFromTrayMenu(icon, 1));
-        QVERIFY2(app.waitForLog("listen: nothing can hear yet"), qPrintable(app.log()));
+        // "Listen" is the first item: it starts a session (System speech is ready here) or
+        // explains why not, and either way the panel opens with the keyboard. Escape puts it
+        // away again.
+        const int withoutPanel = visibleSussoWindows();
+        QVERIFY(chooseFromTrayMenu(icon, 1) || visibleSussoWindows() == withoutPanel + 1);
+        QVERIFY2(app.waitForLog("app: listen: "), qPrintable(app.log()));
+        QTRY_COMPARE(visibleSussoWindows(), withoutPanel + 1);
+        keys({"Escape"});
+        QTRY_COMPARE(visibleSussoWindows(), withoutPanel);
 
         // "Hide bot" is the fifth item; the setting appears only once the user acts.
         QCOMPARE(storedShowCompanion(app.settingsFile()), std::nullopt);
@@ -109,6 +115,7 @@ private slots:
         QVERIFY(second.process().waitForFinished(15'000));
         QCOMPARE(second.process().exitCode(), 0);
         QVERIFY2(app.waitForLog("showing the transcript panel with focus"), qPrintable(app.log()));
+        QTRY_COMPARE(visibleSussoWindows(), withoutPanel + 1);  // the first one shows its panel
         QTest::qWait(300);
         QCOMPARE(trayIcons("susso").size(), 1);
 

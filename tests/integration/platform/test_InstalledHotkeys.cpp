@@ -50,8 +50,8 @@ private slots:
         StubHoldFlow dictation, rewrite;
         AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }});
         int panelToggles = 0;
-        app.windows().togglePanel = [&] { ++panelToggles; };
         app.applicationDidFinishLaunching();
+        app.windows().togglePanel = [&] { ++panelToggles; };
         QCOMPARE(grabber.grabs.size(), std::size_t(4));
 
         QVERIFY(grabber.press(altShiftSpace));

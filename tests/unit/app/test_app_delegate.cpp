@@ -3,11 +3,13 @@
 #include "cursor/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "listening/PanelModel.h"
+#include "listening/TranscriptPanelController.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeShellServices.h"
 #include "support/TempHome.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -68,13 +70,14 @@ struct Harness {
     Harness() {
         app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }});
         auto& w = app->windows();
-        w.showPanel = [this](bool focus) { panelShows << focus; };
         w.showBot = [this] { ++botShows; };
         w.hideBot = [this] { ++botHides; };
         w.flashPress = [this] { ++flashes; };
         w.playCopyAck = [this] { ++acks; };
         w.showFirstRun = [this] { ++firstRuns; };
         app->applicationDidFinishLaunching();
+        // In place of the real panel, which launching has just wired.
+        w.showPanel = [this](bool focus) { panelShows << focus; };
     }
 };
 
@@ -212,6 +215,32 @@ private slots:
         QTRY_COMPARE(clipboard.string(), std::optional<QString>("hello there"));
         QCOMPARE(h.flashes, 1);
         QCOMPARE(h.acks, 1);
+    }
+
+    // The panel's own buttons reach the hub: Listen is listen(), Copy acknowledges through the
+    // bot without flushing, and the panel opens beside the bot's frame.
+    void thePanelIsWiredToTheHub() {
+        Harness h;
+        FakeClipboard& clipboard = FakeClipboard::install();
+        TranscriptPanelController* panel = h.app->panel();
+        QVERIFY(panel);
+        panel->listen();
+        QCOMPARE(h.session.toggles, 1);
+        QCOMPARE(h.panelShows, QList<bool>{true});
+
+        h.session.text = " said so \n";
+        panel->copy();
+        QCOMPARE(clipboard.string(), std::optional<QString>("said so"));
+        QCOMPARE(h.session.flushes, 0);
+        QCOMPARE(h.flashes, 1);
+        QCOMPARE(h.acks, 1);
+
+        const QRect bot(300, 100, 160, 160);
+        h.app->windows().botFrame = [bot] { return std::optional<QRect>(bot); };
+        panel->show(false);
+        QVERIFY(panel->window());
+        QCOMPARE(panel->window()->x(), bot.x() + bot.width() / 2 - panel->window()->width() / 2);
+        QCOMPARE(panel->window()->y(), bot.y() + bot.height() + 8);
     }
 };
 

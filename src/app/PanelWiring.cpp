@@ -1,0 +1,37 @@
+// The transcript panel's side of the hub: the actions the panel is handed, and the two the
+// hub gets back.
+#include "app/AccessibilityGate.h"
+#include "app/AppDelegate.h"
+#include "app/HotkeyRegistry.h"
+#include "listening/PanelModel.h"
+#include "listening/TranscriptPanelController.h"
+
+void AppDelegate::createPanel() {
+    QPointer<AppDelegate> self(this);
+    TranscriptPanelController::Actions actions;
+    actions.listen = [self] {
+        if (self) self->listen();
+    };
+    actions.showHistory = [self] {
+        if (self) self->showHistory();
+    };
+    actions.showSettings = [self] {
+        if (self) self->showSettings();
+    };
+    actions.openAccessibility = [] { AccessibilityGate::openSystemSettings(); };
+    actions.copied = [self] {
+        if (!self) return;
+        if (self->windows_.flashPress) self->windows_.flashPress();
+        if (self->windows_.playCopyAck) self->windows_.playCopyAck();
+    };
+    actions.anchorFrame = [self]() -> std::optional<QRect> {
+        if (!self || !self->windows_.botFrame) return std::nullopt;
+        return self->windows_.botFrame();
+    };
+    actions.listenShortcut = [] { return HotkeyRegistry::shared().shortcutText(HotkeyRegistry::toggleListen); };
+
+    panel_ = std::make_unique<TranscriptPanelController>(flows_.transcriber, *panelModel_, std::move(actions));
+    TranscriptPanelController* panel = panel_.get();
+    windows_.showPanel = [panel](bool takeFocus) { panel->show(takeFocus); };
+    windows_.togglePanel = [panel] { panel->toggle(); };
+}
