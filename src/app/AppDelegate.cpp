@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "cursor/HoldFlow.h"
+#include "engines/LargeWhisperEngine.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SystemSpeechEngine.h"
 #include "listening/ListeningSession.h"
@@ -90,7 +91,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     installHotkeys();
     // 15.
     watchHoldErrors();
-    // 16. The large on-device engine is asked to pre-warm here once it exists.
+    // 16.
+    LargeWhisperEngine::shared().prewarmAtLaunchIfDefault();
     qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
 }
 

@@ -30,6 +30,8 @@ const MachineProfile& MachineProfile::current() {
         const long pageSize = ::sysconf(_SC_PAGESIZE);
         p.memoryBytes = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
         p.hasSystemSpeech = platform::installed<platform::SpeechRecognizer>();
+        const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+        p.cores = online > 0 ? unsigned(online) : 1;
         return p;
     }();
     return profile;
@@ -46,6 +48,7 @@ long long MachineProfile::roundedGigabytes() const {
 }
 
 TranscriptionEngineKind MachineProfile::recommendedEngine() const {
+    if (cores < largeModelCores) return TranscriptionEngineKind::whisperLocal;
     if (isHighEndChip()) return TranscriptionEngineKind::whisperLarge;
     if (roundedGigabytes() >= 24) return TranscriptionEngineKind::whisperLarge;
     return TranscriptionEngineKind::whisperLocal;

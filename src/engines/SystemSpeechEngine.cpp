@@ -1,6 +1,5 @@
 #include "engines/SystemSpeechEngine.h"
 
-#include "core/Clock.h"
 #include "engines/AudioPCMDecoder.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/Seam.h"
@@ -11,8 +10,6 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -57,8 +54,7 @@ void SystemSpeechEngine::refreshAvailability() {
 void SystemSpeechEngine::installModel() {
     if (installing_) return;
     installing_ = true;
-    setLastError({});
-    setDownloadProgress(0.0);
+    beginAttempt();
     runInstall(++generation_);
 }
 
@@ -96,7 +92,7 @@ void SystemSpeechEngine::finishInstall() {
     setLocaleSupported(true);
     setModelInstalled(true);
     setDownloadProgress(1.0);
-    clearProgressLater(generation_);
+    clearProgressLater();
 }
 
 void SystemSpeechEngine::failInstall(const QString& message) {
@@ -105,18 +101,10 @@ void SystemSpeechEngine::failInstall(const QString& message) {
     setLastError(message);
 }
 
-QCoro::Task<void> SystemSpeechEngine::clearProgressLater(quint64 generation) {
-    QPointer<SystemSpeechEngine> self(this);
-    auto sleeping = Clock::shared().sleep(1500ms);
-    co_await std::move(sleeping);
-    if (!self || generation != generation_ || installing_) co_return;
-    setDownloadProgress(std::nullopt);
-}
-
 void SystemSpeechEngine::cancelDownload() {
     ++generation_;
     installing_ = false;
-    setDownloadProgress(std::nullopt);
+    abandonAttempt();
 }
 
 QCoro::Task<Result<QString>> SystemSpeechEngine::transcribe(QString filePath, QString languageCode) {
@@ -133,21 +121,6 @@ QCoro::Task<Result<QString>> SystemSpeechEngine::transcribe(QString filePath, QS
     co_return text->trimmed();
 }
 
-void SystemSpeechEngine::setDownloadProgress(std::optional<double> value) {
-    if (value == downloadProgress_) return;
-    downloadProgress_ = value;
-    emit downloadProgressChanged();
-}
-void SystemSpeechEngine::setLastError(const QString& value) {
-    if (value == lastError_) return;
-    lastError_ = value;
-    emit lastErrorChanged();
-}
-void SystemSpeechEngine::setModelInstalled(bool value) {
-    if (value == isModelInstalled_) return;
-    isModelInstalled_ = value;
-    emit isModelInstalledChanged();
-}
 void SystemSpeechEngine::setLocaleSupported(bool value) {
     if (value == localeSupported_) return;
     localeSupported_ = value;

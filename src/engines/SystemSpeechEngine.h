@@ -1,32 +1,24 @@
 #pragma once
 
+#include "engines/ModelDownloadState.h"
 #include "engines/TranscriptionEngine.h"
 
-#include <QObject>
-#include <QVariant>
 #include <optional>
 
 // "System speech": the system's own recogniser (PocketSphinx on Linux). It needs no key; the
 // language's model files must be installed on the system. Main thread only.
-class SystemSpeechEngine : public QObject, public TranscriptionEngine {
+class SystemSpeechEngine : public ModelDownloadState, public TranscriptionEngine {
     Q_OBJECT
-    Q_PROPERTY(QVariant downloadProgress READ downloadProgressVariant NOTIFY downloadProgressChanged)
-    Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
-    Q_PROPERTY(bool isModelInstalled READ isModelInstalled NOTIFY isModelInstalledChanged)
     Q_PROPERTY(bool localeSupported READ localeSupported NOTIFY localeSupportedChanged)
 public:
     // Needs the platform's SpeechRecognizer.
     static SystemSpeechEngine& shared();
     static inline const QString errorDomain = QStringLiteral("Susso.AppleSpeech");
 
-    bool isAvailable() const override { return localeSupported_ && isModelInstalled_; }
+    bool isAvailable() const override { return localeSupported_ && isModelInstalled(); }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override;
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::systemSpeech; }
 
-    std::optional<double> downloadProgress() const { return downloadProgress_; }
-    QVariant downloadProgressVariant() const { return downloadProgress_ ? QVariant(*downloadProgress_) : QVariant(); }
-    QString lastError() const { return lastError_; }
-    bool isModelInstalled() const { return isModelInstalled_; }
     bool localeSupported() const { return localeSupported_; }
     bool isInstalling() const { return installing_; }
 
@@ -38,25 +30,18 @@ public:
     Q_INVOKABLE void cancelDownload();
 
 signals:
-    void downloadProgressChanged();
-    void lastErrorChanged();
-    void isModelInstalledChanged();
     void localeSupportedChanged();
+
+protected:
+    bool attemptRunning() const override { return installing_; }
 
 private:
     SystemSpeechEngine();
     QCoro::Task<void> runInstall(quint64 generation);
     void finishInstall();
     void failInstall(const QString& message);
-    QCoro::Task<void> clearProgressLater(quint64 generation);
-    void setDownloadProgress(std::optional<double> value);
-    void setLastError(const QString& value);
-    void setModelInstalled(bool value);
     void setLocaleSupported(bool value);
 
-    std::optional<double> downloadProgress_;
-    QString lastError_;
-    bool isModelInstalled_ = false;
     bool localeSupported_ = false;
     bool installing_ = false;
     quint64 generation_ = 0;

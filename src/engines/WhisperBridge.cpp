@@ -41,7 +41,13 @@ WhisperBridge& WhisperBridge::shared() {
     return *bridge;
 }
 
-WhisperBridge::WhisperBridge() { whisper_log_set(quietLog, nullptr); }
+// whisper.cpp's own log goes nowhere; set once, before the first load of any model.
+static void silenceWhisperLog() {
+    static std::once_flag once;
+    std::call_once(once, [] { whisper_log_set(quietLog, nullptr); });
+}
+
+WhisperBridge::WhisperBridge() { silenceWhisperLog(); }
 
 QCoro::Task<Result<QString>> WhisperBridge::transcribe(QString audioPath, QString modelPath, QString languageCode) {
     auto queued = inferenceSerializer_.run([this, audioPath, modelPath, languageCode]() -> QCoro::Task<Result<QString>> {
@@ -75,25 +81,29 @@ QString WhisperBridge::loadedModelPath() const {
 Result<std::shared_ptr<WhisperBridge::Context>> WhisperBridge::acquireContext(const QString& modelPath) {
     std::lock_guard lock(contextLock_);
     if (loadedContext_ && loadedContext_->modelPath == modelPath) return loadedContext_;
-    if (!QFileInfo(modelPath).isFile()) return std::unexpected(bridgeError(-1, QStringLiteral("Whisper model not found at ") + modelPath));
-
-    // whisper.cpp reads its input on trust; a damaged file is refused before it gets there.
-    if (auto shape = WhisperModelCheck::inspect(modelPath); !shape) {
-        loadedContext_.reset();
-        return std::unexpected(shape.error());
+    auto context = loadContext(modelPath);
+    if (!context) {
+        if (context.error().code != -1) loadedContext_.reset();  // a missing file leaves the cache alone
+        return std::unexpected(context.error());
     }
+    loadedContext_ = *context;
+    return *context;
+}
+
+Result<std::shared_ptr<WhisperBridge::Context>> WhisperBridge::loadContext(const QString& modelPath) {
+    silenceWhisperLog();
+    if (!QFileInfo(modelPath).isFile()) return std::unexpected(bridgeError(-1, QStringLiteral("Whisper model not found at ") + modelPath));
+    // whisper.cpp reads its input on trust; a damaged file is refused before it gets there.
+    if (auto shape = WhisperModelCheck::inspect(modelPath); !shape) return std::unexpected(shape.error());
     whisper_context_params params = whisper_context_default_params();
     params.use_gpu = false;
     whisper_context* whisper = whisper_init_from_file_with_params(QFile::encodeName(modelPath).constData(), params);
-    if (!whisper) {
-        loadedContext_.reset();
+    if (!whisper)
         return std::unexpected(bridgeError(-3, QStringLiteral("Whisper couldn't load the model at %1. Delete it and "
                                                               "download it again.").arg(modelPath)));
-    }
     auto context = std::make_shared<Context>();
     context->modelPath = modelPath;
     context->whisper = whisper;
-    loadedContext_ = context;
     return context;
 }
 
@@ -107,7 +117,10 @@ Result<QString> WhisperBridge::infer(Context& context, const std::vector<float>&
     params.suppress_blank = true;
     const QByteArray language = languageCode.toUtf8();
     if (isGivenLanguage(languageCode) && whisper_lang_id(language.constData()) >= 0) params.language = language.constData();
+    return runFull(context, params, samples);
+}
 
+Result<QString> WhisperBridge::runFull(Context& context, const whisper_full_params& params, const std::vector<float>& samples) {
     if (whisper_full(context.whisper, params, samples.data(), int(samples.size())) != 0)
         return std::unexpected(bridgeError(-4, QStringLiteral("Whisper couldn't transcribe this recording.")));
     QStringList segments;

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct whisper_context;
+struct whisper_full_params;
 
 // Runs Whisper models through whisper.cpp. One loaded context is kept between requests and
 // reused while the model file stays the same; requests run one at a time, in arrival order,
@@ -30,6 +31,12 @@ public:
     Result<std::shared_ptr<Context>> acquireContext(const QString& modelPath);
     static Result<QString> infer(Context& context, const std::vector<float>& samples, const QString& languageCode);
     Result<QString> transcribeBlocking(const QString& audioPath, const QString& modelPath, const QString& languageCode);
+
+    // A context of its own for the model file, checked first and not cached (the large engine
+    // keeps its own). Blocking.
+    static Result<std::shared_ptr<Context>> loadContext(const QString& modelPath);
+    // Full inference with the given parameters; the joined, cleaned text of the segments.
+    static Result<QString> runFull(Context& context, const whisper_full_params& params, const std::vector<float>& samples);
 
     static bool isWhisperNoiseToken(const QString& text);
     // Trims each segment, drops the empty and the noise ones, joins the rest with one space.

@@ -73,6 +73,14 @@ Result<Shape> inspect(const QString& path) {
                       s.nTextState % s.nTextHead == 0 && s.nTextLayer > 0 && s.nTextLayer <= 256 &&
                       s.nMels > 0 && s.nMels <= 1024 && s.ftype >= 0;
     if (!sane) return std::unexpected(damaged(path, QStringLiteral("its dimensions are impossible")));
+    // The mel bins follow the vocabulary: whisper.cpp reads the vocabulary size to know
+    // large-v3's token layout, and its audio front end must match what the encoder was trained on.
+    const bool knownFamily = s.nMels == Shape::largeV3Mels ? s.nVocab == Shape::largeV3Vocabulary
+                                                           : s.nMels == 80 && s.nVocab != Shape::largeV3Vocabulary;
+    if (!knownFamily)
+        return std::unexpected(damaged(path, QStringLiteral("its %1 mel bins don't belong with a vocabulary of %2")
+                                                 .arg(s.nMels)
+                                                 .arg(s.nVocab)));
     const ggml_type weightType = ggml_ftype_to_ggml_type(ggml_ftype(s.ftype % GGML_QNT_VERSION_FACTOR));
     if (weightType == GGML_TYPE_COUNT) return std::unexpected(damaged(path, QStringLiteral("its weight type is unknown")));
 

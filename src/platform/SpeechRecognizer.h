@@ -4,11 +4,33 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform {
+
+// A recognition of live speech: samples go in as they are captured, and each call answers what
+// the recogniser hears so far. Utterances end where the recogniser detects silence. Used from
+// one thread at a time.
+class LiveRecognition {
+public:
+    struct Heard {
+        // The hypothesis for the utterance in progress; empty between utterances.
+        QString partial;
+        // Final hypotheses of the utterances that ended during this call, in order, spaced so
+        // that concatenating every final of the recognition gives the whole text.
+        QStringList finals;
+    };
+    virtual ~LiveRecognition() = default;
+    // 16 kHz mono 16-bit samples, in stream order.
+    virtual Heard feed(const std::int16_t* samples, std::size_t count) = 0;
+    // The input has ended: the utterance in progress is final.
+    virtual Heard finish() = 0;
+};
 
 // The system's speech recogniser. Languages are named by BCP 47 tags ("en", "en-US"); a
 // language is supported when the system has an acoustic model for it installed.
@@ -25,6 +47,12 @@ public:
     // The final hypothesis for a whole utterance of 16 kHz mono 16-bit samples. Blocks; callable
     // from any thread (calls are serialised inside).
     virtual Result<QString> recognize(const QString& locale, const std::vector<short>& samples) = 0;
+    // A live recognition for a supported locale, with its own decoder. Blocks while the model
+    // loads; callable from any thread.
+    virtual Result<std::unique_ptr<LiveRecognition>> startLive(const QString& locale) {
+        Q_UNUSED(locale);
+        return failure(QStringLiteral("Susso.AppleSpeech"), -306, QStringLiteral("System speech can't listen live on this computer."));
+    }
 };
 
 }  // namespace platform

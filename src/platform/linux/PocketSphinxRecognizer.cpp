@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <pocketsphinx.h>
 
 namespace {
@@ -67,19 +68,9 @@ Result<QString> PocketSphinxRecognizer::recognize(const QString& locale, const s
     if (!decoder_ || decoderLocale_ != locale) {
         if (decoder_) ps_free(static_cast<ps_decoder_t*>(decoder_));
         decoder_ = nullptr;
-        const auto model = modelFor(locale);
-        if (!model)
-            return std::unexpected(recognizerError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
-        const QByteArray hmm = QFile::encodeName(model->hmm), lm = QFile::encodeName(model->lm),
-                         dict = QFile::encodeName(model->dict);
-        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(),
-                                       "-dict", dict.constData(), "-logfn", "/dev/null", nullptr);
-        if (config) {
-            decoder_ = ps_init(config);
-            cmd_ln_free_r(config);
-        }
-        if (!decoder_)
-            return std::unexpected(recognizerError(-304, QStringLiteral("System speech couldn't load its model for “%1”.").arg(locale)));
+        auto made = makeDecoder(locale);
+        if (!made) return std::unexpected(made.error());
+        decoder_ = *made;
         decoderLocale_ = locale;
     }
     auto* decoder = static_cast<ps_decoder_t*>(decoder_);
@@ -89,4 +80,87 @@ Result<QString> PocketSphinxRecognizer::recognize(const QString& locale, const s
     int32 score = 0;
     const char* hypothesis = ps_get_hyp(decoder, &score);
     return hypothesis ? QString::fromUtf8(hypothesis).trimmed() : QString();
+}
+
+Result<void*> PocketSphinxRecognizer::makeDecoder(const QString& locale) const {
+    const auto model = modelFor(locale);
+    if (!model)
+        return std::unexpected(recognizerError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
+    const QByteArray hmm = QFile::encodeName(model->hmm), lm = QFile::encodeName(model->lm),
+                     dict = QFile::encodeName(model->dict);
+    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
+                                   dict.constData(), "-logfn", "/dev/null", nullptr);
+    ps_decoder_t* decoder = nullptr;
+    if (config) {
+        decoder = ps_init(config);
+        cmd_ln_free_r(config);
+    }
+    if (!decoder)
+        return std::unexpected(recognizerError(-304, QStringLiteral("System speech couldn't load its model for “%1”.").arg(locale)));
+    return static_cast<void*>(decoder);
+}
+
+namespace {
+
+// PocketSphinx in continuous mode: one utterance runs from the first speech its voice-activity
+// detection hears to the silence after it; then the next one starts.
+class PocketSphinxLive : public platform::LiveRecognition {
+public:
+    explicit PocketSphinxLive(ps_decoder_t* decoder) : decoder_(decoder) { ps_start_utt(decoder_); }
+    ~PocketSphinxLive() override { ps_free(decoder_); }
+
+    Heard feed(const std::int16_t* samples, std::size_t count) override {
+        Heard heard;
+        if (count == 0 || ended_) return heard;
+        // In steps of 20 ms, so that an utterance that ends and one that starts within the
+        // same batch stay two utterances; the partial hypothesis is read once, at the end.
+        constexpr std::size_t step = 320;
+        for (std::size_t at = 0; at < count; at += step) {
+            ps_process_raw(decoder_, samples + at, std::min(step, count - at), FALSE, FALSE);
+            const bool inSpeech = ps_get_in_speech(decoder_);
+            if (inSpeech) inUtterance_ = true;
+            if (inUtterance_ && !inSpeech) {
+                endUtterance(heard);
+                ps_start_utt(decoder_);
+            }
+        }
+        if (inUtterance_) heard.partial = hypothesis();
+        return heard;
+    }
+
+    Heard finish() override {
+        Heard heard;
+        endUtterance(heard);
+        ended_ = true;
+        return heard;
+    }
+
+private:
+    QString hypothesis() {
+        int32 score = 0;
+        const char* text = ps_get_hyp(decoder_, &score);
+        return text ? QString::fromUtf8(text).trimmed() : QString();
+    }
+    void endUtterance(Heard& heard) {
+        if (ended_) return;
+        ps_end_utt(decoder_);
+        inUtterance_ = false;
+        const QString text = hypothesis();
+        if (text.isEmpty()) return;
+        heard.finals.append(anyFinal_ ? u' ' + text : text);
+        anyFinal_ = true;
+    }
+
+    ps_decoder_t* decoder_;
+    bool inUtterance_ = false;
+    bool anyFinal_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<platform::LiveRecognition>> PocketSphinxRecognizer::startLive(const QString& locale) {
+    auto decoder = makeDecoder(locale);
+    if (!decoder) return std::unexpected(decoder.error());
+    return std::make_unique<PocketSphinxLive>(static_cast<ps_decoder_t*>(*decoder));
 }

@@ -16,12 +16,15 @@ public:
     std::optional<QString> packageFor(const QString& tag) override;
     QCoro::Task<Result<void>> installPackage(QString package, std::function<void(double)> progress) override;
     Result<QString> recognize(const QString& locale, const std::vector<short>& samples) override;
+    Result<std::unique_ptr<platform::LiveRecognition>> startLive(const QString& locale) override;
 
 private:
     struct Model {
         QString folder, hmm, lm, dict;
     };
     std::optional<Model> modelFor(const QString& locale) const;
+    // A new decoder (a ps_decoder_t) for the locale's model.
+    Result<void*> makeDecoder(const QString& locale) const;
 
     QString modelRoot_;
     std::mutex decoderLock_;

@@ -124,6 +124,14 @@ private slots:
         const qint32 odd = 65;
         memcpy(states.data() + 4 + 6 * 4, &odd, 4);
         QTest::newRow("text and audio states differ") << states;
+        QByteArray mels = good;
+        const qint32 largeMels = 128;
+        memcpy(mels.data() + 4 + 9 * 4, &largeMels, 4);
+        QTest::newRow("128 mel bins with an English vocabulary") << mels;
+        QByteArray largeVocab = good;
+        const qint32 v3 = 51866;
+        memcpy(largeVocab.data() + 4, &v3, 4);
+        QTest::newRow("large-v3 vocabulary with 80 mel bins") << largeVocab;
         QTest::newRow("text file") << QByteArray("just some words, not a model\n");
     }
 

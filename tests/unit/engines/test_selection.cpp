@@ -137,20 +137,24 @@ private slots:
         QTest::addColumn<QString>("chip");
         QTest::addColumn<double>("gib");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ends in a space and Max") << "Some CPU Max " << 8.0 << "whisperkit-turbo";
-        QTest::newRow("plain chip, 16 GB") << "AMD Ryzen 7 5800X" << 16.0 << "whisper-local";
-        QTest::newRow("plain chip, 8 GB: never system speech") << "AMD Ryzen 7 5800X" << 8.0 << "whisper-local";
-        QTest::newRow("plain chip, 24 GB") << "AMD Ryzen 7 5800X" << 24.0 << "whisperkit-turbo";
-        QTest::newRow("23.5 GiB rounds to 24") << "AMD Ryzen 7 5800X" << 23.5 << "whisperkit-turbo";
-        QTest::newRow("Pro without a space before it") << "AMD RyzenPro 7" << 8.0 << "whisper-local";
-        QTest::newRow("ultra") << "Core Ultra 7 155H" << 8.0 << "whisperkit-turbo";
+        QTest::addColumn<unsigned>("cores");
+        QTest::newRow("ends in a space and Max") << "Some CPU Max " << 8.0 << "whisperkit-turbo" << 8u;
+        QTest::newRow("plain chip, 16 GB") << "AMD Ryzen 7 5800X" << 16.0 << "whisper-local" << 16u;
+        QTest::newRow("plain chip, 8 GB: never system speech") << "AMD Ryzen 7 5800X" << 8.0 << "whisper-local" << 16u;
+        QTest::newRow("plain chip, 24 GB") << "AMD Ryzen 7 5800X" << 24.0 << "whisperkit-turbo" << 16u;
+        QTest::newRow("23.5 GiB rounds to 24") << "AMD Ryzen 7 5800X" << 23.5 << "whisperkit-turbo" << 4u;
+        QTest::newRow("Pro without a space before it") << "AMD RyzenPro 7" << 8.0 << "whisper-local" << 8u;
+        QTest::newRow("ultra") << "Core Ultra 7 155H" << 8.0 << "whisperkit-turbo" << 16u;
+        QTest::newRow("24 GB on two processors") << "Intel(R) Xeon(R) CPU" << 24.0 << "whisper-local" << 2u;
+        QTest::newRow("Max on three processors") << "Some CPU Max" << 64.0 << "whisper-local" << 3u;
     }
 
     void recommendation() {
         QFETCH(QString, chip);
         QFETCH(double, gib);
         QFETCH(QString, expected);
-        const MachineProfile profile{chip, std::uint64_t(gib * double(1ull << 30)), true};
+        QFETCH(unsigned, cores);
+        const MachineProfile profile{chip, std::uint64_t(gib * double(1ull << 30)), true, cores};
         QCOMPARE(EngineKind::identifier(profile.recommendedEngine()), expected);
     }
 

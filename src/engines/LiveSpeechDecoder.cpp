@@ -1,0 +1,176 @@
+#include "engines/LiveSpeechDecoder.h"
+
+#include "platform/AudioCapture.h"
+#include "platform/Seam.h"
+#include "platform/SpeechRecognizer.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+struct LiveSpeechDecoder::Shared {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<std::vector<std::int16_t>> samples;  // captured, not yet decoded
+    bool closing = false;                           // no more samples: finish the utterance
+    bool cancelled = false;                         // stop without finishing
+    std::vector<platform::LiveRecognition::Heard> heard;  // decoded, not yet shown
+};
+
+namespace {
+
+// The loop on the decoder's thread: decodes whatever has been captured since the last turn,
+// hands the results over, and at the close finishes the utterance in progress.
+void decodeLoop(std::shared_ptr<platform::LiveRecognition> recognition, std::shared_ptr<LiveSpeechDecoder::Shared> shared,
+                std::function<void()> announce) {
+    std::vector<std::int16_t> batch;
+    for (;;) {
+        bool closing = false;
+        {
+            std::unique_lock lock(shared->lock);
+            shared->wake.wait(lock, [&] { return !shared->samples.empty() || shared->closing || shared->cancelled; });
+            if (shared->cancelled) return;
+            batch.clear();
+            for (const auto& buffer : shared->samples) batch.insert(batch.end(), buffer.begin(), buffer.end());
+            shared->samples.clear();
+            closing = shared->closing;
+        }
+        auto heard = recognition->feed(batch.data(), batch.size());
+        if (closing) {
+            auto last = recognition->finish();
+            heard.finals.append(last.finals);
+            heard.partial.clear();
+        }
+        {
+            std::lock_guard lock(shared->lock);
+            shared->heard.push_back(std::move(heard));
+        }
+        announce();
+        if (closing) return;
+    }
+}
+
+}  // namespace
+
+LiveSpeechDecoder::LiveSpeechDecoder(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>()) {
+    thread_.setMaxThreadCount(1);
+    thread_.setExpiryTimeout(-1);
+}
+
+LiveSpeechDecoder::~LiveSpeechDecoder() {
+    cancel();
+    thread_.waitForDone();
+}
+
+double LiveSpeechDecoder::levelOf(const float* samples, std::size_t count) {
+    if (count == 0) return 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += double(samples[i]) * samples[i];
+    return std::min(std::sqrt(sum / double(count)) * 18.0, 1.0);
+}
+
+QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
+    if (tap_ >= 0 || finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening has already started."));
+    QPointer<LiveSpeechDecoder> self(this);
+    auto& recognizer = platform::get<platform::SpeechRecognizer>();
+    const auto model = recognizer.supportedLocale(locale);  // "en" finds the installed "en-US"
+    if (!model)
+        co_return failure(QStringLiteral("Susso.AppleSpeech"), -302,
+                          QStringLiteral("System speech doesn't support the selected language on this computer."));
+    QFuture<Result<std::shared_ptr<platform::LiveRecognition>>> loading =
+        QtConcurrent::run(&thread_, [&recognizer, tag = *model]() -> Result<std::shared_ptr<platform::LiveRecognition>> {
+            auto made = recognizer.startLive(tag);
+            if (!made) return std::unexpected(made.error());
+            return std::shared_ptr<platform::LiveRecognition>(std::move(*made));
+        });
+    auto recognition = co_await loading;
+    if (!self) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
+    if (!recognition) co_return std::unexpected(recognition.error());
+    if (finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
+
+    std::shared_ptr<Shared> shared = shared_;
+    auto tap = platform::get<platform::AudioCapture>().addTap(
+        [this, shared](const float* samples, std::size_t count) {
+            std::vector<std::int16_t> pcm(count);
+            for (std::size_t i = 0; i < count; ++i)
+                pcm[i] = std::int16_t(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+            {
+                std::lock_guard lock(shared->lock);
+                shared->samples.push_back(std::move(pcm));
+            }
+            shared->wake.notify_one();
+            const double level = levelOf(samples, count);
+            QMetaObject::invokeMethod(this, [this, level] { emit levelChanged(level); }, Qt::QueuedConnection);
+        },
+        this, [this](const QString&) { finish(); });
+    if (!tap) co_return std::unexpected(tap.error());
+    tap_ = *tap;
+    loop_ = QtConcurrent::run(&thread_, decodeLoop, *recognition, shared,
+                              [this] { QMetaObject::invokeMethod(this, &LiveSpeechDecoder::drain, Qt::QueuedConnection); });
+    co_return Result<void>{};
+}
+
+void LiveSpeechDecoder::drain() {
+    std::vector<platform::LiveRecognition::Heard> heard;
+    {
+        std::lock_guard lock(shared_->lock);
+        heard.swap(shared_->heard);
+    }
+    for (const auto& h : heard) {
+        for (const QString& text : h.finals) {
+            settled_ += text;
+            volatile_.clear();
+            emit textChanged(settled_, volatile_);
+        }
+        if (h.partial != volatile_ && !(h.partial.isEmpty() && !h.finals.isEmpty())) {
+            volatile_ = h.partial;
+            emit textChanged(settled_, volatile_);
+        }
+    }
+}
+
+void LiveSpeechDecoder::removeTap() {
+    if (tap_ < 0) return;
+    platform::get<platform::AudioCapture>().removeTap(tap_);
+    tap_ = -1;
+}
+
+QCoro::Task<QString> LiveSpeechDecoder::finish() {
+    if (!finished_) {
+        finished_ = true;
+        removeTap();
+        {
+            std::lock_guard lock(shared_->lock);
+            shared_->closing = true;
+        }
+        shared_->wake.notify_one();
+        if (loop_.isValid()) {
+            QPointer<LiveSpeechDecoder> self(this);
+            QFuture<void> loop = loop_;
+            co_await loop;
+            if (!self) co_return QString();
+            drain();  // every result, including those whose announcement is still queued
+        }
+        if (!volatile_.isEmpty()) {
+            volatile_.clear();
+            emit textChanged(settled_, volatile_);
+        }
+    }
+    co_return settled_.trimmed();
+}
+
+void LiveSpeechDecoder::cancel() {
+    finished_ = true;
+    removeTap();
+    {
+        std::lock_guard lock(shared_->lock);
+        shared_->cancelled = true;
+    }
+    shared_->wake.notify_one();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/Error.h"
+
+#include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <memory>
+
+// Live listening's recogniser: a tap on the shared microphone stream feeds System speech's
+// streaming decoder, which runs on a thread of its own. The words of the utterance being
+// spoken are the volatile text; each utterance's final words are appended to the settled text
+// when the recogniser hears the silence after it. The level comes from the same samples.
+// Everything observable lives on the main thread.
+class LiveSpeechDecoder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString settled READ settled NOTIFY textChanged)
+    Q_PROPERTY(QString volatileText READ volatileText NOTIFY textChanged)
+public:
+    explicit LiveSpeechDecoder(QObject* parent = nullptr);
+    ~LiveSpeechDecoder() override;
+
+    // Loads the recogniser for a language tag ("en", "en-GB": any installed model of the
+    // language) on the decoder's thread and starts listening. Fails when the language has no
+    // model or the microphone can't start.
+    QCoro::Task<Result<void>> start(QString locale);
+    // Stops listening, lets the decoder finish the utterance in progress, and answers every
+    // final result, trimmed at both ends. The volatile text is then empty.
+    QCoro::Task<QString> finish();
+    // Stops at once, without a final text.
+    void cancel();
+
+    QString settled() const { return settled_; }
+    QString volatileText() const { return volatile_; }
+    bool isRunning() const { return tap_ >= 0; }
+
+    // min(√(Σx² / n) × 18, 1) over one buffer of samples in [-1, 1]; 0 for an empty buffer.
+    static double levelOf(const float* samples, std::size_t count);
+
+signals:
+    // After every result: the settled and the volatile text.
+    void textChanged(const QString& settled, const QString& volatileText);
+    // For every microphone buffer.
+    void levelChanged(double level);
+
+public:
+    // What the microphone tap, the decoding thread and the main thread share.
+    struct Shared;
+
+private:
+    void removeTap();
+    void drain();
+
+    std::shared_ptr<Shared> shared_;
+    QThreadPool thread_;  // one thread: the model load, then the decoding loop
+    QFuture<void> loop_;
+    int tap_ = -1;
+    bool finished_ = false;
+    QString settled_;
+    QString volatile_;
+};
