@@ -1,5 +1,6 @@
 // Every view takes its colours from the shared style: no QML file outside src/ui/style names a
-// colour of its own.
+// colour of its own. The bot's 3D scene is the exception: its lights and materials belong to
+// the model, not to the look of the windows.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -18,7 +19,7 @@ QStringList colourLiterals(const QString& srcDir) {
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(srcDir.size() + 1);
-        if (relative.startsWith("ui/style/")) continue;
+        if (relative.startsWith("ui/style/") || relative.startsWith("bot/")) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             found << relative + " could not be read";
