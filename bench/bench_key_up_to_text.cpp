@@ -6,6 +6,7 @@
 // time, less the process's start-up) and the decoding of the take on its own.
 //
 //   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions]
+#include "BenchModels.h"
 #include "engines/AudioPCMDecoder.h"
 #include "support/DesktopDriver.h"
 #include "support/cursor/TextTarget.h"
@@ -26,28 +27,10 @@
 
 namespace {
 
-QString cacheDir() {
-    QString base = qEnvironmentVariable("SUSSO_CACHE_DIR");
-    if (base.isEmpty()) {
-        const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-        base = (xdg.isEmpty() ? QDir::homePath() + "/.cache" : xdg) + "/susso";
-    }
-    const QString dir = base + "/bench";
-    QDir().mkpath(dir);
-    return dir;
-}
+using BenchModels::cacheDir;
 
 // The scripted model with small.en's dimensions, shared with the bridge benchmark.
-QString scriptedModel() {
-    const QString path = cacheDir() + "/scripted-small-en-dims.bin";
-    if (!QFileInfo::exists(path)) {
-        const QString partial = path + ".part";
-        if (!WhisperModelWriter::write(partial, WhisperModelWriter::smallEnDims(), {" The", " scripted", " model", " answers", "."}))
-            qFatal("couldn't write the scripted model");
-        QFile::rename(partial, path);
-    }
-    return path;
-}
+QString scriptedModel() { return BenchModels::smallEnModelPath(); }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer timer;
