@@ -57,7 +57,9 @@ private slots:
         // explains why not, and either way the panel opens with the keyboard. Escape puts it
         // away again.
         const int withoutPanel = visibleSussoWindows();
-        QVERIFY(chooseFromTrayMenu(icon, 1) || visibleSussoWindows() == withoutPanel + 1);
+        // The panel may map a moment after the menu goes, so the window count is waited for.
+        const bool menuClosed = chooseFromTrayMenu(icon, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(menuClosed || visibleSussoWindows() == withoutPanel + 1, 10'000);
         QVERIFY2(app.waitForLog("app: listen: "), qPrintable(app.log()));
         QTRY_COMPARE(visibleSussoWindows(), withoutPanel + 1);
         keys({"Escape"});
