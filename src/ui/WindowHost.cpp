@@ -1,0 +1,72 @@
+#include "ui/WindowHost.h"
+
+#include "core/Log.h"
+
+#include <QEvent>
+#include <QQmlEngine>
+#include <QQuickView>
+
+WindowHost::WindowHost(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::create() {
+    view_ = std::make_unique<QQuickView>();
+    view_->setTitle(options_.title);
+    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->setInitialProperties(options_.properties);
+    view_->setSource(options_.source);
+    for (const QQmlError& error : view_->errors())
+        qCWarning(appLog) << options_.name << "window:" << error.toString();
+    view_->resize(options_.size);
+    if (options_.resizable) {
+        if (options_.minimumSize.isValid()) view_->setMinimumSize(options_.minimumSize);
+    } else {
+        view_->setMinimumSize(options_.size);
+        view_->setMaximumSize(options_.size);
+    }
+    view_->installEventFilter(this);
+    connect(view_.get(), &QQuickWindow::frameSwapped, this, [this] {
+        if (!waitingForFrame_) return;
+        waitingForFrame_ = false;
+        const qint64 ms = opening_.elapsed();
+        qCInfo(appLog).noquote() << QStringLiteral("%1 window: first frame after %2 ms (%3 open)")
+                                        .arg(options_.name)
+                                        .arg(ms)
+                                        .arg(firstOpen_ ? QStringLiteral("first") : QStringLiteral("later"));
+        emit firstFrame(ms, firstOpen_);
+        firstOpen_ = false;
+    });
+}
+
+void WindowHost::show() {
+    opening_.start();
+    const bool wasVisible = isVisible();
+    if (!view_) create();
+    waitingForFrame_ = !wasVisible;
+    view_->show();
+    view_->raise();
+    view_->requestActivate();
+    if (!wasVisible) emit shown();
+}
+
+void WindowHost::hide() {
+    if (!isVisible()) return;
+    view_->hide();
+    emit closed();
+}
+
+bool WindowHost::isVisible() const { return view_ && view_->isVisible(); }
+
+QQuickWindow* WindowHost::window() const { return view_.get(); }
+
+bool WindowHost::eventFilter(QObject* watched, QEvent* event) {
+    if (view_ && watched == view_.get() && event->type() == QEvent::Close) {
+        // Closing hides: the window keeps its state for the next open.
+        event->ignore();
+        hide();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
