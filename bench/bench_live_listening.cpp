@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -67,25 +69,22 @@ std::optional<Spoken> speak(const QString& sentence, const QString& dir) {
     if (!AudioFixtures::speak(sentence, path)) return std::nullopt;
     spoken.samples = WavSamples::read(path).samples;
     QList<std::pair<QString, double>> segments;
-    for (const QString& item : flite({"-psdur", "-t", sentence, "-o", "none"}).split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& item : flite({"-psdur", "-t", sentence, "-o", "none"}).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts)) {
         const auto parts = item.split(u':');
         if (parts.size() == 2 && parts[0] != u"pau") segments.append({parts[0], parts[1].toDouble()});
     }
+    // A word said alone may differ from the same word in the sentence ("a" alone is "ey", "ax"
+    // in a sentence) but keeps its number of phones.
     int at = 0;
     for (const QString& word : plainWords(sentence)) {
-        QStringList phones = flite({"-ps", "-t", word, "-o", "none"}).split(u' ', Qt::SkipEmptyParts);
+        QStringList phones = flite({"-ps", "-t", word, "-o", "none"}).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
         phones.removeAll("pau");
-        for (const QString& phone : phones) {
-            if (at >= segments.size()) return std::nullopt;
-            if (segments[at].first != phone.trimmed()) {
-                std::printf("  (\"%s\" is said differently in the sentence: its timing is left out)\n", qPrintable(word));
-                break;
-            }
-            ++at;
-        }
+        at += int(phones.size());
+        if (at > segments.size()) return std::nullopt;
         spoken.words << word;
-        spoken.ends << (at > 0 ? segments[at - 1].second : 0);
+        spoken.ends << segments[at - 1].second;
     }
+    if (at != segments.size()) return std::nullopt;
     return spoken;
 }
 
@@ -135,7 +134,7 @@ int main(int argc, char** argv) {
     QList<double> ends;
     for (const QString& sentence : sentences) {
         const auto spoken = speak(sentence, dir.path());
-        if (!spoken) qFatal("flite could not speak");
+        if (!spoken) qFatal("flite could not speak \"%s\"", qPrintable(sentence));
         const double offset = double(take.size()) / 16000;
         for (int i = 0; i < spoken->words.size(); ++i) {
             words << spoken->words[i];
@@ -192,7 +191,7 @@ int main(int argc, char** argv) {
 
         const auto before = threadCpu();
         const double processBefore = processCpu();
-        std::atomic<bool> done{false};
+        QEventLoop playing;
         std::thread feeder([&] {
             const auto t0 = SteadyClock::now();
             startNs = t0.time_since_epoch().count();
@@ -201,16 +200,23 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_until(t0 + std::chrono::microseconds(std::int64_t(at) * 1'000'000 / 16000));
                 mic->feed(std::vector<std::int16_t>(take.begin() + at, take.begin() + std::min(at + step, take.size())));
             }
-            done = true;
+            QMetaObject::invokeMethod(&playing, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        playing.exec();
         feeder.join();
         const auto after = threadCpu();
         const double processSpent = processCpu() - processBefore;
+        // The decoding thread is the busiest one besides the main thread.
         double busiest = 0;
         for (const auto& [tid, cpu] : after) {
             const auto was = before.find(tid);
-            busiest = std::max(busiest, cpu - (was == before.end() ? 0 : was->second));
+            const double spent = cpu - (was == before.end() ? 0 : was->second);
+            if (tid != getpid()) busiest = std::max(busiest, spent);
+            if (qEnvironmentVariableIsSet("SUSSO_BENCH_THREADS") && spent > 0.05) {
+                QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
+                comm.open(QIODevice::ReadOnly);
+                std::printf("  thread %d (%s): %.2f s\n", tid, comm.readAll().trimmed().constData(), spent);
+            }
         }
         session.toggle();
         while (session.state() != Transcriber::State::idle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

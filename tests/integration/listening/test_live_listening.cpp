@@ -17,6 +17,8 @@
 #include "support/listening/ScriptedEngine.h"
 
 #include <QDeadlineTimer>
+#include <condition_variable>
+#include <mutex>
 #include <QDir>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -46,6 +48,38 @@ std::optional<std::vector<std::int16_t>> samplesOf(const QByteArray& wav) {
     return read.samples;
 }
 
+// PocketSphinx whose live model takes as long to load as the test wants.
+class SlowLoadingRecognizer : public platform::SpeechRecognizer {
+public:
+    explicit SlowLoadingRecognizer(std::shared_ptr<platform::SpeechRecognizer> real) : real_(std::move(real)) {}
+    std::optional<QString> supportedLocale(const QString& tag) override { return real_->supportedLocale(tag); }
+    std::optional<QString> packageFor(const QString& tag) override { return real_->packageFor(tag); }
+    QCoro::Task<Result<void>> installPackage(QString package, std::function<void(double)> progress) override {
+        return real_->installPackage(std::move(package), std::move(progress));
+    }
+    Result<QString> recognize(const QString& locale, const std::vector<short>& samples) override {
+        return real_->recognize(locale, samples);
+    }
+    Result<std::unique_ptr<platform::LiveRecognition>> startLive(const QString& locale) override {
+        std::unique_lock lock(mutex_);
+        loaded_.wait(lock, [this] { return released_; });
+        return real_->startLive(locale);
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        loaded_.notify_all();
+    }
+
+private:
+    std::shared_ptr<platform::SpeechRecognizer> real_;
+    std::mutex mutex_;
+    std::condition_variable loaded_;
+    bool released_ = false;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Kind)
@@ -64,6 +98,7 @@ class LiveListeningTest : public QObject {
     QList<HistoryEntry> saved;
     std::vector<std::int16_t> fed;
     bool forceLive = false;
+    std::shared_ptr<SlowLoadingRecognizer> slow;
 
     QString capturePath() const { return files.filePath(QStringLiteral("susso-live.wav")); }
 
@@ -143,7 +178,11 @@ private slots:
         QDir(files.path()).removeRecursively();
         QDir().mkpath(files.path());
     }
-    void cleanup() { session.reset(); }
+    void cleanup() {
+        if (slow) slow->release();
+        session.reset();
+        slow.reset();
+    }
 
     // Live runs exactly where System speech has the user's language.
     void liveRunsWhereSystemSpeechHasTheLanguage() {
@@ -216,6 +255,24 @@ private slots:
         QVERIFY(!QFile::exists(capturePath()));
         QTRY_COMPARE(session->currentAudioLevel(), 0.0);
         QVERIFY(!mic->isRunning());
+    }
+
+    // What is said while the recogniser's model loads is heard once it has loaded.
+    void wordsSpokenWhileTheModelLoadsAreHeard() {
+        chosen = std::make_unique<ScriptedEngine>(Kind::systemSpeech);
+        slow = std::make_shared<SlowLoadingRecognizer>(pocketSphinx);
+        useRecognizer(slow);
+        session->toggle();
+        QTRY_VERIFY(mic->isRunning());
+        QCOMPARE(session->state(), State::idle);  // still loading
+        play(fox);
+        pause(1.5);
+        slow->release();
+        QTRY_COMPARE_WITH_TIMEOUT(session->state(), State::recording, 10000);
+        QVERIFY(session->isLive());
+        QTRY_VERIFY2_WITH_TIMEOUT(hasAll(session->liveTranscript(), {"quick", "brown", "fox", "lazy", "dog"}),
+                                  qPrintable(session->liveTranscript()), 10000);
+        QVERIFY(stopAndFinish());
     }
 
     // Whenever the second pass has nothing better, the live words are the session's text.
