@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         threadShares << busiest / takeSeconds;
         processShares << processSpent / takeSeconds;
         std::printf("round %d: %d of %d words shown while playing; decoder thread %.1f %% of a core, whole process %.1f %%; "
-                    "start to listening %.2f s\n",
+                    "start to recording %.2f s\n",
                     round + 1, heard, int(words.size()), 100 * busiest / takeSeconds, 100 * processSpent / takeSeconds,
                     loads.last());
     }
@@ -247,11 +247,12 @@ int main(int argc, char** argv) {
     std::printf("take: %.1f s, %d words, %d rounds\n", takeSeconds, int(words.size()), rounds);
     std::printf("CPU while the speech plays (median of rounds): decoder thread %.1f %% of one core, whole process %.1f %%\n",
                 100 * median(threadShares), 100 * median(processShares));
-    std::printf("end of a word to the word on screen: median %.0f ms, 90th percentile %.0f ms, worst %.0f ms "
-                "(%d of %d words shown)\n",
-                1000 * median(delays), 1000 * quantile(delays, 0.9), delays.isEmpty() ? 0.0 : 1000 * quantile(delays, 1.0),
-                heardTotal, int(words.size()) * rounds);
-    std::printf("start to listening (recogniser load): median %.2f s\n", median(loads));
+    // A word can show before its end, when the recogniser guesses it from its first sounds.
+    std::printf("end of a word to the word on screen: median %.0f ms, 90th percentile %.0f ms, worst %.0f ms, "
+                "earliest %.0f ms (%d of %d words shown)\n",
+                1000 * median(delays), 1000 * quantile(delays, 0.9), 1000 * quantile(delays, 1.0),
+                1000 * quantile(delays, 0.0), heardTotal, int(words.size()) * rounds);
+    std::printf("start to recording (the recogniser's model loads; the microphone is tapped meanwhile): median %.2f s\n", median(loads));
     std::printf("anchor, the whole take recognised at once: %.2f s wall, %.2f s CPU = %.1f %% of the take's length "
                 "(%s); live decoding costs %.2f x that CPU\n",
                 anchorWall, anchorCpu, 100 * anchorCpu / takeSeconds, whole ? "ok" : "failed",
