@@ -1,5 +1,7 @@
 #include "app/AccessibilityGate.h"
 #include "app/AppDelegate.h"
+#include "app/HotkeyCommands.h"
+#include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
 #include "cursor/PasteDictation.h"
 #include "cursor/PasteInjector.h"
@@ -11,6 +13,8 @@
 #include "listening/Transcriber.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/InputTrust.h"
+#include "platform/Seam.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -53,6 +57,9 @@ HoldFlowServices holdFlowServices(PasteInjector& injector) {
     services.refreshTrust = [&gate] { gate.refresh(); };
     services.isTrusted = [&gate] { return gate.isTrusted(); };
     services.promptTrust = [&gate] { gate.ensureTrustedPrompting(); };
+    services.untrustedReason = [] {
+        return platform::installed<platform::InputTrust>() ? platform::get<platform::InputTrust>().untrustedReason() : QString();
+    };
     services.requestMicrophone = [] { return MicrophonePermission::request(); };
     services.injector = &injector;
     return services;
@@ -98,6 +105,16 @@ int runApplication(int argc, char** argv) {
     flows.transcriber = &Transcriber::shared();
     AppDelegate delegate(flows);
     TrayIcon trayIcon(delegate);
+    // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
+    HotkeyRegistry& hotkeys = HotkeyRegistry::shared();
+    HotkeyCommands commands(hotkeys.names(),
+                            {[&hotkeys](const QString& name, bool down) { hotkeys.deliver(name, down); },
+                             [&hotkeys](const QString& name) { return hotkeys.hasKeyUp(name); },
+                             [&dictation, &rewrite] {
+                                 dictation.cancel();
+                                 rewrite.cancel();
+                             }});
+    instance.setCommandHandler([&commands](const QString& line) { return commands.run(line); });
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate, [&delegate] { delegate.showPanel(true); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     delegate.applicationDidFinishLaunching();
