@@ -42,6 +42,10 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     return true;
 }
 
+// A Wayland client may set the clipboard only in answer to the user's input: a lone Shift
+// gives the focused target an input event to answer.
+bool touchKeyboard() { return DesktopDriver::run("wtype", {"-k", "Shift_L"}).has_value(); }
+
 std::optional<QString> swaymsg(const QStringList& args) { return DesktopDriver::run("swaymsg", args, 5'000); }
 
 // The windows in sway's tree, by title; the focused one comes first.
@@ -223,6 +227,7 @@ private slots:
         TextTarget target(dir.path());
         QVERIFY(target.start());
         QVERIFY(waitUntil([] { return focusedTitle() == "Text target"; }, 5'000));
+        QVERIFY(touchKeyboard());
         QList<std::pair<QString, QByteArray>> userClipboard = textTargetClipboard();
         if (richClipboard) {
             QVERIFY(target.command("own-clipboard"));
@@ -238,7 +243,11 @@ private slots:
                                        "data-control; paste: virtual keyboard; typing: virtual keyboard"),
                  qPrintable(susso->log()));
         // The bot is up and the target kept the focus.
-        QVERIFY2(waitUntil([] { return windows().size() >= 2; }, 10'000), qPrintable(windows().join(", ")));
+        // Through XWayland the bot is a window sway does not manage (absent from its tree).
+        const bool xwayland = !qEnvironmentVariableIsEmpty("DISPLAY");
+        QVERIFY2(waitUntil([&] {
+            return xwayland ? !DesktopDriver::visibleWindows("^Susso bot$").isEmpty() : windows().contains("Susso bot");
+        }, 10'000), qPrintable(windows().join(", ")));
         QTest::qWait(500);
         QVERIFY2(focusedTitle() == "Text target", qPrintable(windows().join(", ")));
 
@@ -274,6 +283,8 @@ private slots:
         TextTarget target(dir.path());
         QVERIFY(target.start());
         QVERIFY(target.command("set hey you"));
+        QVERIFY(waitUntil([] { return focusedTitle() == "Text target"; }, 5'000));
+        QVERIFY(touchKeyboard());
         QVERIFY(target.command("select"));
         QVERIFY(waitUntil([] { return DesktopDriver::run("wl-paste", {"--primary", "--no-newline"}).value_or("") == "hey you"; }, 5'000));
         startSusso();
