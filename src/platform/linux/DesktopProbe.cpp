@@ -12,7 +12,7 @@ platform::DesktopFacts probeDesktop() {
     facts.desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     // A Wayland session may also run an X server for older programs (XWayland), Susso's own
     // windows among them; the desktop's services are still the compositor's.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland") {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         facts.session = platform::DesktopFacts::Session::wayland;
         facts.waylandGlobals = waylandGlobals();
     } else if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
