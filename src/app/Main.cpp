@@ -13,7 +13,9 @@
 #include "listening/Transcriber.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/DesktopRoutes.h"
 #include "platform/InputTrust.h"
+#include "core/Log.h"
 #include "platform/Seam.h"
 
 #include <QApplication>
@@ -75,6 +77,11 @@ int runApplication(int argc, char** argv) {
         return 2;
     }
 
+    // On a Wayland desktop with XWayland, Susso's windows go through XWayland, where the bot can
+    // float over the others without taking the focus; the services still speak Wayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        x11DisplayOpens())
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Susso"));
     QApplication::setApplicationVersion(QStringLiteral(SUSSO_VERSION));
@@ -89,6 +96,11 @@ int runApplication(int argc, char** argv) {
     }
 
     installLinuxPlatform();
+    if (platform::installed<platform::DesktopRoutes>()) {
+        const auto& routes = platform::get<platform::DesktopRoutes>();
+        qCDebug(appLog).noquote() << "desktop routes:" << routes.describe();
+        for (const QString& notice : routes.notices) qCDebug(appLog).noquote() << "desktop notice:" << notice;
+    }
     struct Uninstall {
         ~Uninstall() { uninstallLinuxPlatform(); }
     } uninstallBeforeTheApp;

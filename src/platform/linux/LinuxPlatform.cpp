@@ -18,7 +18,6 @@
 #include "platform/linux/WlClipboard.h"
 #include "platform/linux/WtypeInput.h"
 
-#include "core/Log.h"
 
 namespace {
 
@@ -26,8 +25,6 @@ namespace {
 void installDesktopRoutes() {
     using Routes = platform::DesktopRoutes;
     const Routes routes = Routes::choose(probeDesktop());
-    qCInfo(appLog).noquote() << "desktop routes:" << routes.describe();
-    for (const QString& notice : routes.notices) qCInfo(appLog).noquote() << "desktop notice:" << notice;
     platform::install<Routes>(std::make_shared<Routes>(routes));
 
     if (routes.clipboard == Routes::Clipboard::dataControl)
