@@ -114,7 +114,8 @@ SussoProcess::SussoProcess(const QString& home) : home_(home) {
     env_ = QProcessEnvironment::systemEnvironment();
     env_.insert("XDG_CONFIG_HOME", home + "/config");
     env_.insert("XDG_DATA_HOME", home + "/data");
-    env_.insert("QT_QPA_PLATFORM", "xcb");
+    // xcb, unless a test of another desktop asks for its own (SUSSO_APP_QPA=wayland).
+    env_.insert("QT_QPA_PLATFORM", qEnvironmentVariable("SUSSO_APP_QPA", QStringLiteral("xcb")));
     env_.insert("QT_LOGGING_RULES", "com.orvane.susso.*.debug=true");
     env_.remove("SUSSO_SETTINGS_FILE");
     QDir().mkpath(home + "/config");
