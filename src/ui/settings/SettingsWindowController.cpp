@@ -1,0 +1,27 @@
+#include "ui/settings/SettingsWindowController.h"
+
+#include "ui/WindowHost.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Susso_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Susso_SettingsPlugin)
+
+SettingsWindowController::SettingsWindowController(SettingsController::Actions actions, QObject* parent)
+    : QObject(parent), controller_(std::make_unique<SettingsController>(std::move(actions))) {
+    WindowHost::Options options;
+    options.name = QStringLiteral("settings");
+    options.title = QStringLiteral("Susso Settings");
+    options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/Settings/SettingsWindow.qml"));
+    options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.get())}};
+    options.size = QSize(560, 620);
+    host_ = std::make_unique<WindowHost>(std::move(options));
+}
+
+SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::show() {
+    // Changes made elsewhere (the menu, the bot, first-run) show when the window opens again.
+    controller_->reload();
+    host_->show();
+}
