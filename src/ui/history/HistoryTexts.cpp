@@ -55,8 +55,11 @@ QString detailLine(const HistoryEntry& entry) {
 QString rowDate(const QDateTime& when) {
     const QDateTime local = when.toLocalTime();
     const QLocale locale;
+    // The short time format, without seconds where the locale puts them in.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QStringLiteral(":ss"));
     return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+           locale.toString(local.time(), timeFormat);
 }
 
 QString detailDate(const QDateTime& when) {

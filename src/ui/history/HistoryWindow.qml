@@ -213,7 +213,7 @@ Rectangle {
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             color: Style.primary
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                         }
                         Text {
                             objectName: "detailLine"

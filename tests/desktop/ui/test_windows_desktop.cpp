@@ -23,10 +23,16 @@ std::optional<QString> keyringLookUp(const QString& account) {
     return run("secret-tool", {"lookup", "service", "com.orvane.susso", "account", account});
 }
 
+// The app's log so far: waiting for a line that never comes reads what has arrived.
+QString logNow(SussoProcess& app) {
+    app.waitForLog(QStringLiteral("\x01"), 0);
+    return app.log();
+}
+
 // The control that has the keyboard in `window`, as the app's log last named it.
-QString focusIn(const SussoProcess& app, const QString& window) {
+QString focusIn(SussoProcess& app, const QString& window) {
     const QString mark = window + QStringLiteral(" window: focus on ");
-    const QString log = app.log();
+    const QString log = logNow(app);
     const qsizetype at = log.lastIndexOf(mark);
     if (at < 0) return {};
     const qsizetype start = at + mark.size();
@@ -34,7 +40,7 @@ QString focusIn(const SussoProcess& app, const QString& window) {
 }
 
 // Presses Tab until the control named `name` has the keyboard.
-[[nodiscard]] bool tabTo(const SussoProcess& app, const QString& window, const QString& name) {
+[[nodiscard]] bool tabTo(SussoProcess& app, const QString& window, const QString& name) {
     for (int press = 0; press < 60; ++press) {
         if (focusIn(app, window) == name) return true;
         keys({"Tab"});
@@ -120,7 +126,7 @@ private slots:
         keys({"Return"});
         QTRY_COMPARE_WITH_TIMEOUT(keyringLookUp("openaiApiKey"), std::optional(typedKey), 10'000);
         QVERIFY(!fileText(app->settingsFile()).contains(typedKey));
-        QVERIFY(!app->log().contains(typedKey));
+        QVERIFY(!logNow(*app).contains(typedKey));
     }
 
     void aRecordedDictationHotkeyReplacesTheOldOne() {
@@ -140,9 +146,9 @@ private slots:
                      QString("Ctrl+Alt+D"));
 
         // The new combination starts and ends a dictation wherever the focus is.
-        const qsizetype before = app->log().size();
+        const qsizetype before = logNow(*app).size();
         keys({"ctrl+alt+d"});
-        QTRY_VERIFY_WITH_TIMEOUT(app->log().mid(before).contains("dictation: key up"), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(logNow(*app).mid(before).contains("dictation: key up"), 10'000);
     }
 
     void launchAtLoginWritesAndRemovesTheAutostartEntry() {
@@ -160,12 +166,12 @@ private slots:
 
     void theHistorySearchNarrowsTheList() {
         QVERIFY2(openFromMenu(3, "history", "Susso History"), qPrintable(app->log()));
-        QTRY_VERIFY(app->log().contains("history window: 3 of 3 shown"));
+        QTRY_VERIFY(logNow(*app).contains("history window: 3 of 3 shown"));
         QTRY_COMPARE(focusIn(*app, "history"), QString("search"));
         QVERIFY(typeText("DENTIST"));
-        QTRY_VERIFY(app->log().contains("history window: 2 of 3 shown"));
+        QTRY_VERIFY(logNow(*app).contains("history window: 2 of 3 shown"));
         QVERIFY(typeText(" moved"));
-        QTRY_VERIFY(app->log().contains("history window: 1 of 3 shown"));
+        QTRY_VERIFY(logNow(*app).contains("history window: 1 of 3 shown"));
     }
 };
 
