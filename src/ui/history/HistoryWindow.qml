@@ -51,7 +51,7 @@ Rectangle {
         Rectangle {
             Layout.fillHeight: true
             Layout.preferredWidth: Math.max(280, root.width * 0.38)
-            color: Qt.rgba(0, 0, 0, 0.18)
+            color: Style.tint(Style.onAccent, 0.21)
 
             ColumnLayout {
                 anchors.fill: parent

@@ -29,7 +29,8 @@ SettingsController::SettingsController(Actions actions, QObject* parent) : QObje
     SystemSpeechEngine& speech = SystemSpeechEngine::shared();
     connect(&speech, &SystemSpeechEngine::localeSupportedChanged, this, &SettingsController::refreshNote);
     connect(&speech, &ModelDownloadState::isModelInstalledChanged, this, &SettingsController::refreshNote);
-    reload();
+    // Nothing is read yet: the keyring and the login item are asked when the window opens,
+    // not while the app starts.
 }
 
 void SettingsController::reload() {

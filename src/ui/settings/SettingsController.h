@@ -66,7 +66,7 @@ public:
 
     explicit SettingsController(Actions actions, QObject* parent = nullptr);
 
-    // Reads every value again; the window calls this each time it opens.
+    // Reads every value; the window calls this each time it opens.
     Q_INVOKABLE void reload();
     // The update check's state moved (the hub forwards the updater's signals here).
     void updatesMoved() { emit updatesChanged(); }

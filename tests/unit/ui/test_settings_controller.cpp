@@ -65,6 +65,7 @@ private slots:
 
     void keysGoToTheKeyringTrimmedAndNeverToTheSettings() {
         SettingsController settings(actionsFor(login, bot));
+        settings.reload();
         QVERIFY(!settings.openAISaved());
 
         // Only spaces: nothing is saved and the field keeps its text.
@@ -85,6 +86,7 @@ private slots:
 
     void aRefusingKeyringIsShownUntilASaveWorks() {
         SettingsController settings(actionsFor(login, bot));
+        settings.reload();
         fakes.secrets->refuse = true;
         QVERIFY(!settings.saveKey(SettingsController::elevenLabs, "sk_el"));
         QVERIFY(settings.elevenLabsFailed());
@@ -99,6 +101,7 @@ private slots:
 
     void launchAtLoginShowsTheRealStateAndWhyItFailed() {
         SettingsController settings(actionsFor(login, bot));
+        settings.reload();
         QVERIFY(!settings.launchAtLogin());
 
         login.refusal = "Could not create the folder /x/autostart.";
@@ -124,6 +127,7 @@ private slots:
 
     void tidyNeedsTheOpenAIKeyButCanAlwaysBeSwitchedOff() {
         SettingsController settings(actionsFor(login, bot));
+        settings.reload();
         QVERIFY(!settings.tidyEnabled());
         settings.setTidy(true);
         QVERIFY(!settings.tidy());
@@ -145,6 +149,7 @@ private slots:
     void listenModeAndLanguageReadAndWriteTheirSettings() {
         Settings::setValue("listenMode", "15");  // not one of ours: shown as live
         SettingsController settings(actionsFor(login, bot));
+        settings.reload();
         QCOMPARE(settings.listenModeIndex(), 0);
         QCOMPARE(settings.listenModeLabels().first(), QString("As I speak"));
         QVERIFY(settings.listenNoteWarning());  // no speech model in the fakes
