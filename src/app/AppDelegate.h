@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class FirstRunWindowController;
 class HoldFlow;
 class ListeningSession;
 class PanelModel;
@@ -90,6 +91,7 @@ private:
     void createHistory();   // HistoryWiring.cpp
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
+    void createFirstRun();  // FirstRunWiring.cpp
     void watchListeningState(QObject* source);
 
     Flows flows_;
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<TranscriptPanelController> panel_;
     bool botVisible_ = true;
     bool firstRunOpen_ = false;
+    QPointer<FirstRunWindowController> firstRun_;
     bool wasListening_ = false;
     std::optional<QString> lastDictateError_;
     std::optional<QString> lastRewriteError_;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 
 #include <csignal>
@@ -118,6 +119,9 @@ SussoProcess::SussoProcess(const QString& home) : home_(home) {
     env_.remove("SUSSO_SETTINGS_FILE");
     QDir().mkpath(home + "/config");
     QDir().mkpath(home + "/data");
+    // The tests' user has been through onboarding, unless a test says otherwise.
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    if (!settings.contains("firstRunDone")) settings.setValue("firstRunDone", true);
     process_.setProcessEnvironment(env_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -130,6 +134,11 @@ SussoProcess::~SussoProcess() {
 }
 
 QString SussoProcess::settingsFile() const { return home_ + "/config/Susso/susso.conf"; }
+
+void SussoProcess::forgetOnboarding() {
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    settings.remove("firstRunDone");
+}
 
 void SussoProcess::start(const QStringList& args) {
 #ifdef SUSSO_BINARY
