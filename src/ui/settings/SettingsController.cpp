@@ -77,14 +77,6 @@ void SettingsController::setEngine(const QString& identifier) {
     refreshNote();
 }
 
-QVariantList SettingsController::engineChoices() const {
-    QVariantList choices;
-    for (TranscriptionEngineKind kind : EngineKind::supportedHere())
-        choices << QVariantMap{{QStringLiteral("id"), EngineKind::identifier(kind)},
-                               {QStringLiteral("name"), EngineKind::displayName(kind)}};
-    return choices;
-}
-
 QStringList SettingsController::listenModeLabels() const {
     QStringList labels;
     for (ListenMode mode : ListenModes::allCases()) labels << ListenModes::label(mode);

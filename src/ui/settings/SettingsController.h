@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <QVariantList>
 #include <functional>
 
 // The state behind the settings window: every value it shows, read afresh each time the window
@@ -17,8 +16,6 @@ class SettingsController : public QObject {
     Q_OBJECT
     // The engine picker's choice, as a stored identifier.
     Q_PROPERTY(QString engine READ engine WRITE setEngine NOTIFY engineChanged)
-    // The engines offered here, each as {id, name}, in their fixed order.
-    Q_PROPERTY(QVariantList engineChoices READ engineChoices CONSTANT)
     Q_PROPERTY(QStringList listenModeLabels READ listenModeLabels CONSTANT)
     Q_PROPERTY(int listenModeIndex READ listenModeIndex WRITE setListenModeIndex NOTIFY listenModeIndexChanged)
     Q_PROPERTY(QString listenNote READ listenNote NOTIFY listenNoteChanged)
@@ -75,7 +72,6 @@ public:
 
     QString engine() const { return engine_; }
     void setEngine(const QString& identifier);
-    QVariantList engineChoices() const;
     QStringList listenModeLabels() const;
     int listenModeIndex() const { return listenModeIndex_; }
     void setListenModeIndex(int index);

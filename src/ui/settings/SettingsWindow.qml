@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Susso.Style
+import Susso.EnginePicker
 
 // "Susso Settings": five sections in one scrolling column. Every control is reached with Tab;
 // the view scrolls to whatever takes the focus.
 Rectangle {
     id: root
     required property QtObject controller
+    required property QtObject picker
     readonly property var hotkeys: controller.hotkeys
     color: Style.panelFill
     implicitWidth: 560
@@ -56,32 +58,10 @@ Rectangle {
             SettingsSection {
                 title: "Transcription"
 
-                // The engine picker takes this place once it is in; until then, a plain choice.
-                ColumnLayout {
-                    id: enginePlaceholder
-                    objectName: "engineChoice"
+                EnginePicker {
+                    objectName: "enginePicker"
                     Layout.fillWidth: true
-                    spacing: 4
-                    Repeater {
-                        model: root.controller.engineChoices
-                        delegate: KeyButton {
-                            id: choice
-                            required property var modelData
-                            readonly property bool chosen: root.controller.engine === modelData.id
-                            Layout.fillWidth: true
-                            text: (chosen ? "● " : "○ ") + modelData.name
-                            Accessible.role: Accessible.RadioButton
-                            Accessible.name: modelData.name
-                            Accessible.checkable: true
-                            Accessible.checked: chosen
-                            contentItem: Text {
-                                text: choice.text
-                                font.pixelSize: Style.labelSize
-                                color: choice.chosen ? Style.copper : Style.primary
-                            }
-                            onClicked: root.controller.engine = modelData.id
-                        }
-                    }
+                    picker: root.picker
                 }
 
                 RowLayout {

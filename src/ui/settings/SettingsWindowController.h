@@ -5,6 +5,8 @@
 #include <QObject>
 #include <memory>
 
+class EnginePickerModel;
+class EngineSources;
 class WindowHost;
 
 // Owns the fixed-size "Susso Settings" window: built on the first show(), only hidden when
@@ -18,8 +20,11 @@ public:
     void show();
     SettingsController& controller() { return *controller_; }
     WindowHost& host() { return *host_; }
+    EnginePickerModel& picker() { return *picker_; }
 
 private:
     std::unique_ptr<SettingsController> controller_;
+    EngineSources* sources_ = nullptr;
+    EnginePickerModel* picker_ = nullptr;
     std::unique_ptr<WindowHost> host_;
 };

@@ -28,7 +28,6 @@ Switch {
         implicitHeight: 18
         radius: 9
         color: control.checked ? Style.copper : Style.tint(Style.primary, 0.18)
-        border.color: control.visualFocus ? Style.primary : "transparent"
         Rectangle {
             x: control.checked ? parent.width - width - 2 : 2
             anchors.verticalCenter: parent.verticalCenter
@@ -45,5 +44,16 @@ Switch {
         text: control.text
         font: control.font
         color: Style.primary
+    }
+
+    // The keyboard's place: a copper frame around switch and label.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -2
+        radius: Style.buttonRadius
+        color: "transparent"
+        border.color: Style.copper
+        border.width: 1.5
+        visible: control.visualFocus
     }
 }
