@@ -83,17 +83,9 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
     if (!model)
         co_return failure(QStringLiteral("Susso.AppleSpeech"), -302,
                           QStringLiteral("System speech doesn't support the selected language on this computer."));
-    QFuture<Result<std::shared_ptr<platform::LiveRecognition>>> loading =
-        QtConcurrent::run(&thread_, [&recognizer, tag = *model]() -> Result<std::shared_ptr<platform::LiveRecognition>> {
-            auto made = recognizer.startLive(tag);
-            if (!made) return std::unexpected(made.error());
-            return std::shared_ptr<platform::LiveRecognition>(std::move(*made));
-        });
-    auto recognition = co_await loading;
-    if (!self) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
-    if (!recognition) co_return std::unexpected(recognition.error());
-    if (finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
 
+    // The microphone is tapped before the model loads: what is said meanwhile waits in the
+    // queue and is decoded as soon as the model is ready, so the first words are not lost.
     std::shared_ptr<Shared> shared = shared_;
     auto tap = platform::get<platform::AudioCapture>().addTap(
         [this, shared](const float* samples, std::size_t count) {
@@ -111,6 +103,24 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
         this, [this](const QString&) { finish(); });
     if (!tap) co_return std::unexpected(tap.error());
     tap_ = *tap;
+
+    QFuture<Result<std::shared_ptr<platform::LiveRecognition>>> loading =
+        QtConcurrent::run(&thread_, [&recognizer, tag = *model]() -> Result<std::shared_ptr<platform::LiveRecognition>> {
+            auto made = recognizer.startLive(tag);
+            if (!made) return std::unexpected(made.error());
+            return std::shared_ptr<platform::LiveRecognition>(std::move(*made));
+        });
+    auto recognition = co_await loading;
+    if (!self) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
+    if (!recognition) {
+        removeTap();
+        std::lock_guard lock(shared_->lock);
+        shared_->samples.clear();
+        co_return std::unexpected(recognition.error());
+    }
+    // Stopped while the model loaded: the tap is gone already.
+    if (finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
+
     loop_ = QtConcurrent::run(&thread_, decodeLoop, *recognition, shared,
                               [this] { QMetaObject::invokeMethod(this, &LiveSpeechDecoder::drain, Qt::QueuedConnection); });
     co_return Result<void>{};

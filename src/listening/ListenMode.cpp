@@ -1,6 +1,10 @@
 #include "listening/ListenMode.h"
 
 #include "core/Settings.h"
+#include "engines/SystemSpeechEngine.h"
+#include "engines/TranscriptionSettings.h"
+#include "platform/Seam.h"
+#include "platform/SpeechRecognizer.h"
 
 namespace ListenModes {
 
@@ -49,13 +53,36 @@ QString note(ListenMode mode) {
     return {};
 }
 
-bool liveCanRun() { return false; }
-
-ListenMode effective() {
-    const auto stored = fromStoredValue(Settings::stringValue(QString::fromLatin1(key)));
-    if (stored && *stored != ListenMode::live) return *stored;
-    return liveCanRun() ? ListenMode::live : ListenMode::every10;
+LiveSupport liveSupport() {
+    if (!platform::installed<platform::SpeechRecognizer>()) return LiveSupport::noRecogniser;
+    const SystemSpeechEngine& speech = SystemSpeechEngine::shared();
+    return speech.localeSupported() && speech.isModelInstalled() ? LiveSupport::ready : LiveSupport::noLanguageFiles;
 }
+
+bool liveCanRun() { return liveSupport() == LiveSupport::ready; }
+
+ListenMode effective(const QString& stored, bool liveCanRun) {
+    const auto mode = fromStoredValue(stored);
+    if (mode && *mode != ListenMode::live) return *mode;
+    return liveCanRun ? ListenMode::live : ListenMode::every10;
+}
+
+ListenMode effective() { return effective(Settings::stringValue(QString::fromLatin1(key)), liveCanRun()); }
+
+QString liveNote(LiveSupport support, TranscriptionEngineKind chosen) {
+    switch (support) {
+    case LiveSupport::noRecogniser: return QStringLiteral("Live needs System speech. On this computer: every 10 seconds.");
+    case LiveSupport::noLanguageFiles:
+        return QStringLiteral("Live needs System speech — download its language files above. Until then: every 10 seconds.");
+    case LiveSupport::ready: break;
+    }
+    if (chosen != TranscriptionEngineKind::systemSpeech)
+        return QStringLiteral("System speech shows the words as you talk; %1 transcribes the take when you stop.")
+            .arg(EngineKind::displayName(chosen));
+    return QStringLiteral("Live, with System speech. The words settle as you talk.");
+}
+
+QString liveNote() { return liveNote(liveSupport(), TranscriptionSettings::defaultEngine()); }
 
 void setCurrent(ListenMode mode) { Settings::setValue(QString::fromLatin1(key), storedValue(mode)); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engines/TranscriptionEngineKind.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,11 +24,26 @@ QString label(ListenMode mode);
 // The sentence under a chunked mode's choice (the live note depends on the engines).
 QString note(ListenMode mode);
 
-// Whether live listening can run on this computer. Until the live session exists, never.
+// How far System speech is from listening live on this computer.
+enum class LiveSupport {
+    noRecogniser,     // the platform has no system recogniser at all
+    noLanguageFiles,  // it has one, without a model for the user's language
+    ready,
+};
+LiveSupport liveSupport();
+// Whether live listening can run on this computer: System speech has the user's language.
 bool liveCanRun();
-// The mode to use now: the stored choice, with an absent, unknown or live choice that can't run
-// turned into every 10 seconds.
+
+// The mode to use for a stored choice: the choice itself, with an absent, unknown or live
+// choice that can't run turned into every 10 seconds.
+ListenMode effective(const QString& stored, bool liveCanRun);
+// The same for the stored choice and this computer, now.
 ListenMode effective();
+
+// The sentence under the live choice, for how far live is from running and the engine chosen
+// in Settings (which transcribes the take again when the user stops).
+QString liveNote(LiveSupport support, TranscriptionEngineKind chosen);
+QString liveNote();
 void setCurrent(ListenMode mode);
 // Seconds to the next chunk cut for the stored choice, looked up afresh before every wait.
 double chunkInterval();

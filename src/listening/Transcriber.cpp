@@ -4,9 +4,12 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "cursor/TextCleaner.h"
+#include "engines/LargeWhisperEngine.h"
+#include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
 #include "listening/ListenMode.h"
+#include "listening/LiveListenSession.h"
 #include "platform/AudioCapture.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/Seam.h"
@@ -48,18 +51,48 @@ Transcriber::Services Transcriber::defaultServices() {
     services.saveToHistory = [](const HistoryEntry& entry) { HistoryStore::shared().add(entry); };
     services.chunkInterval = [] { return ListenModes::chunkInterval(); };
     services.chunkPath = [](int seq) { return SussoStorage::tempRecordingURL(QStringLiteral("listen-%1").arg(seq)); };
+    services.listenMode = [] { return ListenModes::effective(); };
+    services.chosenEngine = [] { return TranscriptionSettings::defaultEngine(); };
+    services.engineOf = [](TranscriptionEngineKind kind) { return TranscriptionEngineRegistry::shared().engine(kind); };
+    services.capturePath = [] { return SussoStorage::tempRecordingURL(QStringLiteral("live")); };
+    services.prewarm = [](TranscriptionEngine& engine) {
+        if (engine.id() == TranscriptionEngineKind::whisperLarge)
+            LargeWhisperEngine::shared().prewarm();
+    };
+    return services;
+}
+
+Transcriber::Services Transcriber::withDefaults(Services services) {
+    const Services defaults = defaultServices();
+    auto fill = [](auto& service, const auto& fallback) {
+        if (!service) service = fallback;
+    };
+    fill(services.requestMicPermission, defaults.requestMicPermission);
+    fill(services.listeningEngine, defaults.listeningEngine);
+    fill(services.language, defaults.language);
+    fill(services.clean, defaults.clean);
+    fill(services.saveToHistory, defaults.saveToHistory);
+    fill(services.chunkInterval, defaults.chunkInterval);
+    fill(services.chunkPath, defaults.chunkPath);
+    fill(services.listenMode, defaults.listenMode);
+    fill(services.chosenEngine, defaults.chosenEngine);
+    fill(services.engineOf, defaults.engineOf);
+    fill(services.capturePath, defaults.capturePath);
+    fill(services.prewarm, defaults.prewarm);
     return services;
 }
 
 Transcriber::Transcriber(QObject* parent) : Transcriber(defaultServices(), parent) {}
 
-Transcriber::Transcriber(Services services, QObject* parent) : ListeningSession(parent), services_(std::move(services)) {
+Transcriber::Transcriber(Services services, QObject* parent)
+    : ListeningSession(parent), services_(withDefaults(std::move(services))) {
     connect(&level_, &LevelMeter::levelChanged, this, &Transcriber::currentAudioLevelChanged);
 }
 
 Transcriber::~Transcriber() {
     ++loopId_;
     if (recorder_) recorder_->stop();
+    cancelLive();
 }
 
 Transcriber& Transcriber::shared() {
@@ -161,6 +194,14 @@ QCoro::Task<void> Transcriber::start() {
     if (state_ == State::recording) co_return;
 
     saveCurrentToHistoryIfNeeded();
+    if (services_.listenMode() == ListenMode::live) {
+        // A second press while the recogniser loads finds this one still starting.
+        starting_ = true;
+        auto living = startLive();
+        co_await std::move(living);
+        if (self) starting_ = false;
+        co_return;
+    }
     resetSessionState();
     setSessionStart(Clock::shared().wallNow());
 
@@ -171,14 +212,17 @@ QCoro::Task<void> Transcriber::start() {
     setState(State::recording);
     scheduleChunkLoop();
     startLevelMonitoring();
+    // The large engine loads while the first chunk records.
+    if (TranscriptionEngine* engine = services_.listeningEngine()) services_.prewarm(*engine);
 }
 
 void Transcriber::resetSessionState() {
+    cancelLive();
     if (isLive_) {
         isLive_ = false;
         emit isLiveChanged();
     }
-    volatileText_.clear();
+    setLiveTexts({}, {});
     setTexts({}, {}, {});
     setLastTranscript({});
     ++sessionGen_;
@@ -250,6 +294,10 @@ void Transcriber::rotateChunk() {
 }
 
 void Transcriber::stop() {
+    if (liveSession_) {
+        stopLive();
+        return;
+    }
     ++loopId_;
     stopLevelMonitoring();
     if (!currentPath_.isEmpty()) {
@@ -378,6 +426,122 @@ QCoro::Task<void> Transcriber::flushNow() {
         while (self && clock.now() < deadline && sessionGen_ == gen && !segments_.contains(seq))
             co_await clock.sleep(20ms);
     }
+}
+
+// ---- Live listening
+
+void Transcriber::setLiveTexts(QString settled, QString volatileText) {
+    if (settled == liveTranscript_ && volatileText == volatileText_) return;
+    const int before = liveTranscript_.split(u' ', Qt::SkipEmptyParts).size();
+    liveTranscript_ = std::move(settled);
+    volatileText_ = std::move(volatileText);
+    emit transcriptChanged();
+    // Word counts only: what was said never goes to the log.
+    if (const int words = liveTranscript_.split(u' ', Qt::SkipEmptyParts).size(); words != before)
+        qCDebug(listenLog) << "live: settled" << words << "words";
+}
+
+QCoro::Task<void> Transcriber::startLive() {
+    QPointer<Transcriber> self(this);
+    resetSessionState();
+    setSessionStart(Clock::shared().wallNow());
+    const quint64 gen = sessionGen_;
+
+    // The take is kept for a second pass only when another engine is chosen to make one.
+    std::optional<QString> capture;
+    if (const TranscriptionEngineKind chosen = services_.chosenEngine(); chosen != TranscriptionEngineKind::systemSpeech) {
+        capture = services_.capturePath();
+        // The large engine loads while the user speaks rather than after the stop.
+        if (TranscriptionEngine* engine = services_.engineOf(chosen)) services_.prewarm(*engine);
+    }
+    auto session = std::make_shared<LiveListenSession>();
+    auto starting = session->start(services_.language(), capture);
+    Result<void> started = co_await std::move(starting);
+    if (!self || gen != sessionGen_) co_return;
+
+    if (started) {
+        liveSession_ = std::move(session);
+        connect(liveSession_.get(), &LiveListenSession::textChanged, this,
+                [this](const QString& settled, const QString& volatileText) { setLiveTexts(settled.trimmed(), volatileText); });
+        connect(liveSession_.get(), &LiveListenSession::levelChanged, &level_, &LevelMeter::feed);
+        isLive_ = true;
+        emit isLiveChanged();
+        setLastEngineUsed(TranscriptionEngineKind::systemSpeech);
+        setState(State::recording);
+        co_return;
+    }
+
+    qCInfo(listenLog).noquote() << "live listening unavailable, using chunks:" << started.error().message;
+    resetSessionState();
+    setSessionStart(Clock::shared().wallNow());
+    if (!startNewChunk()) {
+        setState(State::error, QStringLiteral("The microphone could not start."));
+        co_return;
+    }
+    setState(State::recording);
+    scheduleChunkLoop();
+    startLevelMonitoring();
+}
+
+void Transcriber::stopLive() {
+    std::shared_ptr<LiveListenSession> session = std::move(liveSession_);
+    liveSession_.reset();
+    // Levels still on their way from the microphone are of no use now.
+    disconnect(session.get(), &LiveListenSession::levelChanged, &level_, &LevelMeter::feed);
+    isLive_ = false;
+    emit isLiveChanged();
+    setState(State::transcribing);
+    stopLevelMonitoring();
+    finishLive(std::move(session), sessionGen_);
+}
+
+QCoro::Task<void> Transcriber::finishLive(std::shared_ptr<LiveListenSession> session, quint64 gen) {
+    QPointer<Transcriber> self(this);
+    auto finishing = session->finish();
+    const QString text = co_await std::move(finishing);
+    if (!self || gen != sessionGen_) co_return;
+    disconnect(session.get(), nullptr, this, nullptr);
+    setLiveTexts(text, {});
+    setLastTranscript(text);
+
+    if (const std::optional<QString> capture = session->capturePath()) {
+        auto replacing = replaceWithChosenEngine(*capture);
+        co_await std::move(replacing);
+        QFile::remove(*capture);
+        if (!self || gen != sessionGen_) co_return;
+    }
+    saveCurrentToHistoryIfNeeded();
+    setSessionStart({});
+    setState(State::idle);
+}
+
+QCoro::Task<void> Transcriber::replaceWithChosenEngine(QString path) {
+    QPointer<Transcriber> self(this);
+    const TranscriptionEngineKind kind = services_.chosenEngine();
+    if (kind == TranscriptionEngineKind::systemSpeech) co_return;
+    TranscriptionEngine* engine = services_.engineOf(kind);
+    if (!engine || !engine->isAvailable()) co_return;
+    auto transcribing = engine->transcribe(path, services_.language());
+    Result<QString> answer = co_await std::move(transcribing);
+    if (!self) co_return;
+    if (!answer) {
+        qCInfo(listenLog).noquote() << "live second pass failed, keeping the live words:" << answer.error().message;
+        co_return;
+    }
+    // The second pass goes without the tidy pass; an empty answer keeps the live words.
+    const QString text = answer->trimmed();
+    if (text.isEmpty()) co_return;
+    setLiveTexts(text, {});
+    setLastTranscript(text);
+    setLastEngineUsed(kind);
+}
+
+void Transcriber::cancelLive() {
+    if (!liveSession_) return;
+    disconnect(liveSession_.get(), nullptr, this, nullptr);
+    disconnect(liveSession_.get(), nullptr, &level_, nullptr);
+    liveSession_->cancel();
+    liveSession_.reset();
 }
 
 // ---- Level

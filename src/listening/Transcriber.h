@@ -2,6 +2,7 @@
 
 #include "engines/TranscriptionEngine.h"
 #include "listening/LevelMeter.h"
+#include "listening/ListenMode.h"
 #include "listening/ListeningSession.h"
 
 #include <QDateTime>
@@ -15,12 +16,16 @@ namespace platform {
 class AudioRecorder;
 }
 struct HistoryEntry;
+class LiveListenSession;
 
 // The one listening session. While it records it cuts the microphone into chunks at the listen
 // mode's interval (the hand-over between two chunk recorders is exact to the sample), sends each
 // chunk to the listening engine as soon as it is cut, and rebuilds the transcript in chunk order
 // whatever order the answers come in. When every chunk has answered after a stop, the session is
-// finished: its text becomes the last transcript and is saved to the history. Main thread only.
+// finished: its text becomes the last transcript and is saved to the history.
+// In the live mode, System speech shows the words as they are spoken instead of chunks; when the
+// user stops, the take is transcribed once more by the engine chosen in Settings, whose text
+// replaces the live words when it has any. Main thread only.
 class Transcriber : public ListeningSession {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
@@ -59,7 +64,20 @@ public:
         std::function<double()> chunkInterval;
         // A new chunk file's path.
         std::function<QString(int seq)> chunkPath;
+        // The listen mode that can run now.
+        std::function<ListenMode()> listenMode;
+        // The engine chosen in Settings, and the engine of a kind (null when there is none):
+        // live listening's second pass.
+        std::function<TranscriptionEngineKind()> chosenEngine;
+        std::function<TranscriptionEngine*(TranscriptionEngineKind)> engineOf;
+        // The path of a live take's capture file.
+        std::function<QString()> capturePath;
+        // Loads an engine ahead of its first answer (the large engine, when it will listen).
+        std::function<void(TranscriptionEngine&)> prewarm;
     };
+
+    // Every service left empty in `services` takes its default.
+    static Services withDefaults(Services services);
 
     static inline const QString micDenied =
         QStringLiteral("Microphone permission denied — check your sound settings");
@@ -129,6 +147,12 @@ private:
     void rebuildTranscript();
     void finalizeSessionIfDone();
     void saveCurrentToHistoryIfNeeded();
+    QCoro::Task<void> startLive();
+    void stopLive();
+    QCoro::Task<void> finishLive(std::shared_ptr<LiveListenSession> session, quint64 gen);
+    QCoro::Task<void> replaceWithChosenEngine(QString path);
+    void setLiveTexts(QString settled, QString volatileText);
+    void cancelLive();
     void startLevelMonitoring();
     void stopLevelMonitoring();
 
@@ -146,6 +170,7 @@ private:
     QDateTime sessionStart_;
 
     std::unique_ptr<platform::AudioRecorder> recorder_;
+    std::shared_ptr<LiveListenSession> liveSession_;
     QString currentPath_;
     int currentSeq_ = 0;
     int nextSeq_ = 0;

@@ -96,6 +96,10 @@ void TranscriptPanelController::refresh() {
     const QString latest = PanelTexts::latestLine(shown);
     const bool canCopy = !copyable.trimmed().isEmpty();
 
+    // Word counts only: what was said never goes to the log.
+    if (shown != transcript_)
+        qCDebug(listenLog) << "panel text:" << shown.split(u' ', Qt::SkipEmptyParts).size() << "words";
+
     const bool changed = status != status_ || statusText != statusText_ || engine != engineLabel_ ||
                          hint != hintText_ || shown != transcript_ || latest != latestLine_ || canCopy != canCopy_;
     status_ = status;

@@ -1,0 +1,87 @@
+#include "listening/LiveListenSession.h"
+
+#include "core/Log.h"
+#include "engines/TranscriptionEngine.h"
+#include "platform/AudioCapture.h"
+#include "platform/Seam.h"
+#include "platform/SpeechRecognizer.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QPointer>
+
+namespace {
+
+// The language to listen in: the one asked for when the system has a model for it, else the
+// user's own locale (the decoder turns an unsupported one into its sentence).
+QString listeningLocale(const QString& languageCode) {
+    if (isGivenLanguage(languageCode) && platform::installed<platform::SpeechRecognizer>() &&
+        platform::get<platform::SpeechRecognizer>().supportedLocale(languageCode))
+        return languageCode;
+    return QLocale::system().name().replace(u'_', u'-');
+}
+
+}  // namespace
+
+LiveListenSession::LiveListenSession(QObject* parent) : QObject(parent) {
+    connect(&decoder_, &LiveSpeechDecoder::textChanged, this, &LiveListenSession::textChanged);
+    connect(&decoder_, &LiveSpeechDecoder::levelChanged, this, &LiveListenSession::levelChanged);
+}
+
+LiveListenSession::~LiveListenSession() { cancel(); }
+
+QCoro::Task<Result<void>> LiveListenSession::start(QString languageCode, std::optional<QString> capturePath) {
+    if (!platform::installed<platform::SpeechRecognizer>())
+        co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("System speech isn't on this computer."));
+    if (finished_ || capture_ || decoder_.isRunning())
+        co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening has already started."));
+
+    // The capture recorder starts first, so the second pass also hears what is said while the
+    // decoder's model loads.
+    if (capturePath) {
+        auto made = platform::get<platform::AudioCapture>().makeRecorder(*capturePath);
+        if (made && (*made)->record()) {
+            capture_ = std::move(*made);
+            capturePath_ = capturePath;
+        } else {
+            qCInfo(listenLog).noquote() << "live capture file not made, no second pass:"
+                                        << (made ? QStringLiteral("the microphone could not start") : made.error().message);
+            QFile::remove(*capturePath);
+        }
+    }
+
+    QPointer<LiveListenSession> self(this);
+    auto starting = decoder_.start(listeningLocale(languageCode));
+    Result<void> started = co_await std::move(starting);
+    if (!self) co_return started;
+    if (!started) {
+        finished_ = true;
+        stopCapture();
+        if (capturePath_) QFile::remove(*capturePath_);
+        capturePath_.reset();
+    }
+    co_return started;
+}
+
+void LiveListenSession::stopCapture() {
+    if (!capture_) return;
+    capture_->stop();
+    capture_.reset();
+}
+
+QCoro::Task<QString> LiveListenSession::finish() {
+    if (finished_) co_return decoder_.settled().trimmed();
+    finished_ = true;
+    // Closing the capture file first makes it complete before anyone reads it.
+    stopCapture();
+    auto finishing = decoder_.finish();
+    QString text = co_await std::move(finishing);
+    co_return text;
+}
+
+void LiveListenSession::cancel() {
+    if (finished_) return;
+    finished_ = true;
+    stopCapture();
+    decoder_.cancel();
+}
