@@ -14,7 +14,7 @@ rss_kib() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 
 # The tray icon's centre, from the window tree (the tray host is the "trayer" panel).
 tray_icon() {
-  xwininfo -root -tree | awk '/\("panel" "trayer"\)/ {t=1} t && /\("susso" "Susso"\)/ {
+  { xwininfo -root -tree 2>/dev/null || true; } | awk '/\("panel" "trayer"\)/ {t=1} t && /\("susso" "Susso"\)/ {
     for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+[+-]/) { split($i, s, /[x+-]/); w = s[1]; h = s[2] }
     for (i = 1; i <= NF; i++) if ($i ~ /^\+-?[0-9]+\+-?[0-9]+$/) { split(substr($i, 2), p, "+") }
     print p[1] + int(w / 2), p[2] + int(h / 2); exit }'
