@@ -102,6 +102,8 @@ void AppDelegate::createControllers() {
     panelModel_ = std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false));
     createCompanion();
     createPanel();
+    createSettings();
+    createHistory();
 }
 
 void AppDelegate::restoreBotVisibility() {

@@ -86,7 +86,9 @@ signals:
 private:
     void createControllers();
     void createCompanion();
-    void createPanel();  // PanelWiring.cpp
+    void createPanel();     // PanelWiring.cpp
+    void createSettings();  // SettingsWiring.cpp
+    void createHistory();   // HistoryWiring.cpp
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
     void createFirstRun();  // FirstRunWiring.cpp

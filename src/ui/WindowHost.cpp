@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 
 WindowHost::WindowHost(Options options, QObject* parent) : QObject(parent), options_(std::move(options)) {}
@@ -27,6 +28,14 @@ void WindowHost::create() {
         view_->setMaximumSize(options_.size);
     }
     view_->installEventFilter(this);
+    // Where the keyboard is, by the control's object name: the log shows a keyboard walk.
+    connect(view_.get(), &QQuickWindow::activeFocusItemChanged, this, [this] {
+        const QQuickItem* item = view_ ? view_->activeFocusItem() : nullptr;
+        if (!item) return;
+        const QString what = item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className())
+                                                          : item->objectName();
+        qCDebug(appLog).noquote() << options_.name << "window: focus on" << what;
+    });
     connect(view_.get(), &QQuickWindow::frameSwapped, this, [this] {
         if (!waitingForFrame_) return;
         waitingForFrame_ = false;

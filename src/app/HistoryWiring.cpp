@@ -1,0 +1,18 @@
+// The history window's side of the hub: the window over the history store, opened from the
+// menu, the bot and the panel.
+#include "app/AppDelegate.h"
+#include "history/HistoryStore.h"
+#include "platform/Clipboard.h"
+#include "platform/Seam.h"
+#include "ui/history/HistoryWindowController.h"
+
+void AppDelegate::createHistory() {
+    // A stand-in registered before launch (the hub's own tests) keeps its place.
+    if (windows_.showHistory) return;
+
+    auto copy = [](const QString& text) { platform::get<platform::Clipboard>().setString(text); };
+    QPointer<HistoryWindowController> window = new HistoryWindowController(HistoryStore::shared(), copy, this);
+    windows_.showHistory = [window] {
+        if (window) window->show();
+    };
+}

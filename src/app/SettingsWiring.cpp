@@ -1,0 +1,54 @@
+// The settings window's side of the hub: what the window is handed (the bot, the login item,
+// Accessibility, the update check and a recorder per hotkey), and the hub's way to open it.
+#include "app/AccessibilityGate.h"
+#include "app/AppDelegate.h"
+#include "app/HotkeyRecorder.h"
+#include "app/HotkeyRegistry.h"
+#include "app/Updater.h"
+#include "services/LoginItem.h"
+#include "ui/settings/SettingsWindowController.h"
+
+void AppDelegate::createSettings() {
+    // A stand-in registered before launch (the hub's own tests) keeps its place.
+    if (windows_.showSettings) return;
+
+    QPointer<AppDelegate> self(this);
+    SettingsController::Actions actions;
+    actions.isBotVisible = [self] { return self ? self->botVisible() : true; };
+    actions.setBotVisible = [self](bool visible) {
+        if (self) self->setBotVisible(visible);
+    };
+    actions.loginItemEnabled = [] { return LoginItem().isEnabled(); };
+    actions.setLoginItem = [](bool on) { return LoginItem().setEnabled(on); };
+    actions.accessibilityTrusted = [] {
+        AccessibilityGate::shared().refresh();
+        return AccessibilityGate::shared().isTrusted();
+    };
+    actions.allowAccessibility = [] {
+        if (!AccessibilityGate::shared().ensureTrustedPrompting()) AccessibilityGate::openSystemSettings();
+    };
+    Updater& updater = Updater::shared();
+    actions.canCheckForUpdates = [&updater] { return updater.canCheckForUpdates(); };
+    actions.updateStatus = [&updater] { return updater.status(); };
+    actions.checkForUpdates = [&updater] { updater.checkForUpdates(); };
+    actions.version = Updater::currentVersion();
+    actions.build = QStringLiteral(SUSSO_BUILD_NUMBER);
+
+    for (const char* name : {HotkeyRegistry::toggleListen, HotkeyRegistry::showPanel, HotkeyRegistry::pasteDictate,
+                             HotkeyRegistry::rewriteSelection}) {
+        auto* recorder = new HotkeyRecorder(HotkeyRegistry::shared(), this);
+        recorder->setName(QString::fromLatin1(name));
+        actions.hotkeyRecorders << recorder;
+    }
+    auto* settings = new SettingsWindowController(std::move(actions), this);
+    SettingsController& controller = settings->controller();
+    connect(&updater, &Updater::canCheckForUpdatesChanged, &controller, &SettingsController::updatesMoved);
+    connect(&updater, &Updater::statusChanged, &controller, &SettingsController::updatesMoved);
+    connect(&AccessibilityGate::shared(), &AccessibilityGate::isTrustedChanged, &controller,
+            &SettingsController::accessibilityMoved);
+
+    QPointer<SettingsWindowController> window(settings);
+    windows_.showSettings = [window] {
+        if (window) window->show();
+    };
+}

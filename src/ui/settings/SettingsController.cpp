@@ -1,0 +1,217 @@
+#include "ui/settings/SettingsController.h"
+
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "cursor/TextCleaner.h"
+#include "engines/SystemSpeechEngine.h"
+#include "engines/TranscriptionSettings.h"
+#include "listening/ListenMode.h"
+#include "services/APIKey.h"
+#include "services/KeyState.h"
+#include "ui/settings/SettingsTexts.h"
+
+namespace {
+
+const QString languageKey = QString::fromLatin1(TranscriptionSettings::languageKey);
+const QString tidyKey = QString::fromLatin1(TextCleaner::enabledKey);
+
+APIKey::Kind kindOf(int key) { return key == SettingsController::openAI ? APIKey::openAI : APIKey::elevenLabs; }
+
+}  // namespace
+
+SettingsController::SettingsController(Actions actions, QObject* parent) : QObject(parent), actions_(std::move(actions)) {
+    KeyState& keys = KeyState::shared();
+    connect(&keys, &KeyState::elevenLabsSetChanged, this, &SettingsController::keysChanged);
+    connect(&keys, &KeyState::openAISetChanged, this, [this] {
+        emit keysChanged();
+        emit tidyEnabledChanged();
+    });
+    SystemSpeechEngine& speech = SystemSpeechEngine::shared();
+    connect(&speech, &SystemSpeechEngine::localeSupportedChanged, this, &SettingsController::refreshNote);
+    connect(&speech, &ModelDownloadState::isModelInstalledChanged, this, &SettingsController::refreshNote);
+    // Nothing is read yet: the keyring and the login item are asked when the window opens,
+    // not while the app starts.
+}
+
+void SettingsController::reload() {
+    const QString engine = EngineKind::identifier(TranscriptionSettings::defaultEngine());
+    if (engine != engine_) {
+        engine_ = engine;
+        emit engineChanged();
+    }
+    const auto stored = ListenModes::fromStoredValue(Settings::stringValue(QString::fromLatin1(ListenModes::key)));
+    const int mode = int(ListenModes::allCases().indexOf(stored.value_or(ListenMode::live)));
+    if (mode != listenModeIndex_) {
+        listenModeIndex_ = mode;
+        emit listenModeIndexChanged();
+    }
+    const int language = TranscriptionSettings::language() == QStringLiteral("auto") ? 1 : 0;
+    if (language != languageIndex_) {
+        languageIndex_ = language;
+        emit languageIndexChanged();
+    }
+    const bool tidy = Settings::boolValue(tidyKey, false);
+    if (tidy != tidy_) {
+        tidy_ = tidy;
+        emit tidyChanged();
+        emit tidyEnabledChanged();
+    }
+    const bool bot = actions_.isBotVisible ? actions_.isBotVisible() : true;
+    if (bot != botVisible_) {
+        botVisible_ = bot;
+        emit botVisibleChanged();
+    }
+    setLaunchAtLoginShown(actions_.loginItemEnabled && actions_.loginItemEnabled());
+    KeyState::shared().refresh();
+    accessibilityMoved();
+    refreshNote();
+    emit updatesChanged();
+}
+
+void SettingsController::setEngine(const QString& identifier) {
+    const auto kind = EngineKind::fromIdentifier(identifier);
+    if (!kind || identifier == engine_) return;
+    engine_ = identifier;
+    TranscriptionSettings::setDefaultEngine(*kind);
+    emit engineChanged();
+    refreshNote();
+}
+
+QStringList SettingsController::listenModeLabels() const {
+    QStringList labels;
+    for (ListenMode mode : ListenModes::allCases()) labels << ListenModes::label(mode);
+    return labels;
+}
+
+void SettingsController::setListenModeIndex(int index) {
+    if (index == listenModeIndex_ || index < 0 || index >= ListenModes::allCases().size()) return;
+    listenModeIndex_ = index;
+    ListenModes::setCurrent(ListenModes::allCases()[index]);
+    emit listenModeIndexChanged();
+    refreshNote();
+}
+
+void SettingsController::refreshNote() {
+    const ListenMode mode = ListenModes::allCases().value(listenModeIndex_, ListenMode::live);
+    SettingsTexts::Note note;
+    if (mode == ListenMode::live) {
+        const SystemSpeechEngine& speech = SystemSpeechEngine::shared();
+        SettingsTexts::LiveFacts facts;
+        facts.platformHasRecognizer = EngineKind::supportedHere().contains(TranscriptionEngineKind::systemSpeech);
+        facts.localeSupported = speech.localeSupported();
+        facts.modelInstalled = speech.isModelInstalled();
+        facts.selectedEngine = EngineKind::fromIdentifier(engine_).value_or(TranscriptionEngineKind::whisperLocal);
+        note = SettingsTexts::liveNote(facts);
+    } else {
+        note = {ListenModes::note(mode), false};
+    }
+    if (note.text == note_ && note.warning == noteWarning_) return;
+    note_ = note.text;
+    noteWarning_ = note.warning;
+    emit listenNoteChanged();
+}
+
+void SettingsController::setLanguageIndex(int index) {
+    if (index == languageIndex_ || index < 0 || index > 1) return;
+    languageIndex_ = index;
+    Settings::setValue(languageKey, index == 1 ? QStringLiteral("auto") : QStringLiteral("en"));
+    emit languageIndexChanged();
+    // Whether System speech can serve depends on the language.
+    SystemSpeechEngine::shared().refreshAvailability();
+}
+
+void SettingsController::setTidy(bool on) {
+    if (on == tidy_) return;
+    if (on && !tidyEnabled()) return;
+    tidy_ = on;
+    Settings::setValue(tidyKey, on);
+    emit tidyChanged();
+    emit tidyEnabledChanged();
+}
+
+// With no model on this computer, the tidy pass needs the OpenAI key; it can always be
+// switched off.
+bool SettingsController::tidyEnabled() const { return tidy_ || KeyState::shared().openAISet(); }
+
+QString SettingsController::tidyCaption() const {
+    return QStringLiteral("Punctuation and filler words, using your OpenAI key.");
+}
+
+bool SettingsController::elevenLabsSaved() const { return KeyState::shared().elevenLabsSet(); }
+bool SettingsController::openAISaved() const { return KeyState::shared().openAISet(); }
+
+void SettingsController::setFailed(int key, bool failed) {
+    const int slot = key == openAI ? 1 : 0;
+    if (failed_[slot] == failed) return;
+    failed_[slot] = failed;
+    emit keyFailedChanged();
+}
+
+bool SettingsController::saveKey(int key, const QString& draft) {
+    if (!canSave(draft)) return false;
+    const bool saved = APIKey::save(kindOf(key), draft);
+    setFailed(key, !saved);
+    KeyState::shared().refresh();
+    return saved;
+}
+
+void SettingsController::removeKey(int key) {
+    setFailed(key, !APIKey::save(kindOf(key), QString()));
+    KeyState::shared().refresh();
+}
+
+void SettingsController::setBotVisible(bool visible) {
+    if (visible == botVisible_) return;
+    botVisible_ = visible;
+    emit botVisibleChanged();
+    if (actions_.setBotVisible) actions_.setBotVisible(visible);
+}
+
+void SettingsController::setLaunchAtLoginShown(bool on) {
+    if (on == launchAtLogin_) return;
+    launchAtLogin_ = on;
+    emit launchAtLoginChanged();
+}
+
+void SettingsController::setLoginError(const QString& text) {
+    if (text == loginError_) return;
+    loginError_ = text;
+    emit loginErrorChanged();
+}
+
+void SettingsController::setLaunchAtLogin(bool on) {
+    if (on == launchAtLogin_) return;
+    setLaunchAtLoginShown(on);
+    const Result<void> done = actions_.setLoginItem
+                                  ? actions_.setLoginItem(on)
+                                  : failure(QStringLiteral("Susso"), 1, QStringLiteral("No login item here."));
+    if (done) {
+        setLoginError({});
+        qCDebug(appLog) << "login item" << (on ? "on" : "off");
+        return;
+    }
+    setLoginError(QStringLiteral("The system said no: ") + done.error().message);
+    // The switch shows what is really there.
+    setLaunchAtLoginShown(actions_.loginItemEnabled && actions_.loginItemEnabled());
+}
+
+void SettingsController::accessibilityMoved() {
+    const bool trusted = !actions_.accessibilityTrusted || actions_.accessibilityTrusted();
+    if (trusted == accessibilityTrusted_) return;
+    accessibilityTrusted_ = trusted;
+    emit accessibilityTrustedChanged();
+}
+
+void SettingsController::allowAccessibility() {
+    if (actions_.allowAccessibility) actions_.allowAccessibility();
+    accessibilityMoved();
+}
+
+bool SettingsController::canCheckForUpdates() const { return actions_.canCheckForUpdates && actions_.canCheckForUpdates(); }
+QString SettingsController::updateStatus() const { return actions_.updateStatus ? actions_.updateStatus() : QString(); }
+
+void SettingsController::checkForUpdates() {
+    if (canCheckForUpdates() && actions_.checkForUpdates) actions_.checkForUpdates();
+}
+
+QString SettingsController::versionText() const { return SettingsTexts::versionText(actions_.version, actions_.build); }

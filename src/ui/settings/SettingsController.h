@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/Error.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+// The state behind the settings window: every value it shows, read afresh each time the window
+// opens, and written through at once when the user changes it. What the window needs from the
+// hub (the bot, the login item, Accessibility, the update check, the hotkey recorders) comes in
+// through Actions.
+class SettingsController : public QObject {
+    Q_OBJECT
+    // The engine picker's choice, as a stored identifier.
+    Q_PROPERTY(QString engine READ engine WRITE setEngine NOTIFY engineChanged)
+    Q_PROPERTY(QStringList listenModeLabels READ listenModeLabels CONSTANT)
+    Q_PROPERTY(int listenModeIndex READ listenModeIndex WRITE setListenModeIndex NOTIFY listenModeIndexChanged)
+    Q_PROPERTY(QString listenNote READ listenNote NOTIFY listenNoteChanged)
+    Q_PROPERTY(bool listenNoteWarning READ listenNoteWarning NOTIFY listenNoteChanged)
+    // 0 "English" ("en"), 1 "Detect automatically" ("auto").
+    Q_PROPERTY(int languageIndex READ languageIndex WRITE setLanguageIndex NOTIFY languageIndexChanged)
+    Q_PROPERTY(bool tidy READ tidy WRITE setTidy NOTIFY tidyChanged)
+    Q_PROPERTY(bool tidyEnabled READ tidyEnabled NOTIFY tidyEnabledChanged)
+    Q_PROPERTY(QString tidyCaption READ tidyCaption CONSTANT)
+    Q_PROPERTY(bool elevenLabsSaved READ elevenLabsSaved NOTIFY keysChanged)
+    Q_PROPERTY(bool openAISaved READ openAISaved NOTIFY keysChanged)
+    Q_PROPERTY(bool elevenLabsFailed READ elevenLabsFailed NOTIFY keyFailedChanged)
+    Q_PROPERTY(bool openAIFailed READ openAIFailed NOTIFY keyFailedChanged)
+    Q_PROPERTY(bool botVisible READ botVisible WRITE setBotVisible NOTIFY botVisibleChanged)
+    Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY launchAtLoginChanged)
+    Q_PROPERTY(QString loginError READ loginError NOTIFY loginErrorChanged)
+    Q_PROPERTY(bool accessibilityTrusted READ accessibilityTrusted NOTIFY accessibilityTrustedChanged)
+    Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY updatesChanged)
+    Q_PROPERTY(QString updateStatus READ updateStatus NOTIFY updatesChanged)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    // One recorder per hotkey, in the order of the rows: listen, panel, dictate, rewrite.
+    Q_PROPERTY(QList<QObject*> hotkeys READ hotkeys CONSTANT)
+
+public:
+    enum Key { elevenLabs, openAI };
+    Q_ENUM(Key)
+
+    struct Actions {
+        std::function<bool()> isBotVisible;
+        std::function<void(bool)> setBotVisible;
+        // The login item: whether it is on, and turning it on or off.
+        std::function<bool()> loginItemEnabled;
+        std::function<Result<void>(bool)> setLoginItem;
+        // Accessibility: asking again, and asking the user to allow it.
+        std::function<bool()> accessibilityTrusted;
+        std::function<void()> allowAccessibility;
+        // The update check: whether one can start, its outcome, and starting it.
+        std::function<bool()> canCheckForUpdates;
+        std::function<QString()> updateStatus;
+        std::function<void()> checkForUpdates;
+        QString version;
+        QString build;
+        QList<QObject*> hotkeyRecorders;
+    };
+
+    explicit SettingsController(Actions actions, QObject* parent = nullptr);
+
+    // Reads every value; the window calls this each time it opens.
+    Q_INVOKABLE void reload();
+    // The update check's state moved (the hub forwards the updater's signals here).
+    void updatesMoved() { emit updatesChanged(); }
+    // Accessibility's trust moved.
+    void accessibilityMoved();
+
+    QString engine() const { return engine_; }
+    void setEngine(const QString& identifier);
+    QStringList listenModeLabels() const;
+    int listenModeIndex() const { return listenModeIndex_; }
+    void setListenModeIndex(int index);
+    QString listenNote() const { return note_; }
+    bool listenNoteWarning() const { return noteWarning_; }
+    int languageIndex() const { return languageIndex_; }
+    void setLanguageIndex(int index);
+    bool tidy() const { return tidy_; }
+    void setTidy(bool on);
+    bool tidyEnabled() const;
+    QString tidyCaption() const;
+
+    bool elevenLabsSaved() const;
+    bool openAISaved() const;
+    bool elevenLabsFailed() const { return failed_[elevenLabs]; }
+    bool openAIFailed() const { return failed_[openAI]; }
+    // Saves the draft of a key field; answers whether the field should clear. A draft of
+    // nothing but spaces does nothing.
+    Q_INVOKABLE bool saveKey(int key, const QString& draft);
+    Q_INVOKABLE void removeKey(int key);
+    Q_INVOKABLE static bool canSave(const QString& draft) { return !draft.trimmed().isEmpty(); }
+
+    bool botVisible() const { return botVisible_; }
+    void setBotVisible(bool visible);
+    bool launchAtLogin() const { return launchAtLogin_; }
+    void setLaunchAtLogin(bool on);
+    QString loginError() const { return loginError_; }
+
+    bool accessibilityTrusted() const { return accessibilityTrusted_; }
+    Q_INVOKABLE void allowAccessibility();
+    bool canCheckForUpdates() const;
+    QString updateStatus() const;
+    Q_INVOKABLE void checkForUpdates();
+    QString versionText() const;
+    QList<QObject*> hotkeys() const { return actions_.hotkeyRecorders; }
+
+signals:
+    void engineChanged();
+    void listenModeIndexChanged();
+    void listenNoteChanged();
+    void languageIndexChanged();
+    void tidyChanged();
+    void tidyEnabledChanged();
+    void keysChanged();
+    void keyFailedChanged();
+    void botVisibleChanged();
+    void launchAtLoginChanged();
+    void loginErrorChanged();
+    void accessibilityTrustedChanged();
+    void updatesChanged();
+
+private:
+    void refreshNote();
+    void setFailed(int key, bool failed);
+    void setLoginError(const QString& text);
+    void setLaunchAtLoginShown(bool on);
+
+    Actions actions_;
+    QString engine_;
+    int listenModeIndex_ = 0;
+    QString note_;
+    bool noteWarning_ = false;
+    int languageIndex_ = 0;
+    bool tidy_ = false;
+    bool failed_[2] = {false, false};
+    bool botVisible_ = true;
+    bool launchAtLogin_ = false;
+    QString loginError_;
+    bool accessibilityTrusted_ = true;
+};

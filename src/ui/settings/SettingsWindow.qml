@@ -1,0 +1,233 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Susso.Style
+import Susso.EnginePicker
+
+// "Susso Settings": five sections in one scrolling column. Every control is reached with Tab;
+// the view scrolls to whatever takes the focus.
+Rectangle {
+    id: root
+    required property QtObject controller
+    required property QtObject picker
+    readonly property var hotkeys: controller.hotkeys
+    color: Style.panelFill
+    implicitWidth: 560
+    implicitHeight: 620
+
+    // Escape or Ctrl+W puts the window away (it keeps its state for the next open).
+    Shortcut {
+        sequences: [StandardKey.Close, "Escape"]
+        onActivated: root.Window.window.close()
+    }
+
+    // Keep the focused control in sight.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            if (!item || item === flick) return
+            let parentItem = item
+            while (parentItem && parentItem !== flick.contentItem) parentItem = parentItem.parent
+            if (!parentItem) return
+            const top = item.mapToItem(flick.contentItem, 0, 0).y
+            const bottom = top + item.height
+            if (top - 12 < flick.contentY)
+                flick.contentY = Math.max(0, top - 12)
+            else if (bottom + 12 > flick.contentY + flick.height)
+                flick.contentY = Math.min(flick.contentHeight - flick.height, bottom + 12 - flick.height)
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 44
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+        ColumnLayout {
+            id: column
+            x: 22
+            y: 22
+            width: flick.width - 44
+            spacing: 22
+
+            SettingsSection {
+                title: "Transcription"
+
+                EnginePicker {
+                    objectName: "enginePicker"
+                    Layout.fillWidth: true
+                    picker: root.picker
+                }
+
+                RowLayout {
+                    spacing: 10
+                    Text { text: "Words come back"; font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
+                    Choice {
+                        objectName: "listenMode"
+                        model: root.controller.listenModeLabels
+                        currentIndex: root.controller.listenModeIndex
+                        onActivated: (index) => root.controller.listenModeIndex = index
+                        Accessible.name: "Words come back"
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    Layout.topMargin: -6
+                    text: root.controller.listenNote
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Style.smallSize
+                    color: root.controller.listenNoteWarning ? Style.warning : Style.secondary
+                }
+
+                RowLayout {
+                    spacing: 10
+                    Text { text: "Language"; font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
+                    Choice {
+                        objectName: "language"
+                        model: ["English", "Detect automatically"]
+                        currentIndex: root.controller.languageIndex
+                        onActivated: (index) => root.controller.languageIndex = index
+                        Accessible.name: "Language"
+                    }
+                }
+
+                ColumnLayout {
+                    spacing: 2
+                    Toggle {
+                        objectName: "tidy"
+                        text: "Tidy the words"
+                        value: root.controller.tidy
+                        enabled: root.controller.tidyEnabled
+                        onFlipped: (on) => root.controller.tidy = on
+                    }
+                    Text {
+                        text: root.controller.tidyCaption
+                        font.pixelSize: Style.smallSize
+                        color: Style.secondary
+                    }
+                }
+            }
+
+            SettingsSection {
+                title: "Keys"
+                KeyField { controller: root.controller; key: 0; title: "ElevenLabs"; placeholder: "sk_…" }
+                KeyField { controller: root.controller; key: 1; title: "OpenAI"; placeholder: "sk-…" }
+                Text {
+                    text: "Your keys stay in your keyring. We never see them."
+                    font.pixelSize: Style.smallSize
+                    color: Style.secondary
+                }
+            }
+
+            SettingsSection {
+                title: "Hotkeys"
+                HotkeyRow { recorder: root.hotkeys[0]; title: "Listen on or off" }
+                HotkeyRow { recorder: root.hotkeys[1]; title: "Show the transcript" }
+                HotkeyRow { recorder: root.hotkeys[2]; title: "Hold to dictate at the cursor" }
+                HotkeyRow {
+                    recorder: root.hotkeys[3]
+                    title: "Hold to rewrite the selection"
+                    note: root.controller.openAISaved ? "" : "Needs your OpenAI key"
+                    enabled: root.controller.openAISaved
+                    opacity: enabled ? 1 : 0.45
+                }
+                RowLayout {
+                    visible: !root.controller.accessibilityTrusted
+                    Layout.topMargin: -2
+                    spacing: 8
+                    Text {
+                        Layout.fillWidth: true
+                        text: "Dictate and rewrite need Accessibility, to type for you."
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Style.smallSize
+                        color: Style.secondary
+                    }
+                    KeyButton {
+                        text: "Allow"
+                        Accessible.name: "Allow typing for you"
+                        onClicked: root.controller.allowAccessibility()
+                    }
+                }
+            }
+
+            SettingsSection {
+                title: "Bot"
+                ColumnLayout {
+                    spacing: 8
+                    Toggle {
+                        objectName: "showOnDesktop"
+                        text: "Show on desktop"
+                        value: root.controller.botVisible
+                        onFlipped: (on) => root.controller.botVisible = on
+                    }
+                    Toggle {
+                        objectName: "launchAtLogin"
+                        text: "Launch at login"
+                        value: root.controller.launchAtLogin
+                        onFlipped: (on) => root.controller.launchAtLogin = on
+                    }
+                    Text {
+                        objectName: "loginError"
+                        visible: root.controller.loginError !== ""
+                        Layout.fillWidth: true
+                        text: root.controller.loginError
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Style.smallSize
+                        color: Style.crimson
+                    }
+                    ColumnLayout {
+                        Layout.topMargin: 2
+                        spacing: 3
+                        Repeater {
+                            model: [
+                                ["Tap the bot", "starts and stops listening."],
+                                ["Double-tap the bot", "copies the words; it blinks to say it did."],
+                                ["Drag the bot", "moves it. Its corner resizes it."],
+                                ["The panel", "collapses to a bar with Ctrl+M or its collapse button."]
+                            ]
+                            delegate: Text {
+                                required property var modelData
+                                Layout.fillWidth: true
+                                wrapMode: Text.Wrap
+                                textFormat: Text.StyledText
+                                font.pixelSize: Style.smallSize
+                                color: Style.tertiary
+                                text: "<font color='" + Style.secondary + "'><b>" + modelData[0] + "</b></font> " + modelData[1]
+                            }
+                        }
+                    }
+                }
+            }
+
+            SettingsSection {
+                title: "About"
+                Text {
+                    text: root.controller.versionText
+                    font.pixelSize: Style.labelSize
+                    color: Style.primary
+                }
+                RowLayout {
+                    spacing: 8
+                    KeyButton {
+                        text: "Check for updates"
+                        enabled: root.controller.canCheckForUpdates
+                        onClicked: root.controller.checkForUpdates()
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        visible: root.controller.updateStatus !== ""
+                        text: root.controller.updateStatus
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Style.smallSize
+                        color: Style.secondary
+                    }
+                }
+            }
+        }
+    }
+}

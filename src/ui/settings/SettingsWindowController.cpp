@@ -1,0 +1,39 @@
+#include "ui/settings/SettingsWindowController.h"
+
+#include "ui/WindowHost.h"
+#include "ui/picker/EnginePickerModel.h"
+#include "ui/picker/EngineSources.h"
+
+#include "engines/TranscriptionSettings.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Susso_StylePlugin)
+Q_IMPORT_QML_PLUGIN(Susso_SettingsPlugin)
+
+SettingsWindowController::SettingsWindowController(SettingsController::Actions actions, QObject* parent)
+    : QObject(parent), controller_(std::make_unique<SettingsController>(std::move(actions))) {
+    // The engine picker, with deleting offered: its choice is the stored engine.
+    sources_ = new LiveEngineSources(this);
+    picker_ = new EnginePickerModel(*sources_, true, TranscriptionSettings::defaultEngine(), this);
+    connect(picker_, &EnginePickerModel::selectionChanged, controller_.get(),
+            [this] { controller_->setEngine(picker_->selection()); });
+    connect(controller_.get(), &SettingsController::engineChanged, picker_,
+            [this] { picker_->setSelection(controller_->engine()); });
+    WindowHost::Options options;
+    options.name = QStringLiteral("settings");
+    options.title = QStringLiteral("Susso Settings");
+    options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/Settings/SettingsWindow.qml"));
+    options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.get())},
+                          {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)}};
+    options.size = QSize(560, 620);
+    host_ = std::make_unique<WindowHost>(std::move(options));
+}
+
+SettingsWindowController::~SettingsWindowController() = default;
+
+void SettingsWindowController::show() {
+    // Changes made elsewhere (the menu, the bot, first-run) show when the window opens again.
+    controller_->reload();
+    host_->show();
+}

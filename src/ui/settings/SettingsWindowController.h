@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/settings/SettingsController.h"
+
+#include <QObject>
+#include <memory>
+
+class EnginePickerModel;
+class EngineSources;
+class WindowHost;
+
+// Owns the fixed-size "Susso Settings" window: built on the first show(), only hidden when
+// closed, and its values read afresh at every open.
+class SettingsWindowController : public QObject {
+    Q_OBJECT
+public:
+    explicit SettingsWindowController(SettingsController::Actions actions, QObject* parent = nullptr);
+    ~SettingsWindowController() override;
+
+    void show();
+    SettingsController& controller() { return *controller_; }
+    WindowHost& host() { return *host_; }
+    EnginePickerModel& picker() { return *picker_; }
+
+private:
+    std::unique_ptr<SettingsController> controller_;
+    EngineSources* sources_ = nullptr;
+    EnginePickerModel* picker_ = nullptr;
+    std::unique_ptr<WindowHost> host_;
+};
