@@ -109,11 +109,12 @@ double BotRig::advanceClock(double t) {
     return dt;
 }
 
-// Whether this tick writes transforms: always at 30 Hz, once a second in the slow mode.
+// Whether this tick writes transforms: every tick while something moves, else once a second
+// (a blink ticks quickly for its timing but moves nothing else).
 bool BotRig::decideBeat(double t) {
     Pacing& p = state_.pacing;
     bool beat = true;
-    if (p.preferredTickHz < 30) {
+    if (!p.lively) {
         beat = t - p.lastIdleBeat >= 1;
         if (beat) p.lastIdleBeat = t;
     } else {
@@ -217,11 +218,14 @@ void BotRig::updateMouth() {
     refreshFace();
 }
 
-// Animated faces redraw at most 22 times a second, once a second in the slow mode.
+// Animated faces redraw at most 22 times a second while something moves, else once a second,
+// with the transforms.
 void BotRig::animateFace(double t, bool beat) {
     if (PixelFace::recipe(currentFace()).idle == PixelFace::IdleKind::none) return;
+    // Turned away in a spin, the face is out of sight: it catches up as it comes round again.
+    if (spin_.spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.2f) return;
     Face& f = state_.face;
-    const bool due = state_.pacing.preferredTickHz >= 30 ? t - f.lastAnimRefresh >= 1 / f.animHz : beat;
+    const bool due = state_.pacing.lively ? t - f.lastAnimRefresh >= 1 / f.animHz : beat;
     if (!due) return;
     f.lastAnimRefresh = t;
     refreshFace();
@@ -237,14 +241,15 @@ void BotRig::updateTalking(double t) {
     refreshFace();
 }
 
-// 30 Hz while anything moves or the user is near or speaking, 10 Hz otherwise.
+// 30 Hz while anything moves or the user is near or speaking, and for a blink's timing; 10 Hz
+// otherwise.
 void BotRig::chooseTickRate(double t) {
     const Inputs& in = state_.inputs;
-    const bool lively = in.mouseEngaged || in.isRecordingNow || in.audioActive ||
-                        spin_.fidgetPhase != FidgetPhase::idle || spin_.autoSpinning || spin_.isDraggingSpin ||
-                        spin_.resettingSpin || spin_.spinAngVel.length() > 0.05f || state_.face.blinkRemaining > 0 ||
-                        ackActive(t);
-    state_.pacing.preferredTickHz = lively ? 30 : 10;
+    Pacing& p = state_.pacing;
+    p.lively = in.mouseEngaged || in.isRecordingNow || in.audioActive || spin_.fidgetPhase != FidgetPhase::idle ||
+               spin_.autoSpinning || spin_.isDraggingSpin || spin_.resettingSpin ||
+               spin_.spinAngVel.length() > 0.05f || ackActive(t);
+    p.preferredTickHz = p.lively || state_.face.blinkRemaining > 0 ? 30 : 10;
 }
 
 // --- the halo ------------------------------------------------------------------------------

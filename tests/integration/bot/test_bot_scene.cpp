@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QQuickItem>
 #include <QTest>
@@ -47,6 +48,24 @@ void saveForViewing(const QImage& shot, const QString& file) {
     p.drawImage(desk.rect(), shot.scaled(desk.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     p.end();
     desk.save(file);
+}
+
+// Waits until no frame has been drawn for half a second; false after five seconds of frames.
+bool waitForStillness(const CompanionWindowController& bot) {
+    QElapsedTimer waited;
+    waited.start();
+    int frames = bot.framesDrawn();
+    QElapsedTimer still;
+    still.start();
+    while (still.elapsed() < 500) {
+        if (waited.elapsed() > 5000) return false;
+        QTest::qWait(20);
+        if (bot.framesDrawn() != frames) {
+            frames = bot.framesDrawn();
+            still.restart();
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -103,6 +122,26 @@ private slots:
         QTRY_VERIFY(bot.rig().state().face.currentMood != mood);
         QTRY_VERIFY(face->uploads() > before);
         QVERIFY(face->lastImage() != shown);
+    }
+
+    // With the clock standing still nothing moves, so every frame drawn is one the rig asked for:
+    // a new mood (the pose of the once-a-second beat and the new face) is exactly one frame.
+    void aNewMoodIsOneFrame() {
+        CompanionWindowController bot({});
+        bot.show();
+        FaceTexture* face = nullptr;
+        QTRY_VERIFY(bot.scene() && (face = bot.scene()->faceTexture()) && face->uploads() >= 1);
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(waitForStillness(bot));
+            const int frames = bot.framesDrawn(), uploads = face->uploads();
+            const QImage shown = face->lastImage();
+            clock->advance(bot.rig().state().face.nextMoodSwitch - clock->t + 0.01);
+            QTRY_VERIFY(face->uploads() > uploads);
+            QVERIFY(waitForStillness(bot));
+            QVERIFY(face->lastImage() != shown);
+            QCOMPARE(face->uploads(), uploads + 1);
+            QCOMPARE(bot.framesDrawn(), frames + 1);
+        }
     }
 
     void thePictureShowsALitBodyAndADottedFace() {
