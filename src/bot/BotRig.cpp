@@ -139,8 +139,13 @@ void BotRig::breathe(double t, bool beat) {
     scene_->setBreathingScale(float(1 + 0.012 * (0.5 - 0.5 * std::cos(pi * (t - state_.pacing.animStart) / 1.8))));
 }
 
-// The face follows the gaze a quarter unit at a time.
+// The face follows the gaze a quarter unit at a time. It shows the gaze only while the pointer
+// engages the bot; otherwise a new render would only move an animated face along out of turn.
 void BotRig::followGaze() {
+    if (!state_.inputs.mouseEngaged) {
+        state_.face.lastGazeQuant = {99, 99};
+        return;
+    }
     const std::pair<int, int> q{int(std::lround(behavior_.gazeX * 4)), int(std::lround(behavior_.gazeY * 4))};
     if (q == state_.face.lastGazeQuant) return;
     state_.face.lastGazeQuant = q;

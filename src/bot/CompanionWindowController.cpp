@@ -294,12 +294,12 @@ void CompanionWindowController::restartTicking() {
 void CompanionWindowController::tick() {
     rig_->tickBehavior();
     // In the slow mode a face asked for this tick is still baking when the tick ends; what the
-    // tick wrote waits one tick for it, so the two share one frame.
+    // tick wrote waits for it (a few quick ticks at most), so the two share one frame.
     const bool faceBaking = rig_->state().baking.inFlight;
-    if (faceBaking && !rig_->state().pacing.lively && !commitHeld_) {
-        commitHeld_ = true;
+    if (faceBaking && !rig_->state().pacing.lively && heldTicks_ < 6) {
+        ++heldTicks_;
     } else {
-        commitHeld_ = false;
+        heldTicks_ = 0;
         if (scene_) scene_->commit();
     }
     ++ticks_;

@@ -11,13 +11,15 @@ void FaceTexture::upload(const QImage& image) {
     last_ = image.convertToFormat(QImage::Format_RGBA8888);
     if (last_.size() != size()) setSize(last_.size());
     setTextureData(QByteArray(reinterpret_cast<const char*>(last_.constBits()), last_.sizeInBytes()));
+    // The Texture showing this data reloads it only when told; told now, it takes the new
+    // picture in the next frame.
+    emit textureDataNodeDirty();
     ++uploads_;
 }
 
-// While the scene syncs, Qt's texture data tells the Texture using it that its node changed,
-// and the Texture asks for another frame, which draws the same picture a second time. The node
-// stays the same object once made, and the renderer notices new contents by themselves, so after
-// the first sync that news is kept back and each upload draws one frame.
+// Qt's own texture data tells the Texture only while the scene syncs, when it is too late for
+// the frame being prepared: the Texture asks for a second frame, which draws the same picture
+// again. upload() has told it already, so once the node exists that late news is kept back.
 QSSGRenderGraphObject* FaceTexture::updateSpatialNode(QSSGRenderGraphObject* node) {
     if (!node) return QQuick3DTextureData::updateSpatialNode(node);
     const QSignalBlocker quiet(this);

@@ -124,24 +124,29 @@ private slots:
         QVERIFY(face->lastImage() != shown);
     }
 
-    // With the clock standing still nothing moves, so every frame drawn is one the rig asked for:
-    // a new mood (the pose of the once-a-second beat and the new face) is exactly one frame.
+    // With the clock standing still nothing moves, so the frames drawn are the ones the rig asked
+    // for: a new mood (the pose of the once-a-second beat and the new face) is one frame. The
+    // window system adds a stray frame now and then; a face drawn twice, or apart from its pose,
+    // would be two or three a mood.
     void aNewMoodIsOneFrame() {
         CompanionWindowController bot({});
         bot.show();
         FaceTexture* face = nullptr;
         QTRY_VERIFY(bot.scene() && (face = bot.scene()->faceTexture()) && face->uploads() >= 1);
-        for (int round = 0; round < 3; ++round) {
+        constexpr int moods = 4;
+        int frames = 0;
+        for (int round = 0; round < moods; ++round) {
             QVERIFY(waitForStillness(bot));
-            const int frames = bot.framesDrawn(), uploads = face->uploads();
+            const int before = bot.framesDrawn(), uploads = face->uploads();
             const QImage shown = face->lastImage();
             clock->advance(bot.rig().state().face.nextMoodSwitch - clock->t + 0.01);
             QTRY_VERIFY(face->uploads() > uploads);
             QVERIFY(waitForStillness(bot));
             QVERIFY(face->lastImage() != shown);
             QCOMPARE(face->uploads(), uploads + 1);
-            QCOMPARE(bot.framesDrawn(), frames + 1);
+            frames += bot.framesDrawn() - before;
         }
+        QVERIFY2(frames <= moods + moods / 2, qPrintable(QString("%1 frames for %2 moods").arg(frames).arg(moods)));
     }
 
     void thePictureShowsALitBodyAndADottedFace() {

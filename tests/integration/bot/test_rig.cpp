@@ -79,6 +79,10 @@ private slots:
         rig.setScene(&scene);
         rig.tickBehavior();  // the clock now stands still: only the gaze can ask for a render
         drain(rig);
+        rig.behavior().gazeX = 0.5;
+        rig.tickBehavior();
+        QVERIFY(!rig.state().baking.inFlight);  // the face shows no gaze until the pointer engages
+        rig.setMouse(true, 0, 0);
         struct Step { double x; bool renders; };
         for (const Step step : {Step{-1, true}, Step{0.05, true}, Step{0.1, false}, Step{0.13, true}}) {
             rig.behavior().gazeX = step.x;
@@ -240,16 +244,16 @@ private slots:
         rig.tickBehavior();
         int blinkTicks = 0;
         const double start = clock->t;
-        while (clock->t - start < 20) {
-            clock->advance(1 / rig.preferredTickHz());
+        while (clock->t - start < 9.5) {  // before the idle turn
+            clock->advance(1.0 / 30);
             rig.tickBehavior();
             if (rig.state().face.blinkRemaining > 0) {
                 ++blinkTicks;
                 QCOMPARE(rig.preferredTickHz(), 30.0);
             }
         }
-        QVERIFY(blinkTicks >= 6);  // a few blinks
-        QVERIFY2(scene.breathingWrites <= 22, qPrintable(QString::number(scene.breathingWrites)));
+        QVERIFY(blinkTicks >= 3);
+        QVERIFY2(scene.breathingWrites <= 11, qPrintable(QString::number(scene.breathingWrites)));
     }
 
     // The idle turn carries an animated face round the back, where nobody sees it redrawn.
