@@ -6,6 +6,10 @@
 // time, less the process's start-up) and the decoding of the take on its own.
 //
 //   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions]
+//   scripts/with-wayland build/bench/bench_key_up_to_text [repetitions]
+// Under sway the hotkey goes down and up as `susso press`/`release` (what a key binding
+// runs), the words are typed or pasted through the virtual keyboard into a Wayland-native
+// target, and the clipboard goes through data-control.
 #include "BenchModels.h"
 #include "engines/AudioPCMDecoder.h"
 #include "support/DesktopDriver.h"
@@ -31,6 +35,23 @@ using BenchModels::cacheDir;
 
 // The scripted model with small.en's dimensions, shared with the bridge benchmark.
 QString scriptedModel() { return BenchModels::smallEnModelPath(); }
+
+bool underWayland() { return !qEnvironmentVariableIsEmpty("SUSSO_WAYLAND_ROOT"); }
+
+// The dictation hotkey down or up: XTEST on X11, the hotkey command under Wayland.
+void dictationKey(SussoProcess& susso, bool down) {
+    if (!underWayland()) {
+        if (down)
+            DesktopDriver::run("xdotool", {"keydown", "alt+space"});
+        else
+            DesktopDriver::run("xdotool", {"keyup", "space", "keyup", "alt"});
+        return;
+    }
+    QProcess command;
+    command.setProcessEnvironment(susso.environment());
+    command.start(QStringLiteral(SUSSO_BINARY), {down ? "press" : "release", "pasteDictate"});
+    command.waitForFinished(10'000);
+}
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer timer;
@@ -110,11 +131,11 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
         target.command("set ");
         const int changesBefore = target.changeTimes().size();
         const qsizetype logFrom = susso.log().size();
-        DesktopDriver::run("xdotool", {"keydown", "alt+space"});
+        dictationKey(susso, true);
         waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
         DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 60'000);
         QTest::qWait(300);
-        DesktopDriver::run("xdotool", {"keyup", "space", "keyup", "alt"});
+        dictationKey(susso, false);
         if (!waitUntil([&] { return target.changeTimes().size() > changesBefore; }, 120'000)) {
             std::printf("  repetition %d: no text arrived\n", rep + 1);
             continue;
@@ -179,9 +200,13 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    if (!DesktopDriver::harnessPresent()) {
-        std::fprintf(stderr, "Run under scripts/with-desktop.\n");
+    if (!DesktopDriver::harnessPresent() && !underWayland()) {
+        std::fprintf(stderr, "Run under scripts/with-desktop or scripts/with-wayland.\n");
         return 2;
+    }
+    if (underWayland()) {
+        qputenv("SUSSO_TARGET_QPA", "wayland");
+        qputenv("SUSSO_APP_QPA", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
     }
     const int repetitions = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const QString speech = cacheDir() + "/dictation-speech.wav";

@@ -39,6 +39,8 @@ thread_ticks() {
 run() {
   local name=$1 mood=$2 action=$3
   local home; home=$(mktemp -d)
+  # A user past onboarding: the first-run window would add its own frames and memory.
+  mkdir -p "$home/config/Susso"; printf '[General]\nfirstRunDone=true\n' >"$home/config/Susso/susso.conf"
   xdotool mousemove 5 790
   local log=$home/log
   SUSSO_BOT_MOOD=$mood XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \

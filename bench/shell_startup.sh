@@ -29,6 +29,8 @@ done
 total=0; best=999999
 for i in $(seq "$runs"); do
   home=$(mktemp -d)
+  # A user past onboarding, as on every start but the first.
+  mkdir -p "$home/config/Susso"; printf '[General]\nfirstRunDone=true\n' >"$home/config/Susso/susso.conf"
   t0=$(now_ms)
   XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data "$susso" >/dev/null 2>&1 &
   pid=$!

@@ -117,6 +117,7 @@ void AppDelegate::restoreBotVisibility() {
 void AppDelegate::openFirstRunIfNeeded() {
     if (Settings::boolValue(QStringLiteral("firstRunDone"), false)) return;
     firstRunOpen_ = true;
+    createFirstRun();
     call(windows_.showFirstRun);
 }
 

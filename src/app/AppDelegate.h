@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class FirstRunWindowController;
 class HoldFlow;
 class ListeningSession;
 class PanelModel;
@@ -88,6 +89,7 @@ private:
     void createPanel();  // PanelWiring.cpp
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
+    void createFirstRun();  // FirstRunWiring.cpp
     void watchListeningState(QObject* source);
 
     Flows flows_;
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<TranscriptPanelController> panel_;
     bool botVisible_ = true;
     bool firstRunOpen_ = false;
+    QPointer<FirstRunWindowController> firstRun_;
     bool wasListening_ = false;
     std::optional<QString> lastDictateError_;
     std::optional<QString> lastRewriteError_;

@@ -158,22 +158,26 @@ void HotkeyRegistry::regrab(const QString& name) {
         setError(name, {});
         return;
     }
-    setError(name, errorText(grabber_.grab(id, keys), keys));
+    setError(name, errorText(grabber_.grab(id, keys), keys, name));
 }
 
 void HotkeyRegistry::grabLost(int id, platform::HotkeyGrabber::Outcome why) {
     if (id < 0 || std::size_t(id) >= definitions().size()) return;
     const QString name = QString::fromLatin1(definitions()[std::size_t(id)].name);
-    setError(name, errorText(why, shortcut(name)));
+    setError(name, errorText(why, shortcut(name), name));
 }
 
-QString HotkeyRegistry::errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys) {
+QString HotkeyRegistry::errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys, const QString& name) {
     using Outcome = platform::HotkeyGrabber::Outcome;
     switch (outcome) {
     case Outcome::grabbed: return {};
     case Outcome::taken: return QStringLiteral("%1 is taken by another program").arg(text(keys));
     case Outcome::noSuchKey: return QStringLiteral("No key on this keyboard makes %1").arg(text(keys));
     case Outcome::noDesktop: return QStringLiteral("Global hotkeys need an X11 desktop");
+    case Outcome::byDesktop:
+        return QStringLiteral("Your desktop keeps %1 to itself: bind it in its keyboard settings to \"susso press %2\" "
+                              "(and its release to \"susso release %2\")")
+            .arg(text(keys), name);
     }
     return {};
 }
@@ -202,6 +206,13 @@ void HotkeyRegistry::keyEvent(int id, bool down) {
         auto handler = *it;  // a handler may replace itself
         handler();
     }
+}
+
+void HotkeyRegistry::deliver(const QString& name, bool down) { keyEvent(idOf(name), down); }
+
+bool HotkeyRegistry::hasKeyUp(const QString& name) const {
+    auto it = up_.find(name);
+    return it != up_.end() && *it;
 }
 
 QString HotkeyRegistry::text(QKeyCombination keys) {

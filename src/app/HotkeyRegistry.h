@@ -48,6 +48,12 @@ public:
     void onKeyDown(const QString& name, std::function<void()> handler);
     void onKeyUp(const QString& name, std::function<void()> handler);
 
+    // Runs `name`'s key-down or key-up handler as if its shortcut went down or up: how key
+    // bindings of a desktop that grants no grabs reach the hotkeys (`susso press NAME`).
+    void deliver(const QString& name, bool down);
+    // Whether `name` does anything when its key comes up (the hold flows do).
+    bool hasKeyUp(const QString& name) const;
+
     // Grabs every name's shortcut; later changes are grabbed as they are made.
     void start();
     bool isStarted() const { return started_; }
@@ -74,7 +80,7 @@ private:
     void setError(const QString& name, const QString& error);
     void keyEvent(int id, bool down);
     void grabLost(int id, platform::HotkeyGrabber::Outcome why);
-    static QString errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys);
+    static QString errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys, const QString& name);
 
     std::shared_ptr<platform::HotkeyGrabber> grabberOwner_;
     platform::HotkeyGrabber& grabber_;

@@ -1,5 +1,7 @@
 #include "app/AccessibilityGate.h"
 #include "app/AppDelegate.h"
+#include "app/HotkeyCommands.h"
+#include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
 #include "cursor/PasteDictation.h"
 #include "cursor/PasteInjector.h"
@@ -11,6 +13,10 @@
 #include "listening/Transcriber.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "platform/DesktopRoutes.h"
+#include "platform/InputTrust.h"
+#include "core/Log.h"
+#include "platform/Seam.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -53,6 +59,9 @@ HoldFlowServices holdFlowServices(PasteInjector& injector) {
     services.refreshTrust = [&gate] { gate.refresh(); };
     services.isTrusted = [&gate] { return gate.isTrusted(); };
     services.promptTrust = [&gate] { gate.ensureTrustedPrompting(); };
+    services.untrustedReason = [] {
+        return platform::installed<platform::InputTrust>() ? platform::get<platform::InputTrust>().untrustedReason() : QString();
+    };
     services.requestMicrophone = [] { return MicrophonePermission::request(); };
     services.injector = &injector;
     return services;
@@ -68,6 +77,11 @@ int runApplication(int argc, char** argv) {
         return 2;
     }
 
+    // On a Wayland desktop with XWayland, Susso's windows go through XWayland, where the bot can
+    // float over the others without taking the focus; the services still speak Wayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        x11DisplayOpens())
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Susso"));
     QApplication::setApplicationVersion(QStringLiteral(SUSSO_VERSION));
@@ -82,6 +96,11 @@ int runApplication(int argc, char** argv) {
     }
 
     installLinuxPlatform();
+    if (platform::installed<platform::DesktopRoutes>()) {
+        const auto& routes = platform::get<platform::DesktopRoutes>();
+        qCDebug(appLog).noquote() << "desktop routes:" << routes.describe();
+        for (const QString& notice : routes.notices) qCDebug(appLog).noquote() << "desktop notice:" << notice;
+    }
     struct Uninstall {
         ~Uninstall() { uninstallLinuxPlatform(); }
     } uninstallBeforeTheApp;
@@ -98,6 +117,16 @@ int runApplication(int argc, char** argv) {
     flows.transcriber = &Transcriber::shared();
     AppDelegate delegate(flows);
     TrayIcon trayIcon(delegate);
+    // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
+    HotkeyRegistry& hotkeys = HotkeyRegistry::shared();
+    HotkeyCommands commands(hotkeys.names(),
+                            {[&hotkeys](const QString& name, bool down) { hotkeys.deliver(name, down); },
+                             [&hotkeys](const QString& name) { return hotkeys.hasKeyUp(name); },
+                             [&dictation, &rewrite] {
+                                 dictation.cancel();
+                                 rewrite.cancel();
+                             }});
+    instance.setCommandHandler([&commands](const QString& line) { return commands.run(line); });
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate, [&delegate] { delegate.showPanel(true); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     delegate.applicationDidFinishLaunching();

@@ -2,6 +2,7 @@
 
 #include "bot/BotGestures.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QSurfaceFormat>
 
@@ -9,6 +10,10 @@ CompanionWindow::CompanionWindow(QQmlEngine* engine, BotGestures& gestures)
     : QQuickView(engine, nullptr), gestures_(gestures) {
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
              Qt::NoDropShadowWindowHint);
+    // Through XWayland a compositor (sway) may map and focus the window whatever its hints; a
+    // window it does not manage floats where placed, over the others, and never takes the focus.
+    if (QGuiApplication::platformName() == u"xcb" && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        setFlag(Qt::X11BypassWindowManagerHint);
     QSurfaceFormat format = requestedFormat();
     format.setAlphaBufferSize(8);
     setFormat(format);

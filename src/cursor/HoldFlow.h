@@ -13,6 +13,9 @@ public:
 
     virtual void begin() = 0;
     virtual void end() = 0;
+    // Drops a recording in progress without doing anything with it; work already past the
+    // recording goes on.
+    virtual void cancel() {}
     virtual bool isRecording() const = 0;
     // The message while the state is the error case; nothing otherwise.
     virtual std::optional<QString> errorMessage() const = 0;

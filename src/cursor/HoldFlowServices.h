@@ -19,6 +19,13 @@ struct HoldFlowServices {
     std::function<void()> refreshTrust;
     std::function<bool()> isTrusted;
     std::function<void()> promptTrust;
+    // What the user is told when the permission is missing.
+    QString untrustedText() const {
+        const QString reason = untrustedReason ? untrustedReason() : QString();
+        return reason.isEmpty() ? QStringLiteral("Grant Accessibility, then try again") : reason;
+    }
+    // Where the desktop lacks a route rather than a permission, the sentence saying what to set up.
+    std::function<QString()> untrustedReason;
     // Whether recording is allowed.
     std::function<QCoro::Task<bool>()> requestMicrophone;
     // The tidy pass; never fails.

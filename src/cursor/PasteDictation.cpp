@@ -63,7 +63,7 @@ void PasteDictation::begin() {
     services_.refreshTrust();
     if (!services_.isTrusted()) {
         services_.promptTrust();
-        return fail(QStringLiteral("Grant Accessibility, then try again"));
+        return fail(services_.untrustedText());
     }
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
@@ -103,6 +103,16 @@ void PasteDictation::end() {
         transcribeTake(take->path(), duration);
         return;
     }
+    if (take) take->discard();
+    setState(State::idle);
+}
+
+void PasteDictation::cancel() {
+    endRequested_ = true;
+    if (state_ != State::recording) return;
+    qCDebug(appLog) << "dictation: cancelled";
+    std::unique_ptr<HoldTake> take = std::move(take_);
+    stopLevelMonitoring();
     if (take) take->discard();
     setState(State::idle);
 }

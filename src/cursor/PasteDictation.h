@@ -28,6 +28,7 @@ public:
 
     void begin() override;
     void end() override;
+    void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
     std::optional<QString> errorMessage() const override;
 

@@ -26,8 +26,9 @@ bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
         return false;
     }
     Mode chosen = mode.value_or(defaultMode());
-    const auto route = TerminalKeys::routeFor(platform::get<platform::SyntheticInput>().focusedWindowClass());
-    if (route == TerminalKeys::Route::typeOnly) chosen = Mode::type;
+    platform::SyntheticInput& input = platform::get<platform::SyntheticInput>();
+    const auto route = TerminalKeys::routeFor(input.focusedWindowClass());
+    if (route == TerminalKeys::Route::typeOnly || !input.canPaste()) chosen = Mode::type;
     if (chosen == Mode::type)
         type(text);
     else
@@ -41,11 +42,30 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys) {
     if (!clipboard || !input) co_return;
     // An earlier paste of a burst has not put the clipboard back yet: the clipboard holds its
     // text, and what it saved is still the user's.
-    if (!pendingRestore_) pendingRestore_ = clipboard->snapshot();
+    if (!pendingRestore_) {
+        platform::ClipboardContents saved = clipboard->snapshot();
+        if (!clipboard->canRestore(saved)) {
+            // The user's clipboard could not be put back whole: the words are typed instead.
+            qCDebug(appLog) << "injection: the clipboard can't be put back whole; typing";
+            auto typing = type(text);
+            co_await std::move(typing);
+            co_return;
+        }
+        pendingRestore_ = std::move(saved);
+    }
     const quint64 job = ++pasteJob_;
     clipboard->setString(text);
-    const int expected = clipboard->changeCount();
     QPointer<PasteInjector> self(this);
+    if (clipboard->string() != text) {
+        // The desktop refused the write: a paste now would put something else at the cursor.
+        qCWarning(appLog) << "injection: the clipboard did not take the words; typing them instead";
+        if (pendingRestore_) clipboard->restore(*pendingRestore_);
+        pendingRestore_.reset();
+        auto typing = type(text);
+        co_await std::move(typing);
+        co_return;
+    }
+    const int expected = clipboard->changeCount();
 
     auto settling = Clock::shared().sleep(beforePaste);
     co_await std::move(settling);

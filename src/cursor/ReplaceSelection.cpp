@@ -62,7 +62,7 @@ void ReplaceSelection::begin() {
     services_.refreshTrust();
     if (!services_.isTrusted()) {
         services_.promptTrust();
-        return fail(QStringLiteral("Grant Accessibility, then try again"));
+        return fail(services_.untrustedText());
     }
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
@@ -103,6 +103,15 @@ void ReplaceSelection::end() {
         rewrite(take->path());
         return;
     }
+    if (take) take->discard();
+    capturedSelection_.reset();
+    setState(State::idle);
+}
+
+void ReplaceSelection::cancel() {
+    endRequested_ = true;
+    if (state_ != State::recording) return;
+    std::unique_ptr<HoldTake> take = std::move(take_);
     if (take) take->discard();
     capturedSelection_.reset();
     setState(State::idle);

@@ -30,6 +30,9 @@ public:
     virtual ClipboardContents snapshot() = 0;
     // Replaces the contents with a snapshot (an empty one leaves the clipboard empty).
     virtual void restore(const ClipboardContents& contents) = 0;
+    // Whether restore() can put every format of `contents` back; where it cannot, a caller that
+    // would borrow the clipboard leaves it alone.
+    virtual bool canRestore(const ClipboardContents&) { return true; }
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ public:
         taken,       // another program holds the combination
         noSuchKey,   // no key of the keyboard makes it
         noDesktop,   // nothing to grab from (no display)
+        byDesktop,   // the desktop grants no grabs: its own key bindings call `susso press NAME`
     };
 
     struct Handlers {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 // Whether keystrokes this program synthesises reach other applications
@@ -8,6 +10,9 @@ class InputTrust {
 public:
     virtual ~InputTrust() = default;
     virtual bool isTrusted() = 0;
+    // Why not, as a sentence saying what to install or set up; empty where the usual
+    // permission answer holds.
+    virtual QString untrustedReason() { return {}; }
 };
 
 }  // namespace platform

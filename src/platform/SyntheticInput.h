@@ -31,6 +31,8 @@ public:
     // The class name of the window that has the keyboard focus (its WM_CLASS, "XTerm",
     // "kitty"), lower-cased; empty when it is unknown.
     virtual QString focusedWindowClass() { return {}; }
+    // False where the desktop gives no way to paste (keystrokes, but no clipboard): text is typed.
+    virtual bool canPaste() { return true; }
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 
 #include <csignal>
@@ -113,11 +114,15 @@ SussoProcess::SussoProcess(const QString& home) : home_(home) {
     env_ = QProcessEnvironment::systemEnvironment();
     env_.insert("XDG_CONFIG_HOME", home + "/config");
     env_.insert("XDG_DATA_HOME", home + "/data");
-    env_.insert("QT_QPA_PLATFORM", "xcb");
+    // xcb, unless a test of another desktop asks for its own (SUSSO_APP_QPA=wayland).
+    env_.insert("QT_QPA_PLATFORM", qEnvironmentVariable("SUSSO_APP_QPA", QStringLiteral("xcb")));
     env_.insert("QT_LOGGING_RULES", "com.orvane.susso.*.debug=true");
     env_.remove("SUSSO_SETTINGS_FILE");
     QDir().mkpath(home + "/config");
     QDir().mkpath(home + "/data");
+    // The tests' user has been through onboarding, unless a test says otherwise.
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    if (!settings.contains("firstRunDone")) settings.setValue("firstRunDone", true);
     process_.setProcessEnvironment(env_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -130,6 +135,11 @@ SussoProcess::~SussoProcess() {
 }
 
 QString SussoProcess::settingsFile() const { return home_ + "/config/Susso/susso.conf"; }
+
+void SussoProcess::forgetOnboarding() {
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    settings.remove("firstRunDone");
+}
 
 void SussoProcess::start(const QStringList& args) {
 #ifdef SUSSO_BINARY

@@ -50,6 +50,9 @@ public:
     QString log() const { return log_; }
     QProcess& process() { return process_; }
     QString settingsFile() const;
+    // The app starts as for a new user, with the first-run window (the tests' user has
+    // otherwise been through it).
+    void forgetOnboarding();
     QProcessEnvironment environment() const { return env_; }
     // Ends the app the way a desktop session would (SIGTERM) and answers its exit code.
     int terminate();

@@ -13,6 +13,7 @@ FakeClipboard& FakeClipboard::install() {
 }
 
 void FakeClipboard::setString(const QString& text) {
+    if (refusesWrites) return;
     contents.formats = {{plainText, text.toUtf8()}};
     ++changes;
 }
@@ -33,7 +34,16 @@ void FakeClipboard::restore(const platform::ClipboardContents& saved) {
     ++changes;
 }
 
-void FakeClipboard::otherProgramWrites(const QString& text) { setString(text); }
+bool FakeClipboard::canRestore(const platform::ClipboardContents& saved) {
+    if (!restoresOnlyText) return true;
+    return std::all_of(saved.formats.begin(), saved.formats.end(),
+                       [](const auto& format) { return format.first.startsWith(plainText); });
+}
+
+void FakeClipboard::otherProgramWrites(const QString& text) {
+    contents.formats = {{plainText, text.toUtf8()}};
+    ++changes;
+}
 
 FakeSelectionReader& FakeSelectionReader::install() {
     auto fake = std::make_shared<FakeSelectionReader>();

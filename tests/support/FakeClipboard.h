@@ -14,12 +14,17 @@ public:
     void clear() override;
     platform::ClipboardContents snapshot() override { return contents; }
     void restore(const platform::ClipboardContents& saved) override;
+    bool canRestore(const platform::ClipboardContents& saved) override;
 
     // Another program takes the clipboard.
     void otherProgramWrites(const QString& text);
 
     platform::ClipboardContents contents;
     int changes = 0;
+    // A desktop that drops our writes while saying nothing.
+    bool refusesWrites = false;
+    // A clipboard that can put back plain text only.
+    bool restoresOnlyText = false;
 };
 
 // The selection of the focused application, as a test sets it.

@@ -17,6 +17,7 @@ public:
     void pressCopy(Chord keys = Chord::control) override;
     Result<void> typeText(const QString& text) override;
     QString focusedWindowClass() override { return focusedClass; }
+    bool canPaste() override { return pasteRoute; }
 
     int pastes = 0;
     int copies = 0;
@@ -29,4 +30,6 @@ public:
     std::optional<Error> typingError;
     // The focused window's class, as focusedWindowClass() answers it.
     QString focusedClass;
+    // False for a desktop that gives keystrokes but no clipboard.
+    bool pasteRoute = true;
 };

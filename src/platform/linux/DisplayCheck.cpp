@@ -17,3 +17,11 @@ QString displayProblem() {
     }
     return {};
 }
+
+bool x11DisplayOpens() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
+}

@@ -13,19 +13,53 @@
 #include "platform/linux/XTestTrust.h"
 #include "platform/linux/XdgDesktopLinks.h"
 #include "platform/linux/X11WindowStates.h"
+#include "platform/linux/DesktopProbe.h"
+#include "platform/linux/WaylandRoutes.h"
+#include "platform/linux/WlClipboard.h"
+#include "platform/linux/WtypeInput.h"
+
+
+namespace {
+
+// Hotkeys, clipboard, selection and keystrokes, by the routes this session offers.
+void installDesktopRoutes() {
+    using Routes = platform::DesktopRoutes;
+    const Routes routes = Routes::choose(probeDesktop());
+    platform::install<Routes>(std::make_shared<Routes>(routes));
+
+    if (routes.clipboard == Routes::Clipboard::dataControl)
+        platform::install<platform::Clipboard>(std::make_shared<WlClipboard>());
+    else
+        platform::install<platform::Clipboard>(std::make_shared<QtClipboard>());
+    if (routes.primary == Routes::Primary::dataControl)
+        platform::install<platform::SelectionReader>(std::make_shared<WlPrimarySelectionReader>());
+    else
+        platform::install<platform::SelectionReader>(std::make_shared<PrimarySelectionReader>());
+
+    if (routes.typing == Routes::Typing::virtualKeyboard)
+        platform::install<platform::SyntheticInput>(std::make_shared<WtypeInput>(routes.paste == Routes::Paste::virtualKeyboard));
+    else
+        platform::install<platform::SyntheticInput>(std::make_shared<XTestSyntheticInput>());
+    if (routes.hotkeys == Routes::Hotkeys::x11Grab)
+        platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
+    else
+        platform::install<platform::HotkeyGrabber>(std::make_shared<DesktopBindingHotkeys>());
+    if (routes.hotkeys == Routes::Hotkeys::x11Grab)
+        platform::install<platform::InputTrust>(std::make_shared<XTestTrust>());
+    else
+        platform::install<platform::InputTrust>(std::make_shared<RouteTrust>(routes));
+}
+
+}  // namespace
 
 void installLinuxPlatform() {
     platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
-    platform::install<platform::InputTrust>(std::make_shared<XTestTrust>());
     platform::install<platform::MicrophoneAccess>(std::make_shared<PulseMicrophoneAccess>());
     platform::install<platform::RouteWatcher>(std::make_shared<NetlinkRouteWatcher>());
     platform::install<platform::DesktopLinks>(std::make_shared<XdgDesktopLinks>());
     platform::install<platform::AudioCapture>(
         std::make_shared<platform::SharedCaptureStream>(std::make_unique<PulseSampleSource>()));
-    platform::install<platform::SyntheticInput>(std::make_shared<XTestSyntheticInput>());
-    platform::install<platform::Clipboard>(std::make_shared<QtClipboard>());
-    platform::install<platform::SelectionReader>(std::make_shared<PrimarySelectionReader>());
-    platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
+    installDesktopRoutes();
     platform::install<platform::SpeechRecognizer>(std::make_shared<PocketSphinxRecognizer>());
     platform::install<platform::WindowStates>(std::make_shared<X11WindowStates>());
 }

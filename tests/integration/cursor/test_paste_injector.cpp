@@ -139,6 +139,47 @@ private slots:
         Clock::install(nullptr);
     }
 
+    // Where the clipboard can't be borrowed and given back whole, the words are typed and the
+    // user's clipboard is left as it was.
+    void typesWhereTheClipboardCannotBeBorrowed_data() {
+        QTest::addColumn<bool>("refusesWrites");
+        QTest::addColumn<bool>("restoresOnlyText");
+        QTest::addColumn<bool>("pasteRoute");
+        QTest::addColumn<bool>("plainUserClipboard");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("the desktop drops the write") << true << false << true << false << QStringList{"type:hello there"};
+        QTest::newRow("formats that could not be put back") << false << true << true << false << QStringList{"type:hello there"};
+        QTest::newRow("plain text can be put back") << false << true << true << true << QStringList{"Ctrl+V"};
+        QTest::newRow("no paste route") << false << false << false << false << QStringList{"type:hello there"};
+    }
+    void typesWhereTheClipboardCannotBeBorrowed() {
+        QFETCH(bool, refusesWrites);
+        QFETCH(bool, restoresOnlyText);
+        QFETCH(bool, pasteRoute);
+        QFETCH(bool, plainUserClipboard);
+        auto clock = std::make_shared<VirtualClock>();
+        Clock::install(clock);
+        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        clipboard.refusesWrites = refusesWrites;
+        clipboard.restoresOnlyText = restoresOnlyText;
+        input.pasteRoute = pasteRoute;
+        const platform::ClipboardContents user =
+            plainUserClipboard ? platform::ClipboardContents{{richClipboard.formats.first()}} : richClipboard;
+        clipboard.contents = user;
+        PasteInjector injector({[] { return true; }, [] {}});
+        int finished = 0;
+        connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
+
+        QVERIFY(injector.inject(QStringLiteral("hello there")));
+        clock->run(1000ms);
+        QTEST(input.events, "events");
+        QCOMPARE(clipboard.contents, user);
+        QCOMPARE(finished, 1);
+        QVERIFY(!injector.hasPendingRestore());
+        Clock::install(nullptr);
+    }
+
     // The waits are part of the behaviour: Ctrl+V 35 ms after the clipboard is written, the
     // user's clipboard back 250 ms after Ctrl+V, and not a moment before.
     void waitsBeforePastingAndBeforeRestoring() {

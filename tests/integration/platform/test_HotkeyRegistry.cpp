@@ -107,6 +107,30 @@ private slots:
         QCOMPARE(later.shortcutText("showPanel"), QString());
     }
 
+    // A desktop that grants no grabs: each name says what to bind, and the commands a binding
+    // runs reach the same handlers.
+    void onADesktopWithoutGrabsBindingsReachTheHandlers() {
+        struct NoGrabs : platform::HotkeyGrabber {
+            void setHandlers(Handlers) override {}
+            Outcome grab(int, QKeyCombination) override { return Outcome::byDesktop; }
+            void release(int) override {}
+        } desktop;
+        HotkeyRegistry bound(desktop);
+        handleAll(bound);
+        bound.onKeyUp("showPanel", nullptr);
+        bound.start();
+        QCOMPARE(bound.errorFor("pasteDictate"),
+                 QStringLiteral("Your desktop keeps Alt+Space to itself: bind it in its keyboard settings to "
+                                "\"susso press pasteDictate\" (and its release to \"susso release pasteDictate\")"));
+        QCOMPARE(bound.errorMap().size(), 4);
+        bound.deliver("pasteDictate", true);
+        bound.deliver("pasteDictate", false);
+        bound.deliver("nothing", true);
+        QCOMPARE(log, (QStringList{"pasteDictate down", "pasteDictate up"}));
+        QVERIFY(bound.hasKeyUp("rewriteSelection"));
+        QVERIFY(!bound.hasKeyUp("showPanel"));
+    }
+
     void reportsAShortcutTakenElsewhereAndKeepsTheOthers() {
         handleAll(*registry);
         grabber.takenByOthers = {altSpace};

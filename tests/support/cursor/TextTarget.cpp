@@ -162,7 +162,7 @@ bool TextTarget::start() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(fileVariable, file_);
     if (!windowClass_.isEmpty()) env.insert(classVariable, windowClass_);
-    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QT_QPA_PLATFORM", qEnvironmentVariable("SUSSO_TARGET_QPA", QStringLiteral("xcb")));
     process_.setProcessEnvironment(env);
     process_.start(QCoreApplication::applicationFilePath(), {});
     QDeadlineTimer deadline(20'000);

@@ -1,0 +1,136 @@
+#include "platform/DesktopRoutes.h"
+
+namespace platform {
+
+namespace {
+
+enum class Family { wlroots, kde, gnome, other };
+
+Family familyOf(const QString& desktop) {
+    const QStringList parts = desktop.toLower().split(u':', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        if (part == u"kde") return Family::kde;
+        if (part == u"gnome") return Family::gnome;
+        if (part == u"sway" || part == u"wlroots" || part == u"hyprland" || part == u"river" || part == u"labwc" ||
+            part == u"wayfire")
+            return Family::wlroots;
+    }
+    return Family::other;
+}
+
+const QString dataControlV1 = QStringLiteral("zwlr_data_control_manager_v1");
+const QString dataControlExt = QStringLiteral("ext_data_control_manager_v1");
+const QString virtualKeyboard = QStringLiteral("zwp_virtual_keyboard_manager_v1");
+const QString mutterRemoteDesktop = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+const QString shortcutsPortal = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString remoteDesktopPortal = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
+
+QString bindingsNotice(Family family) {
+    switch (family) {
+    case Family::gnome:
+        return QStringLiteral("GNOME keeps global hotkeys to itself: in Settings ▸ Keyboard ▸ Custom Shortcuts, "
+                              "add one that runs \"susso toggle pasteDictate\" (press once to start, again to finish).");
+    case Family::wlroots:
+        return QStringLiteral("Bind Susso's hotkeys in your compositor, for example in sway: "
+                              "bindsym --no-repeat Mod1+space exec susso press pasteDictate and "
+                              "bindsym --release Mod1+space exec susso release pasteDictate.");
+    case Family::kde:
+    case Family::other:
+        break;
+    }
+    return QStringLiteral("Your desktop keeps global hotkeys to itself: bind a key to \"susso press pasteDictate\" "
+                          "and its release to \"susso release pasteDictate\" (or one key to \"susso toggle pasteDictate\").");
+}
+
+}  // namespace
+
+DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
+    DesktopRoutes routes;
+    if (facts.session == DesktopFacts::Session::none) {
+        routes.notices << QStringLiteral("There is no desktop session here, so Susso can't reach the clipboard or the keyboard.");
+        return routes;
+    }
+    if (facts.session == DesktopFacts::Session::x11) {
+        routes.hotkeys = Hotkeys::x11Grab;
+        routes.clipboard = Clipboard::x11;
+        routes.primary = Primary::x11;
+        if (facts.xtest) {
+            routes.paste = Paste::xtest;
+            routes.typing = Typing::xtest;
+        } else {
+            routes.notices << QStringLiteral("Your X server has no XTEST extension, so Susso can't type or paste at the cursor.");
+        }
+        return routes;
+    }
+
+    const Family family = familyOf(facts.desktop);
+    const bool dataControl = facts.waylandGlobals.contains(dataControlV1) || facts.waylandGlobals.contains(dataControlExt);
+    const bool wlClipboard = facts.programs.contains(QStringLiteral("wl-copy")) && facts.programs.contains(QStringLiteral("wl-paste"));
+    const bool keyboard = facts.waylandGlobals.contains(virtualKeyboard);
+    const bool wtype = facts.programs.contains(QStringLiteral("wtype"));
+    const bool mutter = facts.dbusRoutes && facts.busNames.contains(mutterRemoteDesktop);
+    const bool portalKeys = facts.dbusRoutes && facts.portalInterfaces.contains(remoteDesktopPortal);
+
+    if (facts.dbusRoutes && facts.portalInterfaces.contains(shortcutsPortal))
+        routes.hotkeys = Hotkeys::shortcutsPortal;
+    else
+        routes.hotkeys = Hotkeys::desktopBindings;
+
+    if (dataControl && wlClipboard) {
+        routes.clipboard = Clipboard::dataControl;
+        routes.primary = Primary::dataControl;
+    } else if (mutter) {
+        routes.clipboard = Clipboard::mutterRemoteDesktop;
+    }
+
+    if (keyboard && wtype) {
+        routes.typing = Typing::virtualKeyboard;
+        if (routes.clipboard == Clipboard::dataControl) routes.paste = Paste::virtualKeyboard;
+    }
+    if (routes.paste == Paste::none && routes.clipboard != Clipboard::none) {
+        if (mutter)
+            routes.paste = Paste::mutterRemoteDesktop;
+        else if (portalKeys)
+            routes.paste = Paste::remoteDesktopPortal;
+    }
+
+    // What to set up, most useful first.
+    if (routes.hotkeys == Hotkeys::desktopBindings) routes.notices << bindingsNotice(family);
+    if (routes.clipboard == Clipboard::none) {
+        if (dataControl)
+            routes.notices << QStringLiteral("Install wl-clipboard (wl-copy and wl-paste) so Susso can reach the clipboard.");
+        else if (family == Family::gnome)
+            routes.notices << QStringLiteral("On GNOME this Susso can't reach the clipboard or press keys yet: your words "
+                                             "wait in the transcript panel and in history.");
+        else
+            routes.notices << QStringLiteral("Your desktop gives Susso no way to reach the clipboard, so words can't be "
+                                             "pasted at the cursor.");
+    }
+    if (routes.typing == Typing::none && keyboard && !wtype)
+        routes.notices << QStringLiteral("Install wtype so Susso can type and paste at the cursor.");
+    else if (routes.paste == Paste::none && routes.clipboard != Clipboard::none)
+        routes.notices << QStringLiteral("Your desktop gives Susso no way to press keys, so words can't be pasted at the "
+                                         "cursor; they wait on the clipboard for you to paste.");
+    return routes;
+}
+
+QString DesktopRoutes::cannotInsert() const {
+    if (paste != Paste::none || typing != Typing::none) return {};
+    for (const QString& notice : notices)
+        if (!notice.contains(u"hotkey")) return notice;
+    return QStringLiteral("Susso can't type or paste at the cursor here.");
+}
+
+QString DesktopRoutes::describe() const {
+    static const char* hotkeyNames[] = {"X11 grabs", "the shortcuts portal", "desktop bindings", "none"};
+    static const char* clipboardNames[] = {"X11", "data-control", "mutter remote desktop", "none"};
+    static const char* primaryNames[] = {"X11", "data-control", "none"};
+    static const char* pasteNames[] = {"XTEST", "virtual keyboard", "mutter remote desktop", "remote desktop portal", "none"};
+    static const char* typingNames[] = {"XTEST", "virtual keyboard", "none"};
+    return QStringLiteral("hotkeys: %1; clipboard: %2; selection: %3; paste: %4; typing: %5")
+        .arg(QLatin1String(hotkeyNames[int(hotkeys)]), QLatin1String(clipboardNames[int(clipboard)]),
+             QLatin1String(primaryNames[int(primary)]), QLatin1String(pasteNames[int(paste)]),
+             QLatin1String(typingNames[int(typing)]));
+}
+
+}  // namespace platform

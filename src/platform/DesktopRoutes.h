@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// What the desktop session offers Susso, gathered once at start.
+struct DesktopFacts {
+    enum class Session { x11, wayland, none };
+    Session session = Session::none;
+    // XDG_CURRENT_DESKTOP as set by the session ("sway", "KDE", "ubuntu:GNOME").
+    QString desktop;
+    // X11: the XTEST extension is there.
+    bool xtest = false;
+    // Wayland: the interface names of the compositor's globals.
+    QSet<QString> waylandGlobals;
+    // Names owned on the session bus.
+    QSet<QString> busNames;
+    // The interfaces the desktop portal (org.freedesktop.portal.Desktop) implements.
+    QSet<QString> portalInterfaces;
+    // Helper programs found on the PATH (wtype, wl-copy, wl-paste).
+    QSet<QString> programs;
+    // Whether this build speaks the desktops' D-Bus routes (mutter's remote desktop, the
+    // portal's global shortcuts and remote desktop); when not, they are never chosen.
+    bool dbusRoutes = false;
+
+    bool operator==(const DesktopFacts&) const = default;
+};
+
+// How each desktop service is reached in this session, and what the user should be told
+// where a service has no route.
+struct DesktopRoutes {
+    enum class Hotkeys { x11Grab, shortcutsPortal, desktopBindings, none };
+    enum class Clipboard { x11, dataControl, mutterRemoteDesktop, none };
+    enum class Primary { x11, dataControl, none };
+    enum class Paste { xtest, virtualKeyboard, mutterRemoteDesktop, remoteDesktopPortal, none };
+    enum class Typing { xtest, virtualKeyboard, none };
+
+    Hotkeys hotkeys = Hotkeys::none;
+    Clipboard clipboard = Clipboard::none;
+    Primary primary = Primary::none;
+    Paste paste = Paste::none;
+    Typing typing = Typing::none;
+    // Whole sentences, one per thing the user should install, bind or know.
+    QStringList notices;
+
+    bool operator==(const DesktopRoutes&) const = default;
+
+    static DesktopRoutes choose(const DesktopFacts& facts);
+    // The sentence a hold flow shows when it cannot put words at the cursor here.
+    QString cannotInsert() const;
+    // One line naming each route, for the log and the onboarding.
+    QString describe() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#include "platform/linux/WtypeInput.h"
+
+#include "core/Log.h"
+#include "platform/linux/HelperProgram.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+namespace {
+
+const QString wtype = QStringLiteral("wtype");
+
+// The focused node of sway's tree, depth first.
+std::optional<QJsonObject> focusedNode(const QJsonObject& node) {
+    if (node.value(QStringLiteral("focused")).toBool()) return node;
+    for (const char* children : {"nodes", "floating_nodes"})
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+            if (auto found = focusedNode(child.toObject())) return found;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void WtypeInput::chord(Chord keys, const QString& key) {
+    QMutexLocker lock(&sending_);
+    QStringList args{QStringLiteral("-M"), QStringLiteral("ctrl")};
+    if (keys == Chord::controlShift) args << QStringLiteral("-M") << QStringLiteral("shift");
+    args << QStringLiteral("-k") << key;
+    if (keys == Chord::controlShift) args << QStringLiteral("-m") << QStringLiteral("shift");
+    args << QStringLiteral("-m") << QStringLiteral("ctrl");
+    if (!runHelper(wtype, args).ok()) qCWarning(appLog) << "wtype could not send the clipboard keys";
+}
+
+void WtypeInput::pressPaste(Chord keys) { chord(keys, QStringLiteral("v")); }
+void WtypeInput::pressCopy(Chord keys) { chord(keys, QStringLiteral("c")); }
+
+Result<void> WtypeInput::typeText(const QString& text) {
+    if (text.isEmpty()) return {};
+    QMutexLocker lock(&sending_);
+    // "-" reads the text from standard input, so no character of it is taken for an option.
+    const HelperRun run = runHelper(wtype, {QStringLiteral("-")}, text.toUtf8(), 10'000 + 20 * int(text.size()));
+    if (!run.ok())
+        return failure(QStringLiteral("Susso.WtypeInput"), 1, QStringLiteral("wtype could not type the text."));
+    return {};
+}
+
+QString WtypeInput::focusedWindowClass() {
+    if (qEnvironmentVariableIsEmpty("SWAYSOCK") || QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty())
+        return {};
+    const HelperRun run = runHelper(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
+    if (!run.ok()) return {};
+    const auto node = focusedNode(QJsonDocument::fromJson(run.output).object());
+    if (!node) return {};
+    QString name = node->value(QStringLiteral("app_id")).toString();
+    if (name.isEmpty()) name = node->value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString();
+    return name.toLower();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/SyntheticInput.h"
+
+#include <QMutex>
+
+// Keystrokes through the compositor's virtual keyboard (wlroots), sent by wtype: it types any
+// character, whatever the layout, from a keymap made for the string. The virtual keyboard has
+// modifiers of its own, so a modifier the user still holds does not change what it types.
+class WtypeInput : public platform::SyntheticInput {
+public:
+    explicit WtypeInput(bool canPaste) : canPaste_(canPaste) {}
+    bool canPaste() override { return canPaste_; }
+    void pressPaste(Chord keys) override;
+    void pressCopy(Chord keys) override;
+    Result<void> typeText(const QString& text) override;
+    // sway's app_id (or X11 class, through XWayland) of the focused window.
+    QString focusedWindowClass() override;
+
+private:
+    void chord(Chord keys, const QString& key);
+    QMutex sending_;
+    bool canPaste_;
+};

@@ -1,0 +1,169 @@
+#include "ui/firstrun/FirstRunController.h"
+
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "engines/TranscriptionSettings.h"
+#include "ui/picker/EnginePickerModel.h"
+#include "ui/picker/EngineSources.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+const QString doneKey = QStringLiteral("firstRunDone");
+constexpr std::chrono::milliseconds pollInterval{1000};
+
+}  // namespace
+
+FirstRunController::FirstRunController(EngineSources& sources, Services services, int startStep, QObject* parent)
+    : QObject(parent), sources_(sources), services_(std::move(services)), step_(std::clamp(startStep, 0, stepCount - 1)) {
+    // The recommended engine is picked to start with; deleting models is for the settings window.
+    picker_ = new EnginePickerModel(sources_, false, sources_.recommended(), this);
+    connect(picker_, &EnginePickerModel::selectionChanged, this, [this] {
+        if (engineStepShown_) storeEngine();
+    });
+    if (services_.typingAllowed) typingAllowed_ = services_.typingAllowed();
+    if (step_ == 2) {
+        engineStepShown_ = true;
+        storeEngine();
+    }
+    pollLoop();
+}
+
+FirstRunController::~FirstRunController() = default;
+
+QString FirstRunController::stepText() const {
+    return QStringLiteral("Step %1 of %2").arg(step_ + 1).arg(stepCount);
+}
+
+QString FirstRunController::typingText() const {
+    const QString shortcut = services_.dictateShortcut ? services_.dictateShortcut() : QString();
+    return QStringLiteral("Hold %1, speak, let go: your words land where the cursor is. That needs Accessibility. "
+                          "You can skip this and turn it on later.")
+        .arg(shortcut.isEmpty() ? QStringLiteral("Alt+Space") : shortcut);
+}
+
+QString FirstRunController::micStatusName() const {
+    switch (micStatus_) {
+    case MicStatus::unknown: return QStringLiteral("unknown");
+    case MicStatus::allowed: return QStringLiteral("allowed");
+    case MicStatus::denied: return QStringLiteral("denied");
+    }
+    return {};
+}
+
+QString FirstRunController::forwardTitle() const {
+    if (step_ == 0) return QStringLiteral("Next");
+    if (step_ == 1) return typingAllowed_ ? QStringLiteral("Next") : QStringLiteral("Skip for now");
+    return QStringLiteral("Done");
+}
+
+bool FirstRunController::forwardEmphasised() const {
+    if (step_ == 0) return micStatus_ == MicStatus::allowed;
+    if (step_ == 1) return typingAllowed_;
+    return true;
+}
+
+void FirstRunController::setStep(int step) {
+    if (finished_ || step == step_) return;
+    step_ = step;
+    if (step_ == 2 && !engineStepShown_) {
+        // The recommendation is stored as soon as the step shows, even if the user changes nothing.
+        engineStepShown_ = true;
+        storeEngine();
+    }
+    emit stepChanged();
+    emit forwardChanged();
+}
+
+void FirstRunController::next() {
+    if (step_ < stepCount - 1) setStep(step_ + 1);
+}
+
+void FirstRunController::back() {
+    if (step_ > 0) setStep(step_ - 1);
+}
+
+void FirstRunController::done() {
+    if (finished_) return;
+    startGettingReady(picker_->selectedKind());
+    finish();
+}
+
+void FirstRunController::finish() {
+    if (finished_) return;
+    finished_ = true;
+    Settings::setValue(doneKey, true);
+    emit finished();
+}
+
+void FirstRunController::storeEngine() { TranscriptionSettings::setDefaultEngine(picker_->selectedKind()); }
+
+void FirstRunController::startGettingReady(TranscriptionEngineKind kind) {
+    if (!sources_.kinds().contains(kind)) return;
+    const EngineFacts facts = sources_.facts(kind);
+    switch (kind) {
+    case TranscriptionEngineKind::scribe:
+    case TranscriptionEngineKind::whisperCloud:
+        return;  // their keys are added later in the settings window
+    case TranscriptionEngineKind::whisperLarge:
+    case TranscriptionEngineKind::whisperLocal:
+        if (!facts.installed && !facts.progress) sources_.installModel(kind);
+        return;
+    case TranscriptionEngineKind::systemSpeech:
+        if (facts.localeSupported && facts.installed) return;
+        if (!facts.progress) sources_.installModel(kind);
+        return;
+    }
+}
+
+void FirstRunController::setMicStatus(MicStatus status) {
+    if (status == micStatus_) return;
+    micStatus_ = status;
+    emit micStatusChanged();
+    emit forwardChanged();
+}
+
+void FirstRunController::setTypingAllowed(bool allowed) {
+    if (allowed == typingAllowed_) return;
+    typingAllowed_ = allowed;
+    emit typingAllowedChanged();
+    emit forwardChanged();
+}
+
+QCoro::Task<void> FirstRunController::checkMicrophone() {
+    // One question to the sound server at a time; a slow answer is not asked again meanwhile.
+    if (micCheckRunning_ || !services_.microphoneAllowed) co_return;
+    micCheckRunning_ = true;
+    QPointer<FirstRunController> self(this);
+    auto asking = services_.microphoneAllowed();
+    const bool allowed = co_await std::move(asking);
+    if (!self) co_return;
+    micCheckRunning_ = false;
+    setMicStatus(allowed ? MicStatus::allowed : MicStatus::denied);
+}
+
+void FirstRunController::pollOnce() {
+    if (services_.typingAllowed) setTypingAllowed(services_.typingAllowed());
+    checkMicrophone();
+}
+
+QCoro::Task<void> FirstRunController::pollLoop() {
+    QPointer<FirstRunController> self(this);
+    while (self && !self->finished_) {
+        self->pollOnce();
+        auto sleeping = Clock::shared().sleep(pollInterval);
+        co_await std::move(sleeping);
+    }
+}
+
+void FirstRunController::requestMicrophone() { checkMicrophone(); }
+
+void FirstRunController::openSoundSettings() {
+    if (services_.openSoundSettings) services_.openSoundSettings();
+}
+
+void FirstRunController::openTypingSettings() {
+    if (services_.openTypingSettings) services_.openTypingSettings();
+}

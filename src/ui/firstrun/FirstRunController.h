@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engines/TranscriptionEngineKind.h"
+#include "ui/picker/EnginePickerModel.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <functional>
+
+class EngineSources;
+
+// The first-run window's logic: three steps (the microphone, typing into other programs, the
+// engine), a once-a-second look at both permissions while it is open, and the end of
+// onboarding, which is recorded so that the window never opens on its own again. Nothing here
+// waits on the user: the rest of the app runs while it is open. Main thread only.
+class FirstRunController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int step READ step NOTIFY stepChanged)
+    Q_PROPERTY(QString stepText READ stepText NOTIFY stepChanged)
+    // "unknown" until the sound server has answered once, then "allowed" or "denied".
+    Q_PROPERTY(QString micStatus READ micStatusName NOTIFY micStatusChanged)
+    Q_PROPERTY(bool typingAllowed READ typingAllowed NOTIFY typingAllowedChanged)
+    // The typing step's explanation, with the dictation shortcut in force.
+    Q_PROPERTY(QString typingText READ typingText CONSTANT)
+    Q_PROPERTY(EnginePickerModel* picker READ picker CONSTANT)
+    // The forward button: its title and whether it is the emphasised (copper) one.
+    Q_PROPERTY(QString forwardTitle READ forwardTitle NOTIFY forwardChanged)
+    Q_PROPERTY(bool forwardEmphasised READ forwardEmphasised NOTIFY forwardChanged)
+
+public:
+    enum class MicStatus { unknown, allowed, denied };
+    static constexpr int stepCount = 3;
+
+    // What the window needs from the hub: the two permission checks and the two places the
+    // user is sent to when one is missing.
+    struct Services {
+        // Whether the sound server answers and offers a source.
+        std::function<QCoro::Task<bool>()> microphoneAllowed;
+        // Looks again and answers whether synthetic input reaches other programs.
+        std::function<bool()> typingAllowed;
+        std::function<void()> openSoundSettings;
+        std::function<void()> openTypingSettings;
+        // The hold-to-dictate shortcut as the desktop writes it ("Alt+Space").
+        std::function<QString()> dictateShortcut;
+    };
+
+    FirstRunController(EngineSources& sources, Services services, int startStep = 0, QObject* parent = nullptr);
+    ~FirstRunController() override;
+
+    int step() const { return step_; }
+    QString stepText() const;
+    MicStatus micStatus() const { return micStatus_; }
+    QString micStatusName() const;
+    bool typingAllowed() const { return typingAllowed_; }
+    QString typingText() const;
+    EnginePickerModel* picker() const { return picker_; }
+    QString forwardTitle() const;
+    bool forwardEmphasised() const;
+    bool isFinished() const { return finished_; }
+
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void back();
+    // The last step's "Done" (also Return there): gets the chosen engine going, then ends.
+    Q_INVOKABLE void done();
+    // Closing the window ends onboarding too, without starting any download.
+    Q_INVOKABLE void finish();
+    Q_INVOKABLE void requestMicrophone();
+    Q_INVOKABLE void openSoundSettings();
+    Q_INVOKABLE void openTypingSettings();
+
+    // Starts, in the background, whatever the engine needs before its first use.
+    void startGettingReady(TranscriptionEngineKind kind);
+    // One look at both permissions, as the poll does every second.
+    void pollOnce();
+
+signals:
+    void stepChanged();
+    void micStatusChanged();
+    void typingAllowedChanged();
+    void forwardChanged();
+    // Onboarding is over and recorded; emitted once.
+    void finished();
+
+private:
+    void setStep(int step);
+    void setMicStatus(MicStatus status);
+    void setTypingAllowed(bool allowed);
+    void storeEngine();
+    QCoro::Task<void> pollLoop();
+    QCoro::Task<void> checkMicrophone();
+
+    EngineSources& sources_;
+    Services services_;
+    EnginePickerModel* picker_ = nullptr;
+    int step_ = 0;
+    MicStatus micStatus_ = MicStatus::unknown;
+    bool typingAllowed_ = false;
+    bool engineStepShown_ = false;
+    bool finished_ = false;
+    bool micCheckRunning_ = false;
+};

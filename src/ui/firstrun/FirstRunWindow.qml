@@ -1,0 +1,269 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Susso.Style
+import Susso.EnginePicker
+
+// "Welcome to Susso": the microphone, typing into other programs, and the engine, one step at
+// a time. Tab reaches every control; Return on the last step is "Done".
+Rectangle {
+    id: root
+    required property QtObject controller
+    color: Style.panelFill
+    implicitWidth: 520
+    implicitHeight: 470
+
+    FocusScope {
+        id: scope
+        anchors.fill: parent
+        anchors.margins: 24
+        focus: true
+
+        Keys.onReturnPressed: if (root.controller.step === 2) root.controller.done()
+        Keys.onEnterPressed: if (root.controller.step === 2) root.controller.done()
+
+        // The dots and "Step 1 of 3".
+        Item {
+            id: header
+            width: parent.width
+            height: stepText.implicitHeight
+            StepDots {
+                anchors.verticalCenter: parent.verticalCenter
+                step: root.controller.step
+            }
+            Text {
+                id: stepText
+                objectName: "stepText"
+                anchors.right: parent.right
+                text: root.controller.stepText
+                font.family: Style.family
+                font.pixelSize: 11
+                color: Style.secondary
+            }
+        }
+
+        Item {
+            id: content
+            anchors.top: header.bottom
+            anchors.topMargin: 18
+            anchors.bottom: footer.top
+            anchors.bottomMargin: 14
+            width: parent.width
+
+            // Step 1: the microphone.
+            Column {
+                objectName: "microphoneStep"
+                visible: root.controller.step === 0
+                width: parent.width
+                spacing: 12
+
+                Illustration { name: "mic" }
+                Text {
+                    text: "Let Susso hear you"
+                    font.family: Style.family
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: Style.primary
+                }
+                Text {
+                    width: parent.width
+                    text: "Susso opens the microphone only while you ask it to listen: a tap on the bot, or a hotkey."
+                    wrapMode: Text.WordWrap
+                    font.family: Style.family
+                    font.pixelSize: 13
+                    color: Style.secondary
+                }
+                StatusLine {
+                    objectName: "microphoneAllowed"
+                    visible: root.controller.micStatus === "allowed"
+                    text: "Microphone allowed"
+                }
+                Text {
+                    visible: root.controller.micStatus === "denied"
+                    text: "The microphone is turned off for Susso."
+                    font.family: Style.family
+                    font.pixelSize: 13
+                    color: Style.primary
+                }
+                QuietButton {
+                    objectName: "openSoundSettings"
+                    visible: root.controller.micStatus === "denied"
+                    text: "Open sound settings"
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    onClicked: root.controller.openSoundSettings()
+                    FocusRing {}
+                }
+                CopperButton {
+                    objectName: "allowMicrophone"
+                    visible: root.controller.micStatus === "unknown"
+                    text: "Allow microphone"
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    onClicked: root.controller.requestMicrophone()
+                    FocusRing {}
+                }
+            }
+
+            // Step 2: typing into other programs.
+            Column {
+                objectName: "typingStep"
+                visible: root.controller.step === 1
+                width: parent.width
+                spacing: 12
+
+                Illustration { name: "cursor" }
+                Text {
+                    text: "Let it type for you"
+                    font.family: Style.family
+                    font.pixelSize: 20
+                    font.weight: Font.DemiBold
+                    color: Style.primary
+                }
+                Text {
+                    width: parent.width
+                    text: root.controller.typingText
+                    wrapMode: Text.WordWrap
+                    font.family: Style.family
+                    font.pixelSize: 13
+                    color: Style.secondary
+                }
+                StatusLine {
+                    objectName: "typingAllowed"
+                    visible: root.controller.typingAllowed
+                    text: "Accessibility allowed"
+                }
+                CopperButton {
+                    objectName: "openTypingSettings"
+                    visible: !root.controller.typingAllowed
+                    text: "Open Accessibility settings"
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    onClicked: root.controller.openTypingSettings()
+                    FocusRing {}
+                }
+            }
+
+            // Step 3: the engine.
+            Item {
+                objectName: "engineStep"
+                visible: root.controller.step === 2
+                anchors.fill: parent
+
+                Column {
+                    id: engineText
+                    width: parent.width
+                    spacing: 10
+                    Text {
+                        text: "Pick how it hears you"
+                        font.family: Style.family
+                        font.pixelSize: 20
+                        font.weight: Font.DemiBold
+                        color: Style.primary
+                    }
+                    Text {
+                        width: parent.width
+                        text: "On-device engines need no key. Cloud engines use your own key, added later in Settings."
+                        wrapMode: Text.WordWrap
+                        font.family: Style.family
+                        font.pixelSize: 12
+                        color: Style.secondary
+                    }
+                }
+
+                Flickable {
+                    id: flick
+                    anchors.top: engineText.bottom
+                    anchors.topMargin: 10
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    clip: true
+                    contentHeight: picker.height
+                    boundsBehavior: Flickable.StopAtBounds
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                    EnginePicker {
+                        id: picker
+                        objectName: "picker"
+                        width: flick.width - 12
+                        picker: root.controller.picker
+                    }
+                }
+            }
+        }
+
+        // Back, and the button that moves on.
+        Item {
+            id: footer
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: forward.implicitHeight
+
+            QuietButton {
+                objectName: "backButton"
+                visible: root.controller.step > 0
+                text: "Back"
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: text
+                Keys.onReturnPressed: clicked()
+                onClicked: root.controller.back()
+                FocusRing {}
+            }
+
+            Item {
+                id: forward
+                anchors.right: parent.right
+                implicitWidth: root.controller.forwardEmphasised ? copperForward.implicitWidth : quietForward.implicitWidth
+                implicitHeight: copperForward.implicitHeight
+                width: implicitWidth
+                height: implicitHeight
+
+                CopperButton {
+                    id: copperForward
+                    objectName: "forwardButton"
+                    anchors.right: parent.right
+                    visible: root.controller.forwardEmphasised
+                    text: root.controller.forwardTitle
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    onClicked: root.controller.step === 2 ? root.controller.done() : root.controller.next()
+                    FocusRing {}
+                }
+                QuietButton {
+                    id: quietForward
+                    objectName: "forwardButtonQuiet"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !root.controller.forwardEmphasised
+                    text: root.controller.forwardTitle
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.name: text
+                    Keys.onReturnPressed: clicked()
+                    onClicked: root.controller.next()
+                    FocusRing {}
+                }
+            }
+        }
+    }
+
+    // The engine list keeps whatever has the keyboard in sight.
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            if (!item) return
+            let up = item
+            while (up && up !== flick.contentItem) up = up.parent
+            if (!up) return
+            const top = item.mapToItem(flick.contentItem, 0, 0).y
+            const bottom = top + item.height
+            if (top < flick.contentY)
+                flick.contentY = Math.max(0, top - 6)
+            else if (bottom > flick.contentY + flick.height)
+                flick.contentY = Math.min(flick.contentHeight - flick.height, bottom + 6 - flick.height)
+        }
+    }
+}

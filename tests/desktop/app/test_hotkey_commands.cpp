@@ -1,0 +1,125 @@
+// `susso press/release/toggle/cancel` against the real app under the desktop harness: the
+// sentences and exit codes when nothing can take the command, and a dictation driven by two
+// toggles (as a desktop's press-only shortcut would) putting the words into a target program.
+#include "support/DesktopDriver.h"
+#include "support/cursor/TextTarget.h"
+#include "support/engines/AudioFixtures.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString errors;
+};
+
+// Runs `susso ARGS…` as a key binding would, in the app's environment.
+Outcome runSusso(const QProcessEnvironment& env, const QStringList& args) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SUSSO_BINARY), args);
+    if (!process.waitForFinished(15'000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+}  // namespace
+
+class TestHotkeyCommands : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString speech;
+
+private slots:
+    void initTestCase() {
+        if (!DesktopDriver::harnessPresent()) QSKIP("Runs inside scripts/with-desktop.");
+        for (const char* tool : {"flite", "paplay"})
+            if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("flite and paplay are needed");
+        speech = dir.filePath("speech.wav");
+        QVERIFY(AudioFixtures::speak(QStringLiteral("The quick brown fox jumps over the lazy dog."), speech));
+    }
+
+    void commandsThatCannotBeTakenSaySoAndFail_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("no Susso running") << QStringList{"press", "pasteDictate"} << 1
+                                          << "susso: Susso isn't running. Start it first; this command speaks to the running Susso.";
+        QTest::newRow("an unknown hotkey") << QStringList{"toggle", "dictate"} << 2
+            << "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection.";
+        QTest::newRow("no hotkey named") << QStringList{"release"} << 2
+            << "susso: \"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection.";
+    }
+    void commandsThatCannotBeTakenSaySoAndFail() {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, sentence);
+        SussoProcess unstarted(dir.path());
+        const Outcome outcome = runSusso(unstarted.environment(), args);
+        QCOMPARE(outcome.errors, sentence);
+        QCOMPARE(outcome.exitCode, exitCode);
+    }
+
+    void twoTogglesDictateIntoTheFocusedProgram() {
+        QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
+        settings.setValue("transcriptionEngine", "apple-speech");
+        settings.setValue("firstRunDone", true);
+        settings.setValue("showCompanion", false);
+        settings.sync();
+        TextTarget target(dir.path());
+        QVERIFY(target.start());
+        SussoProcess susso(dir.path());
+        susso.start();
+        QVERIFY2(susso.waitForLog("launch finished", 20'000), qPrintable(susso.log()));
+
+        Outcome outcome = runSusso(susso.environment(), {"toggle", "pasteDictate"});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.errors));
+        QVERIFY2(susso.waitForLog("dictation: recording", 10'000), qPrintable(susso.log()));
+        DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 30'000);
+        QTest::qWait(400);
+        outcome = runSusso(susso.environment(), {"toggle", "pasteDictate"});
+        QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.errors));
+        QVERIFY2(waitUntil([&] { return target.text().contains("fox") || target.text().contains("dog"); }, 60'000),
+                 qPrintable(target.text() + "\n" + susso.log()));
+
+        // A cancelled hold records nothing and puts nothing anywhere.
+        const QString before = target.text();
+        QCOMPARE(runSusso(susso.environment(), {"press", "pasteDictate"}).exitCode, 0);
+        QVERIFY2(susso.waitForLog(QRegularExpression("dictation: recording(.|\\n)*dictation: recording"), 10'000),
+                 qPrintable(susso.log()));
+        DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 30'000);
+        QCOMPARE(runSusso(susso.environment(), {"cancel"}).exitCode, 0);
+        QVERIFY2(susso.waitForLog("dictation: cancelled", 10'000), qPrintable(susso.log()));
+        QCOMPARE(runSusso(susso.environment(), {"release", "pasteDictate"}).exitCode, 0);
+        QTest::qWait(3000);
+        QCOMPARE(target.text(), before);
+        susso.terminate();
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (const auto target = runTextTargetIfAsked()) return *target;
+    TestHotkeyCommands test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_hotkey_commands.moc"

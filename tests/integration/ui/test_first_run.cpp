@@ -1,0 +1,250 @@
+// Onboarding over stand-in permissions and engines: the steps and their buttons, the
+// once-a-second look at the permissions, what "Done" and closing the window each leave behind,
+// and the window itself with the keyboard.
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "engines/TranscriptionSettings.h"
+#include "support/TempHome.h"
+#include "support/listening/SteppedClock.h"
+#include "support/ui/FakeEngineSources.h"
+#include "ui/WindowHost.h"
+#include "ui/firstrun/FirstRunController.h"
+#include "ui/firstrun/FirstRunWindowController.h"
+#include "ui/picker/EnginePickerModel.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using Kind = TranscriptionEngineKind;
+
+Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(EngineFacts)
+
+namespace {
+
+QStringList qmlWarnings;
+
+void recordQmlWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QLatin1String("qrc:/"))) qmlWarnings << message;
+    fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+// The permissions as the test sets them, and what the window asked for.
+struct Desk {
+    bool microphone = false;
+    bool typing = false;
+    int typingLooks = 0;
+    QStringList opened;
+
+    FirstRunController::Services services() {
+        FirstRunController::Services s;
+        s.microphoneAllowed = [this]() -> QCoro::Task<bool> { co_return microphone; };
+        s.typingAllowed = [this] {
+            ++typingLooks;
+            return typing;
+        };
+        s.openSoundSettings = [this] { opened << "sound"; };
+        s.openTypingSettings = [this] { opened << "typing"; };
+        s.dictateShortcut = [] { return QStringLiteral("Ctrl+Alt+D"); };
+        return s;
+    }
+};
+
+EngineFacts facts(bool installed, std::optional<double> progress = std::nullopt, bool localeSupported = true) {
+    EngineFacts f;
+    f.installed = installed;
+    f.progress = progress;
+    f.localeSupported = localeSupported;
+    return f;
+}
+
+QString storedEngine() { return Settings::stringValue(QString::fromLatin1(TranscriptionSettings::engineKey)); }
+
+}  // namespace
+
+class FirstRunTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TempHome> home;
+    std::shared_ptr<SteppedClock> clock;
+    std::unique_ptr<FakeEngineSources> sources;
+    Desk desk;
+
+private slots:
+    void initTestCase() {
+        qInstallMessageHandler(recordQmlWarnings);
+        QAccessible::setActive(true);
+    }
+    void init() {
+        home = std::make_unique<TempHome>();
+        clock = std::make_shared<SteppedClock>();
+        Clock::install(clock);
+        sources = std::make_unique<FakeEngineSources>(EngineKind::allCases(), Kind::whisperLocal);
+        for (Kind kind : {Kind::systemSpeech, Kind::whisperLarge, Kind::whisperLocal}) sources->set(kind, facts(false));
+        desk = Desk();
+        qmlWarnings.clear();
+    }
+    void cleanup() {
+        Clock::install(nullptr);
+        QVERIFY2(qmlWarnings.isEmpty(), qPrintable(qmlWarnings.join('\n')));
+    }
+
+    void theStepsFollowThePermissionsAndStoreTheRecommendation() {
+        FirstRunController run(*sources, desk.services());
+        QCOMPARE(run.step(), 0);
+        QCOMPARE(run.stepText(), QStringLiteral("Step 1 of 3"));
+        QTRY_COMPARE(run.micStatus(), FirstRunController::MicStatus::denied);
+        QCOMPARE(run.forwardTitle(), QStringLiteral("Next"));
+        QVERIFY(!run.forwardEmphasised());
+        run.openSoundSettings();
+        QCOMPARE(desk.opened, QStringList{"sound"});
+
+        // A microphone that appears shows up within a second; "Next" turns copper.
+        desk.microphone = true;
+        clock->advance(1.0);
+        QTRY_COMPARE(run.micStatus(), FirstRunController::MicStatus::allowed);
+        QVERIFY(run.forwardEmphasised());
+
+        run.next();
+        QCOMPARE(run.step(), 1);
+        QVERIFY(run.typingText().startsWith("Hold Ctrl+Alt+D, speak"));
+        QCOMPARE(run.forwardTitle(), QStringLiteral("Skip for now"));
+        QVERIFY(!run.forwardEmphasised());
+        desk.typing = true;
+        clock->advance(1.0);
+        QCOMPARE(run.forwardTitle(), QStringLiteral("Next"));
+        QVERIFY(run.forwardEmphasised());
+
+        // Nothing is stored before the engine step shows; then the recommendation is.
+        QCOMPARE(storedEngine(), QString());
+        run.next();
+        QCOMPARE(run.step(), 2);
+        QCOMPARE(run.forwardTitle(), QStringLiteral("Done"));
+        QCOMPARE(storedEngine(), QStringLiteral("whisper-local"));
+        run.back();
+        QCOMPARE(run.step(), 1);
+        QCOMPARE(storedEngine(), QStringLiteral("whisper-local"));
+        run.next();
+        run.picker()->select(QStringLiteral("whisperkit-turbo"));
+        QCOMPARE(storedEngine(), QStringLiteral("whisperkit-turbo"));
+
+        run.back();
+        run.back();
+        run.back();
+        QCOMPARE(run.step(), 0);
+        QVERIFY(!Settings::contains("firstRunDone"));
+    }
+
+    void closingEndsOnboardingOnceWithoutADownloadOrAnEngine() {
+        FirstRunController run(*sources, desk.services());
+        QSignalSpy finished(&run, &FirstRunController::finished);
+        run.finish();
+        run.finish();
+        run.done();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(Settings::optionalBool("firstRunDone"), std::optional<bool>(true));
+        QCOMPARE(sources->calls, QStringList());
+        QCOMPARE(storedEngine(), QString());
+        // The permissions are no longer looked at.
+        const int looks = desk.typingLooks;
+        clock->advance(3.0);
+        QCOMPARE(desk.typingLooks, looks);
+    }
+
+    void doneGetsTheChosenEngineReady_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<EngineFacts>("state");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("small model missing") << Kind::whisperLocal << facts(false) << QStringList{"install whisper-local"};
+        QTest::newRow("large model missing") << Kind::whisperLarge << facts(false) << QStringList{"install whisperkit-turbo"};
+        QTest::newRow("large model already downloading") << Kind::whisperLarge << facts(false, 0.3) << QStringList();
+        QTest::newRow("small model installed") << Kind::whisperLocal << facts(true) << QStringList();
+        QTest::newRow("system speech ready") << Kind::systemSpeech << facts(true) << QStringList();
+        QTest::newRow("system speech lacks the language")
+            << Kind::systemSpeech << facts(true, std::nullopt, false) << QStringList{"install apple-speech"};
+        QTest::newRow("system speech installing") << Kind::systemSpeech << facts(false, 0.1) << QStringList();
+        QTest::newRow("a cloud engine needs nothing here") << Kind::whisperCloud << facts(false) << QStringList();
+    }
+
+    void doneGetsTheChosenEngineReady() {
+        QFETCH(Kind, kind);
+        QFETCH(EngineFacts, state);
+        QFETCH(QStringList, calls);
+        sources->set(kind, state);
+        EngineFacts keyed;
+        keyed.keySet = true;
+        sources->set(Kind::whisperCloud, keyed);
+        FirstRunController run(*sources, desk.services(), 2);
+        run.picker()->setSelectedKind(kind);
+        QCOMPARE(storedEngine(), EngineKind::identifier(kind));
+        run.done();
+        QCOMPARE(sources->calls, calls);
+        QCOMPARE(Settings::optionalBool("firstRunDone"), std::optional<bool>(true));
+    }
+
+    void theWindowIsWalkedWithTheKeyboardAndReturnIsDone() {
+        int doneCalls = 0;
+        FirstRunWindowController window(desk.services(), [&] { ++doneCalls; }, nullptr, sources.get());
+        window.show();
+        QQuickWindow* view = window.host()->window();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        QCOMPARE(view->title(), QStringLiteral("Welcome to Susso"));
+        QCOMPARE(view->size(), QSize(520, 470));
+        view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+
+        // Tab reaches the forward button; Return on it moves on, twice.
+        // Every control the keyboard lands on has a name for screen readers.
+        QStringList unnamed;
+        auto tabTo = [&](const QString& name) {
+            for (int i = 0; i < 20; ++i) {
+                QQuickItem* item = view->activeFocusItem();
+                if (item && item->activeFocusOnTab()) {
+                    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(item);
+                    if (!a || a->text(QAccessible::Name).isEmpty())
+                        unnamed << item->objectName();
+                }
+                if (item && item->objectName() == name && item->isVisible()) return true;
+                QTest::keyClick(view, Qt::Key_Tab);
+            }
+            return false;
+        };
+        QVERIFY(tabTo("forwardButtonQuiet"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(window.controller()->step(), 1);
+        QVERIFY(tabTo("forwardButtonQuiet"));
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(window.controller()->step(), 2);
+
+        // On the engine step the picker's rows take the keyboard; Space picks, Return is Done.
+        QVERIFY(tabTo("engineRow-whisperkit-turbo"));
+        QTest::keyClick(view, Qt::Key_Space);
+        QCOMPARE(storedEngine(), QStringLiteral("whisperkit-turbo"));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(',')));
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY(!view->isVisible());
+        QTRY_COMPARE(doneCalls, 1);
+        QCOMPARE(sources->calls, QStringList{"install whisperkit-turbo"});
+        QCOMPARE(Settings::optionalBool("firstRunDone"), std::optional<bool>(true));
+    }
+
+    void closingTheWindowEndsOnboarding() {
+        int doneCalls = 0;
+        FirstRunWindowController window(desk.services(), [&] { ++doneCalls; }, nullptr, sources.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.host()->window()));
+        window.host()->window()->close();
+        QTRY_COMPARE(doneCalls, 1);
+        QVERIFY(!window.host()->isVisible());
+        QCOMPARE(Settings::optionalBool("firstRunDone"), std::optional<bool>(true));
+        QCOMPARE(sources->calls, QStringList());
+        QTest::qWait(50);
+        QCOMPARE(doneCalls, 1);
+    }
+};
+
+QTEST_MAIN(FirstRunTest)
+#include "test_first_run.moc"

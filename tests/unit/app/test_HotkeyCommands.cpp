@@ -1,0 +1,80 @@
+// The hotkeys as commands: what each command line does to the key handlers, toggles that start
+// and finish a hold, cancel, and the sentences for lines that name nothing.
+#include "app/HotkeyCommands.h"
+
+#include <QTest>
+
+namespace {
+
+const QStringList names{"toggleListen", "showPanel", "pasteDictate", "rewriteSelection"};
+
+// Runs the lines and answers what reached the handlers ("down:pasteDictate", "cancel") and,
+// for a refused line, "error:" and its sentence.
+QStringList runLines(const QStringList& lines) {
+    QStringList events;
+    HotkeyCommands commands(names, {
+        [&](const QString& name, bool down) { events << (down ? "down:" : "up:") + name; },
+        [](const QString& name) { return name == "pasteDictate" || name == "rewriteSelection"; },
+        [&] { events << "cancel"; },
+    });
+    for (const QString& line : lines)
+        if (const auto done = commands.run(line); !done) events << "error:" + done.error().message;
+    return events;
+}
+
+}  // namespace
+
+class TestHotkeyCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void linesReachTheHandlers_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("press and release a hold")
+            << QStringList{"press pasteDictate", "release pasteDictate"}
+            << QStringList{"down:pasteDictate", "up:pasteDictate"};
+        QTest::newRow("toggle starts a hold and the next toggle finishes it")
+            << QStringList{"toggle pasteDictate", "toggle pasteDictate", "toggle pasteDictate"}
+            << QStringList{"down:pasteDictate", "up:pasteDictate", "down:pasteDictate"};
+        QTest::newRow("toggles of two names are independent")
+            << QStringList{"toggle pasteDictate", "toggle rewriteSelection", "toggle pasteDictate"}
+            << QStringList{"down:pasteDictate", "down:rewriteSelection", "up:pasteDictate"};
+        QTest::newRow("a release ends a hold a toggle started")
+            << QStringList{"toggle rewriteSelection", "release rewriteSelection", "toggle rewriteSelection"}
+            << QStringList{"down:rewriteSelection", "up:rewriteSelection", "down:rewriteSelection"};
+        QTest::newRow("a key-down-only name acts at every toggle")
+            << QStringList{"toggle toggleListen", "toggle toggleListen"}
+            << QStringList{"down:toggleListen", "up:toggleListen", "down:toggleListen", "up:toggleListen"};
+        QTest::newRow("cancel forgets the toggled hold")
+            << QStringList{"toggle pasteDictate", "cancel", "toggle pasteDictate"}
+            << QStringList{"down:pasteDictate", "cancel", "down:pasteDictate"};
+        QTest::newRow("extra spaces are no different")
+            << QStringList{"  press   showPanel "} << QStringList{"down:showPanel"};
+    }
+    void linesReachTheHandlers() {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, events);
+        QCOMPARE(runLines(lines), events);
+    }
+
+    void linesThatNameNothingAreRefusedWithASentence_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("unknown name") << "press dictate"
+            << "There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection.";
+        QTest::newRow("no name") << "toggle" << "\"toggle\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection.";
+        QTest::newRow("two names") << "release pasteDictate showPanel"
+            << "\"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection.";
+        QTest::newRow("unknown verb") << "hold pasteDictate" << "There is no hotkey command \"hold\"; use press, release, toggle or cancel.";
+        QTest::newRow("cancel with a name") << "cancel pasteDictate" << "\"cancel\" takes no hotkey name.";
+        QTest::newRow("empty line") << "" << "There is no hotkey command \"\"; use press, release, toggle or cancel.";
+    }
+    void linesThatNameNothingAreRefusedWithASentence() {
+        QFETCH(QString, line);
+        QFETCH(QString, sentence);
+        QCOMPARE(runLines({line}), QStringList{"error:" + sentence});
+    }
+};
+
+QTEST_APPLESS_MAIN(TestHotkeyCommands)
+#include "test_HotkeyCommands.moc"

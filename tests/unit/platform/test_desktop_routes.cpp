@@ -1,0 +1,144 @@
+// Which route each desktop service takes, from what the session offers: one table across X11,
+// wlroots, KDE and GNOME, with and without their helper programs and D-Bus services, and the
+// sentence the user gets for each missing route.
+#include "platform/DesktopRoutes.h"
+
+#include <QTest>
+
+using platform::DesktopFacts;
+using platform::DesktopRoutes;
+using Hotkeys = DesktopRoutes::Hotkeys;
+using Clipboard = DesktopRoutes::Clipboard;
+using Primary = DesktopRoutes::Primary;
+using Paste = DesktopRoutes::Paste;
+using Typing = DesktopRoutes::Typing;
+
+Q_DECLARE_METATYPE(DesktopFacts)
+Q_DECLARE_METATYPE(DesktopRoutes)
+
+namespace {
+
+const QSet<QString> wlrootsGlobals{"wl_seat", "zwlr_data_control_manager_v1", "zwp_virtual_keyboard_manager_v1",
+                                   "zwlr_layer_shell_v1"};
+const QSet<QString> kwinGlobals{"wl_seat", "zwlr_data_control_manager_v1", "zwlr_layer_shell_v1"};
+const QSet<QString> allPrograms{"wtype", "wl-copy", "wl-paste"};
+const QSet<QString> kdePortal{"org.freedesktop.portal.GlobalShortcuts", "org.freedesktop.portal.RemoteDesktop"};
+const QSet<QString> gnomePortal{"org.freedesktop.portal.RemoteDesktop"};
+
+DesktopFacts wayland(const QString& desktop, QSet<QString> globals, QSet<QString> programs = allPrograms,
+                     QSet<QString> busNames = {}, QSet<QString> portal = {}, bool dbusRoutes = false) {
+    DesktopFacts facts;
+    facts.session = DesktopFacts::Session::wayland;
+    facts.desktop = desktop;
+    facts.waylandGlobals = std::move(globals);
+    facts.programs = std::move(programs);
+    facts.busNames = std::move(busNames);
+    facts.portalInterfaces = std::move(portal);
+    facts.dbusRoutes = dbusRoutes;
+    return facts;
+}
+
+DesktopRoutes routes(Hotkeys h, Clipboard c, Primary p, Paste v, Typing t) {
+    DesktopRoutes r;
+    r.hotkeys = h;
+    r.clipboard = c;
+    r.primary = p;
+    r.paste = v;
+    r.typing = t;
+    return r;
+}
+
+}  // namespace
+
+class TestDesktopRoutes : public QObject {
+    Q_OBJECT
+private slots:
+    void eachServiceTakesTheRouteTheSessionOffers_data() {
+        QTest::addColumn<DesktopFacts>("facts");
+        QTest::addColumn<DesktopRoutes>("expected");
+        // Each notice must contain the matching words, in order.
+        QTest::addColumn<QStringList>("notices");
+
+        DesktopFacts x11;
+        x11.session = DesktopFacts::Session::x11;
+        x11.xtest = true;
+        QTest::newRow("X11")
+            << x11 << routes(Hotkeys::x11Grab, Clipboard::x11, Primary::x11, Paste::xtest, Typing::xtest) << QStringList{};
+        x11.xtest = false;
+        QTest::newRow("X11 without XTEST")
+            << x11 << routes(Hotkeys::x11Grab, Clipboard::x11, Primary::x11, Paste::none, Typing::none)
+            << QStringList{"no XTEST"};
+
+        QTest::newRow("sway")
+            << wayland("sway", wlrootsGlobals)
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::virtualKeyboard,
+                      Typing::virtualKeyboard)
+            << QStringList{"bindsym --no-repeat Mod1+space exec susso press pasteDictate"};
+        QTest::newRow("sway without wtype")
+            << wayland("sway", wlrootsGlobals, {"wl-copy", "wl-paste"})
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::none, Typing::none)
+            << QStringList{"bindsym", "Install wtype"};
+        QTest::newRow("sway without wl-clipboard")
+            << wayland("sway", wlrootsGlobals, {"wtype", "wl-paste"})
+            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::virtualKeyboard)
+            << QStringList{"bindsym", "Install wl-clipboard"};
+        QTest::newRow("another wlroots compositor, desktop unnamed")
+            << wayland("", wlrootsGlobals)
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::virtualKeyboard,
+                      Typing::virtualKeyboard)
+            << QStringList{"susso toggle pasteDictate"};
+
+        QTest::newRow("KDE with the D-Bus routes")
+            << wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, kdePortal, true)
+            << routes(Hotkeys::shortcutsPortal, Clipboard::dataControl, Primary::dataControl, Paste::remoteDesktopPortal,
+                      Typing::none)
+            << QStringList{};
+        QTest::newRow("KDE without them")
+            << wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, kdePortal, false)
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::none, Typing::none)
+            << QStringList{"susso release pasteDictate", "no way to press keys"};
+
+        const QSet<QString> gnomeNames{"org.gnome.Mutter.RemoteDesktop", "org.freedesktop.portal.Desktop"};
+        QTest::newRow("GNOME with the D-Bus routes")
+            << wayland("ubuntu:GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, true)
+            << routes(Hotkeys::desktopBindings, Clipboard::mutterRemoteDesktop, Primary::none, Paste::mutterRemoteDesktop,
+                      Typing::none)
+            << QStringList{"Custom Shortcuts"};
+        QTest::newRow("GNOME without them")
+            << wayland("GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, false)
+            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none)
+            << QStringList{"Custom Shortcuts", "On GNOME this Susso can't reach the clipboard"};
+        QTest::newRow("GNOME whose mutter has no remote desktop, portal only")
+            << wayland("GNOME", {"wl_seat"}, {}, {"org.freedesktop.portal.Desktop"}, gnomePortal, true)
+            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none)
+            << QStringList{"Custom Shortcuts", "can't reach the clipboard"};
+
+        QTest::newRow("a compositor that offers nothing")
+            << wayland("weston", {"wl_seat"}, allPrograms)
+            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none)
+            << QStringList{"bind a key", "no way to reach the clipboard"};
+        QTest::newRow("no session")
+            << DesktopFacts{} << routes(Hotkeys::none, Clipboard::none, Primary::none, Paste::none, Typing::none)
+            << QStringList{"no desktop session"};
+    }
+    void eachServiceTakesTheRouteTheSessionOffers() {
+        QFETCH(DesktopFacts, facts);
+        QFETCH(DesktopRoutes, expected);
+        QFETCH(QStringList, notices);
+        DesktopRoutes chosen = DesktopRoutes::choose(facts);
+        const QStringList said = chosen.notices;
+        chosen.notices.clear();
+        QVERIFY2(chosen == expected, qPrintable(chosen.describe()));
+        QCOMPARE(said.size(), notices.size());
+        for (qsizetype i = 0; i < said.size(); ++i) QVERIFY2(said[i].contains(notices[i]), qPrintable(said[i]));
+        // A hold flow that cannot insert says why, with one of these sentences.
+        const DesktopRoutes full = DesktopRoutes::choose(facts);
+        if (full.paste == Paste::none && full.typing == Typing::none)
+            QVERIFY2(said.contains(full.cannotInsert()), qPrintable(full.cannotInsert()));
+        else
+            QVERIFY(full.cannotInsert().isEmpty());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDesktopRoutes)
+#include "test_desktop_routes.moc"
