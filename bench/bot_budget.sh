@@ -5,13 +5,17 @@
 # says where the time goes: the main thread (ticks, face hand-over), the render thread and
 # llvmpipe's workers (drawing, texture uploads), and the pool threads (face bakes).
 # Runs inside scripts/with-desktop (software GL); prints figures, asserts nothing.
-#   bench/bot_budget.sh [SECONDS]   (from the repo root, after scripts/build)
+#   bench/bot_budget.sh [SECONDS [RUN...]]   (from the repo root, after scripts/build)
+# RUN is any of still, animated, engaged, spinning (all four when none is named).
+# SUSSO_BIN=path measures another build of the app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${SUSSO_DESKTOP_ROOT:-}" ]; then exec scripts/with-desktop "$0" "$@"; fi
 
 seconds=${1:-30}
-susso=$PWD/build/src/cli/susso
+shift || true
+runs=${*:-still animated engaged spinning}
+susso=${SUSSO_BIN:-$PWD/build/src/cli/susso}
 hz=$(getconf CLK_TCK)
 
 # ticks per thread group: "main render llvmpipe pool other"
@@ -62,21 +66,27 @@ run() {
   local t1; t1=$(date +%s.%N)
   [ -n "$helper" ] && { kill "$helper"; wait "$helper" 2>/dev/null || true; }
   local rss; rss=$(awk '/VmRSS/ {print int($2 / 1024)}' /proc/"$pid"/status)
+  local mem; mem=$(awk '/^(RssAnon|RssFile|RssShmem):/ { printf "%s %d  ", $1, $2 / 1024 }' /proc/"$pid"/status)
   kill "$pid"; wait "$pid" 2>/dev/null || true
   local stats; stats=$(grep "bot: last 10 s" "$log" | tail -1 | sed 's/.*last 10 s: //')
   rm -rf "$home"
   awk -v n="$name" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
       -v m=$((m1 - m0)) -v r=$((r1 - r0)) -v l=$((l1 - l0)) -v p=$((p1 - p0)) -v o=$((o1 - o0)) \
-      -v rss="$rss" -v first="$first" -v stats="$stats" 'BEGIN {
+      -v rss="$rss" -v first="$first" -v stats="$stats" -v mem="$mem" 'BEGIN {
     s = t1 - t0; pc = 100 / hz / s
     printf "%-24s %6.2f %%  main %5.2f  render %5.2f  llvmpipe %5.2f  bake %5.2f  other %5.2f   RSS %3d MB   first frame %s ms\n",
       n, (m + r + l + p + o) * pc, m * pc, r * pc, l * pc, p * pc, o * pc, rss, first
-    printf "%-24s last 10 s: %s\n", "", stats
+    printf "%-24s last 10 s: %s;  MB %s\n", "", stats, mem
   }'
 }
 
 echo "CPU in % of one core over ${seconds} s (whole process, by thread); software GL"
-run "idle, still (bored)" bored none
-run "idle, animated (galaxy)" galaxy none
-run "engaged (pointer near)" galaxy near
-run "spinning (rev taps)" bored spin
+for r in $runs; do
+  case "$r" in
+    still) run "idle, still (bored)" bored none ;;
+    animated) run "idle, animated (galaxy)" galaxy none ;;
+    engaged) run "engaged (pointer near)" galaxy near ;;
+    spinning) run "spinning (rev taps)" bored spin ;;
+    *) echo "no run named $r" >&2; exit 2 ;;
+  esac
+done

@@ -7,6 +7,11 @@
 #include "listening/Transcriber.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 void AppDelegate::createCompanion() {
     // A stand-in bot registered before launch (the hub's own tests) keeps its place.
@@ -57,4 +62,10 @@ void AppDelegate::createCompanion() {
     if (auto* transcriber = qobject_cast<Transcriber*>(flows_.transcriber))
         connect(transcriber, &Transcriber::currentAudioLevelChanged, companion,
                 [transcriber, companion] { companion->setAudioLevel(transcriber->currentAudioLevel()); });
+#ifdef __GLIBC__
+    // Loading the scene and compiling its shaders leave freed heap behind that the allocator
+    // keeps; once the bot has drawn and settled, it goes back to the system (a few megabytes).
+    connect(companion, &CompanionWindowController::firstFrameDrawn, this,
+            [] { QTimer::singleShot(2000, [] { malloc_trim(0); }); }, Qt::SingleShotConnection);
+#endif
 }

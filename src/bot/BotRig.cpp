@@ -109,11 +109,12 @@ double BotRig::advanceClock(double t) {
     return dt;
 }
 
-// Whether this tick writes transforms: always at 30 Hz, once a second in the slow mode.
+// Whether this tick writes transforms: every tick while something moves, else once a second
+// (a blink ticks quickly for its timing but moves nothing else).
 bool BotRig::decideBeat(double t) {
     Pacing& p = state_.pacing;
     bool beat = true;
-    if (p.preferredTickHz < 30) {
+    if (!p.lively) {
         beat = t - p.lastIdleBeat >= 1;
         if (beat) p.lastIdleBeat = t;
     } else {
@@ -138,8 +139,13 @@ void BotRig::breathe(double t, bool beat) {
     scene_->setBreathingScale(float(1 + 0.012 * (0.5 - 0.5 * std::cos(pi * (t - state_.pacing.animStart) / 1.8))));
 }
 
-// The face follows the gaze a quarter unit at a time.
+// The face follows the gaze a quarter unit at a time. It shows the gaze only while the pointer
+// engages the bot; otherwise a new render would only move an animated face along out of turn.
 void BotRig::followGaze() {
+    if (!state_.inputs.mouseEngaged) {
+        state_.face.lastGazeQuant = {99, 99};
+        return;
+    }
     const std::pair<int, int> q{int(std::lround(behavior_.gazeX * 4)), int(std::lround(behavior_.gazeY * 4))};
     if (q == state_.face.lastGazeQuant) return;
     state_.face.lastGazeQuant = q;
@@ -217,11 +223,14 @@ void BotRig::updateMouth() {
     refreshFace();
 }
 
-// Animated faces redraw at most 22 times a second, once a second in the slow mode.
+// Animated faces redraw at most 22 times a second while something moves, else once a second,
+// with the transforms.
 void BotRig::animateFace(double t, bool beat) {
     if (PixelFace::recipe(currentFace()).idle == PixelFace::IdleKind::none) return;
+    // Turned away in a spin, the face is out of sight: it catches up as it comes round again.
+    if (spin_.spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.2f) return;
     Face& f = state_.face;
-    const bool due = state_.pacing.preferredTickHz >= 30 ? t - f.lastAnimRefresh >= 1 / f.animHz : beat;
+    const bool due = state_.pacing.lively ? t - f.lastAnimRefresh >= 1 / f.animHz : beat;
     if (!due) return;
     f.lastAnimRefresh = t;
     refreshFace();
@@ -237,14 +246,15 @@ void BotRig::updateTalking(double t) {
     refreshFace();
 }
 
-// 30 Hz while anything moves or the user is near or speaking, 10 Hz otherwise.
+// 30 Hz while anything moves or the user is near or speaking, and for a blink's timing; 10 Hz
+// otherwise.
 void BotRig::chooseTickRate(double t) {
     const Inputs& in = state_.inputs;
-    const bool lively = in.mouseEngaged || in.isRecordingNow || in.audioActive ||
-                        spin_.fidgetPhase != FidgetPhase::idle || spin_.autoSpinning || spin_.isDraggingSpin ||
-                        spin_.resettingSpin || spin_.spinAngVel.length() > 0.05f || state_.face.blinkRemaining > 0 ||
-                        ackActive(t);
-    state_.pacing.preferredTickHz = lively ? 30 : 10;
+    Pacing& p = state_.pacing;
+    p.lively = in.mouseEngaged || in.isRecordingNow || in.audioActive || spin_.fidgetPhase != FidgetPhase::idle ||
+               spin_.autoSpinning || spin_.isDraggingSpin || spin_.resettingSpin ||
+               spin_.spinAngVel.length() > 0.05f || ackActive(t);
+    p.preferredTickHz = p.lively || state_.face.blinkRemaining > 0 ? 30 : 10;
 }
 
 // --- the halo ------------------------------------------------------------------------------

@@ -45,6 +45,7 @@ public:
         bool idleWriteBeat = true;  // this tick may write transforms
         double animStart = 0;       // origin of the breathing and bob clocks
         double preferredTickHz = 30;
+        bool lively = true;  // something moves: transforms and animated faces at the quick rate
         bool firstTick = true;
     };
     // The halo's rest pose, idle turn and material.

@@ -293,7 +293,15 @@ void CompanionWindowController::restartTicking() {
 
 void CompanionWindowController::tick() {
     rig_->tickBehavior();
-    if (scene_) scene_->commit();
+    // In the slow mode a face asked for this tick is still baking when the tick ends; what the
+    // tick wrote waits for it (a few quick ticks at most), so the two share one frame.
+    const bool faceBaking = rig_->state().baking.inFlight;
+    if (faceBaking && !rig_->state().pacing.lively && heldTicks_ < 6) {
+        ++heldTicks_;
+    } else {
+        heldTicks_ = 0;
+        if (scene_) scene_->commit();
+    }
     ++ticks_;
     // Every ten seconds, what the bot cost in ticks, frames and face uploads (for measurements).
     if (!statsClock_.isValid() || statsClock_.elapsed() >= 10'000) {
@@ -306,7 +314,8 @@ void CompanionWindowController::tick() {
         statsFrames_ = frames_;
         statsUploads_ = uploads;
     }
-    const bool fast = rig_->preferredTickHz() >= 30;
+    // A face on its way is put up at the quick rate, so it shows soon after it was asked for.
+    const bool fast = rig_->preferredTickHz() >= 30 || faceBaking;
     const int interval = fast ? 33 : 100;
     if (tickTimer_.interval() != interval) {
         tickTimer_.setTimerType(fast ? Qt::PreciseTimer : Qt::CoarseTimer);

@@ -131,6 +131,7 @@ private:
     QPoint pendingSave_;
     std::atomic<int> frames_ = 0;
     int ticks_ = 0;
+    int heldTicks_ = 0;
     std::atomic<bool> firstFrameSeen_ = false;
     std::optional<int> framesAtHide_;
     QElapsedTimer statsClock_;

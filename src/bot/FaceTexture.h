@@ -18,6 +18,9 @@ public:
     // The last image uploaded, as the card received it.
     QImage lastImage() const { return last_; }
 
+protected:
+    QSSGRenderGraphObject* updateSpatialNode(QSSGRenderGraphObject* node) override;
+
 private:
     int uploads_ = 0;
     QImage last_;

@@ -25,6 +25,7 @@ QThreadPool& faceBakePool() { return *QThreadPool::globalInstance(); }
 void BotRig::playCopyAck() {
     state_.face.copyAckStart = now();
     state_.pacing.preferredTickHz = 30;
+    state_.pacing.lively = true;
     refreshFace();
 }
 

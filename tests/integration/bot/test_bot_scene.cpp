@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QQuickItem>
 #include <QTest>
@@ -47,6 +48,24 @@ void saveForViewing(const QImage& shot, const QString& file) {
     p.drawImage(desk.rect(), shot.scaled(desk.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     p.end();
     desk.save(file);
+}
+
+// Waits until no frame has been drawn for half a second; false after five seconds of frames.
+bool waitForStillness(const CompanionWindowController& bot) {
+    QElapsedTimer waited;
+    waited.start();
+    int frames = bot.framesDrawn();
+    QElapsedTimer still;
+    still.start();
+    while (still.elapsed() < 500) {
+        if (waited.elapsed() > 5000) return false;
+        QTest::qWait(20);
+        if (bot.framesDrawn() != frames) {
+            frames = bot.framesDrawn();
+            still.restart();
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -103,6 +122,31 @@ private slots:
         QTRY_VERIFY(bot.rig().state().face.currentMood != mood);
         QTRY_VERIFY(face->uploads() > before);
         QVERIFY(face->lastImage() != shown);
+    }
+
+    // With the clock standing still nothing moves, so the frames drawn are the ones the rig asked
+    // for: a new mood (the pose of the once-a-second beat and the new face) is one frame. The
+    // window system adds a stray frame now and then; a face drawn twice, or apart from its pose,
+    // would be two or three a mood.
+    void aNewMoodIsOneFrame() {
+        CompanionWindowController bot({});
+        bot.show();
+        FaceTexture* face = nullptr;
+        QTRY_VERIFY(bot.scene() && (face = bot.scene()->faceTexture()) && face->uploads() >= 1);
+        constexpr int moods = 4;
+        int frames = 0;
+        for (int round = 0; round < moods; ++round) {
+            QVERIFY(waitForStillness(bot));
+            const int before = bot.framesDrawn(), uploads = face->uploads();
+            const QImage shown = face->lastImage();
+            clock->advance(bot.rig().state().face.nextMoodSwitch - clock->t + 0.01);
+            QTRY_VERIFY(face->uploads() > uploads);
+            QVERIFY(waitForStillness(bot));
+            QVERIFY(face->lastImage() != shown);
+            QCOMPARE(face->uploads(), uploads + 1);
+            frames += bot.framesDrawn() - before;
+        }
+        QVERIFY2(frames <= moods + moods / 2, qPrintable(QString("%1 frames for %2 moods").arg(frames).arg(moods)));
     }
 
     void thePictureShowsALitBodyAndADottedFace() {

@@ -79,6 +79,10 @@ private slots:
         rig.setScene(&scene);
         rig.tickBehavior();  // the clock now stands still: only the gaze can ask for a render
         drain(rig);
+        rig.behavior().gazeX = 0.5;
+        rig.tickBehavior();
+        QVERIFY(!rig.state().baking.inFlight);  // the face shows no gaze until the pointer engages
+        rig.setMouse(true, 0, 0);
         struct Step { double x; bool renders; };
         for (const Step step : {Step{-1, true}, Step{0.05, true}, Step{0.1, false}, Step{0.13, true}}) {
             rig.behavior().gazeX = step.x;
@@ -228,6 +232,54 @@ private slots:
         }
         QCOMPARE(scene.breathingWrites, 4);
         QVERIFY(std::abs(scene.haloPosition.y() - (1 + 0.4f + 0.012f * std::sin(1.6f * rig.state().halo.selfSpin))) < 1e-5f);
+    }
+
+    // A blink ticks at the quick rate to keep its timing, but moves nothing else: the pose is
+    // still written once a second.
+    void aBlinkKeepsThePoseOnceASecond() {
+        RecordingScene scene;
+        scene.facePlane = false;
+        BotRig rig;
+        rig.setScene(&scene);
+        rig.tickBehavior();
+        int blinkTicks = 0;
+        const double start = clock->t;
+        while (clock->t - start < 9.5) {  // before the idle turn
+            clock->advance(1.0 / 30);
+            rig.tickBehavior();
+            if (rig.state().face.blinkRemaining > 0) {
+                ++blinkTicks;
+                QCOMPARE(rig.preferredTickHz(), 30.0);
+            }
+        }
+        QVERIFY(blinkTicks >= 3);
+        QVERIFY2(scene.breathingWrites <= 11, qPrintable(QString::number(scene.breathingWrites)));
+    }
+
+    // The idle turn carries an animated face round the back, where nobody sees it redrawn.
+    void aFaceTurnedAwayIsNotRedrawn() {
+        RecordingScene scene;
+        BotRig rig;
+        rig.setScene(&scene);
+        rig.pinMood(Face::galaxy);
+        rig.tickBehavior();
+        QCOMPARE(rig.currentFace(), Face::galaxy);
+        bool sawAway = false, redrawnFacing = false;
+        double last = rig.state().face.lastAnimRefresh;
+        for (int i = 0; i < 30 * 16; ++i) {  // the idle turn comes after ten quiet seconds
+            clock->advance(1.0 / 30);
+            rig.tickBehavior();
+            const bool redrawn = rig.state().face.lastAnimRefresh != last;
+            last = rig.state().face.lastAnimRefresh;
+            if (rig.spin().spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.5f) {
+                sawAway = true;
+                QVERIFY(!redrawn);
+            } else if (rig.spin().autoSpinning && redrawn) {
+                redrawnFacing = true;
+            }
+        }
+        QVERIFY(sawAway);
+        QVERIFY(redrawnFacing);
     }
 
     void aRevSpinShowsItsFaceAndBlinks() {
