@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
@@ -135,6 +137,11 @@ SussoProcess::~SussoProcess() {
 }
 
 QString SussoProcess::settingsFile() const { return home_ + "/config/Susso/susso.conf"; }
+
+QJsonArray SussoProcess::historyEntries() const {
+    QFile file(home_ + "/data/Susso/history.json");
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray();
+}
 
 void SussoProcess::forgetOnboarding() {
     QSettings settings(settingsFile(), QSettings::IniFormat);

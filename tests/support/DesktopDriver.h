@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -50,6 +51,8 @@ public:
     QString log() const { return log_; }
     QProcess& process() { return process_; }
     QString settingsFile() const;
+    // The saved transcripts as history.json holds them; empty while there is no file.
+    QJsonArray historyEntries() const;
     // The app starts as for a new user, with the first-run window (the tests' user has
     // otherwise been through it).
     void forgetOnboarding();

@@ -126,8 +126,7 @@ private slots:
         // Saved once, as exactly the words the field received.
         QJsonArray saved;
         QVERIFY(waitUntil([&] {
-            QFile file(dir.path() + "/data/Susso/history.json");
-            saved = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray();
+            saved = susso->historyEntries();
             return !saved.isEmpty();
         }, 5'000));
         QCOMPARE(saved.size(), 1);

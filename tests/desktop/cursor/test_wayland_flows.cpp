@@ -258,8 +258,7 @@ private slots:
         QVERIFY2(text.contains("fox") || text.contains("dog"), qPrintable(text));
         QJsonArray saved;
         QVERIFY(waitUntil([&] {
-            QFile file(dir.path() + "/data/Susso/history.json");
-            saved = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).array() : QJsonArray();
+            saved = susso->historyEntries();
             return !saved.isEmpty();
         }, 5'000));
         QCOMPARE(saved.last().toObject()["text"].toString(), text);

@@ -86,9 +86,7 @@ private slots:
         QVERIFY2(app.waitForLog("saving the session to history", 30'000), qPrintable(app.log()));
         QCOMPARE(app.terminate(), 0);
 
-        QFile file(home.path() + "/data/Susso/history.json");
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).array();
+        const QJsonArray entries = app.historyEntries();
         QCOMPARE(entries.size(), 1);
         const QJsonObject entry = entries[0].toObject();
         QCOMPARE(entry["source"].toString(), QStringLiteral("listen"));
