@@ -23,8 +23,9 @@ bool isText(const QString& type) {
     return type.startsWith(u"text/plain") || type == u"UTF8_STRING" || type == u"STRING" || type == u"TEXT";
 }
 
-std::optional<QString> readText(bool primary) {
-    const QStringList types = offeredTypes(primary);
+// The text among the offered types; each helper run costs a process, so a caller that has
+// the types already hands them in.
+std::optional<QString> readText(bool primary, const QStringList& types) {
     if (std::none_of(types.begin(), types.end(), isText)) return std::nullopt;
     QStringList args{QStringLiteral("--no-newline"), QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")};
     if (!types.contains(QStringLiteral("text/plain;charset=utf-8"))) args[2] = QStringLiteral("text");
@@ -34,13 +35,16 @@ std::optional<QString> readText(bool primary) {
     return QString::fromUtf8(run.output);
 }
 
+std::optional<QString> readText(bool primary) { return readText(primary, offeredTypes(primary)); }
+
 }  // namespace
 
 QByteArray WlClipboard::fingerprint() {
+    const QStringList types = offeredTypes();
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(offeredTypes().join(u'\n').toUtf8());
+    hash.addData(types.join(u'\n').toUtf8());
     hash.addData(QByteArrayView("\n\n"));
-    hash.addData(string().value_or(QString()).toUtf8());
+    hash.addData(readText(false, types).value_or(QString()).toUtf8());
     return hash.result();
 }
 
