@@ -1,7 +1,7 @@
 #include "cursor/HoldFlowServices.h"
 
 #include "cursor/TextCleaner.h"
-#include "engines/LargeWhisperEngine.h"
+#include "engines/TranscriptionEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "services/APIKey.h"
 
@@ -11,8 +11,6 @@ HoldFlowServices HoldFlowServices::standard() {
     services.resolve = [](TranscriptionContext context) { return TranscriptionSettings::resolve(context); };
     services.tidy = [](QString raw) { return TextCleaner::clean(std::move(raw)); };
     services.openAIKey = [] { return APIKey::value(APIKey::openAI); };
-    services.prewarm = [](TranscriptionEngine& engine) {
-        if (engine.id() == TranscriptionEngineKind::whisperLarge) LargeWhisperEngine::shared().prewarm();
-    };
+    services.prewarm = [](TranscriptionEngine& engine) { engine.prewarm(); };
     return services;
 }

@@ -49,7 +49,7 @@ public:
     Q_INVOKABLE void cancelDownload();
     Q_INVOKABLE void deleteModel();
     // Loads the model in the background, if it is installed and neither loaded nor loading.
-    Q_INVOKABLE void prewarm();
+    Q_INVOKABLE void prewarm() override;
     // At launch and after the first-run window: pre-warms when the model stays resident and
     // this is the chosen engine, and asks once more a few seconds later.
     void prewarmAtLaunchIfDefault();

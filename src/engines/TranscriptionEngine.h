@@ -17,6 +17,9 @@ public:
     virtual QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) = 0;
     virtual QString displayName() const { return EngineKind::displayName(id()); }
     virtual TranscriptionEngineKind id() const = 0;
+    // Loads ahead of a transcription what the engine would otherwise load at its start; most
+    // engines have nothing to load.
+    virtual void prewarm() {}
 };
 
 // A language code that names a language, as opposed to "detect it".

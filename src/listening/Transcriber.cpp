@@ -4,7 +4,6 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "cursor/TextCleaner.h"
-#include "engines/LargeWhisperEngine.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
@@ -55,10 +54,7 @@ Transcriber::Services Transcriber::defaultServices() {
     services.chosenEngine = [] { return TranscriptionSettings::defaultEngine(); };
     services.engineOf = [](TranscriptionEngineKind kind) { return TranscriptionEngineRegistry::shared().engine(kind); };
     services.capturePath = [] { return SussoStorage::tempRecordingURL(QStringLiteral("live")); };
-    services.prewarm = [](TranscriptionEngine& engine) {
-        if (engine.id() == TranscriptionEngineKind::whisperLarge)
-            LargeWhisperEngine::shared().prewarm();
-    };
+    services.prewarm = [](TranscriptionEngine& engine) { engine.prewarm(); };
     return services;
 }
 
