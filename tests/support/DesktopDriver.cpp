@@ -28,20 +28,42 @@ std::optional<QString> run(const QString& program, const QStringList& args, int 
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QList<QRect> trayIcons(const QString& windowClass) {
-    QList<QRect> found;
+namespace {
+
+struct TrayIcon {
+    QString id;  // decimal, as xdotool prints it
+    QRect rect;
+};
+
+// The windows of class `windowClass` embedded in the tray host, read from the window tree.
+QList<TrayIcon> trayIconWindows(const QString& windowClass) {
+    QList<TrayIcon> found;
     const auto tree = run("xwininfo", {"-root", "-tree"});
     if (!tree) return found;
     // A line such as:   0x400006 "Susso": ("susso" "Susso")  22x22+0+0  +1257+1
-    const QRegularExpression line(QStringLiteral("\\(\"%1\" \"[^\"]*\"\\)\\s+(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)")
+    const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) .*\\(\"%1\" \"[^\"]*\"\\)\\s+(\\d+)x(\\d+)[+-]\\d+[+-]\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)")
                                       .arg(QRegularExpression::escape(windowClass)));
-    bool insideTray = false;
+    auto indent = [](const QString& text) { return text.size() - QStringView(text).trimmed().size(); };
+    qsizetype trayIndent = -1;  // the tray host's depth in the tree while inside it
     for (const QString& text : tree->split('\n')) {
-        if (text.contains(QStringLiteral("(\"panel\" \"trayer\")"))) insideTray = true;
+        if (trayIndent >= 0 && !text.trimmed().isEmpty() && indent(text) <= trayIndent) trayIndent = -1;
+        if (text.contains(QStringLiteral("(\"panel\" \"trayer\")"))) {
+            trayIndent = indent(text);
+            continue;
+        }
         const auto m = line.match(text);
-        if (insideTray && m.hasMatch())
-            found << QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(), m.captured(2).toInt());
+        if (trayIndent >= 0 && m.hasMatch())
+            found << TrayIcon{QString::number(m.captured(1).toULongLong(nullptr, 16)),
+                              QRect(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(), m.captured(3).toInt())};
     }
+    return found;
+}
+
+}  // namespace
+
+QList<QRect> trayIcons(const QString& windowClass) {
+    QList<QRect> found;
+    for (const TrayIcon& icon : trayIconWindows(windowClass)) found << icon.rect;
     return found;
 }
 
@@ -69,35 +91,64 @@ QStringList visibleWindows(const QString& title) {
     return ids ? ids->split('\n', Qt::SkipEmptyParts) : QStringList();
 }
 
-int visibleSussoWindows() {
+namespace {
+
+// The ids of the app's visible windows other than the bot and the tray icon, which maps in
+// its host a moment after it appears there.
+QStringList visibleSussoWindowIds() {
     const auto ids = run("xdotool", {"search", "--onlyvisible", "--class", "susso"});
-    if (!ids) return 0;
-    const QStringList bots = visibleWindows(QStringLiteral("^Susso bot$"));
-    int count = 0;
+    if (!ids) return {};
+    QStringList skipped = visibleWindows(QStringLiteral("^Susso bot$"));
+    for (const TrayIcon& icon : trayIconWindows(QStringLiteral("susso"))) skipped << icon.id;
+    QStringList found;
     for (const QString& id : ids->split('\n', Qt::SkipEmptyParts))
-        if (!bots.contains(id)) ++count;
-    return count;
+        if (!skipped.contains(id)) found << id;
+    return found;
 }
 
+}  // namespace
+
+int visibleSussoWindows() { return int(visibleSussoWindowIds().size()); }
+
 bool chooseFromTrayMenu(const QRect& icon, int steps) {
-    const int before = visibleSussoWindows();
-    // A click that lands while the tray is still settling from the last menu can be lost:
-    // click again until the menu is up.
-    for (int attempt = 0; attempt < 5 && visibleSussoWindows() <= before; ++attempt) {
-        click(icon.center(), 3);
-        for (int i = 0; i < 30 && visibleSussoWindows() <= before; ++i) QTest::qWait(100);
-    }
-    if (visibleSussoWindows() <= before) {
-        qWarning("the tray menu did not open");
-        return false;
-    }
+    const QStringList before = visibleSussoWindowIds();
+    auto menus = [&] {
+        QStringList fresh = visibleSussoWindowIds();
+        fresh.removeIf([&](const QString& id) { return before.contains(id); });
+        return fresh;
+    };
     QStringList presses;
     for (int i = 0; i < steps; ++i) presses << "Down";
     presses << "Return";
-    keys(presses);
-    for (int i = 0; i < 100 && visibleSussoWindows() != before; ++i) QTest::qWait(100);
-    if (visibleSussoWindows() != before) qWarning("the tray menu did not close");
-    return visibleSussoWindows() == before;
+    // The menu takes the keyboard a moment after it maps: keys sent before that go nowhere
+    // and leave it open. Let it settle, and when it stays open, close it and try again.
+    for (int round = 0; round < 3; ++round) {
+        // A click that lands while the tray is still settling from the last menu can be lost:
+        // click again until the menu is up.
+        QStringList menu;
+        for (int attempt = 0; attempt < 5 && menu.isEmpty(); ++attempt) {
+            click(icon.center(), 3);
+            for (int i = 0; i < 30 && (menu = menus()).isEmpty(); ++i) QTest::qWait(100);
+        }
+        if (menu.isEmpty()) {
+            qWarning("the tray menu did not open");
+            return false;
+        }
+        QTest::qWait(250 + 250 * round);
+        keys(presses);
+        auto menuUp = [&] {
+            const QStringList now = visibleSussoWindowIds();
+            return std::any_of(menu.begin(), menu.end(), [&](const QString& id) { return now.contains(id); });
+        };
+        for (int i = 0; i < 40 && menuUp(); ++i) QTest::qWait(100);
+        if (!menuUp()) return true;
+        qWarning("the tray menu stayed open after the keys (round %d): closing it to try again", round + 1);
+        keys({"Escape"});
+        for (int i = 0; i < 30 && menuUp(); ++i) QTest::qWait(100);
+        if (menuUp()) break;
+    }
+    qWarning("the tray menu did not close");
+    return false;
 }
 
 std::optional<QRect> windowGeometry(const QString& windowId) {

@@ -27,7 +27,7 @@ void keys(const QStringList& keys);
 
 // The one tray icon of `windowClass`, waited for; an invalid rectangle if there is not exactly one.
 QRect waitForOneTrayIcon(const QString& windowClass);
-// Visible windows of the app (its menus among them), leaving out the bot's own window.
+// Visible windows of the app (its menus among them), leaving out the bot and the tray icon.
 int visibleSussoWindows();
 // Opens the tray menu with a right click and picks the item `steps` rows down. Answers
 // whether the menu opened and closed again.

@@ -117,23 +117,28 @@ private slots:
         // The picture: a lit body beside the face, bright dots on the face's dark screen.
         const std::optional<QRect> r = windowGeometry(bot);
         QVERIFY(r && r->width() == 130 && r->height() == 130);
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, r->x(), r->y(), r->width(), r->height()).toImage();
-        if (qEnvironmentVariableIsSet("SUSSO_SHOTS")) shot.save(qEnvironmentVariable("SUSSO_SHOTS") + "/bot_desktop.png");
+        // A blink can catch the eyes half shut: up to six pictures, a moment apart.
         int lit = 0, side = 0, bright = 0, faceDark = 0, face = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                const double nx = double(x) / shot.width(), ny = double(y) / shot.height();
-                if (nx > 0.19 && nx < 0.23 && ny > 0.45 && ny < 0.6) {
-                    ++side;
-                    if (c.lightness() >= 12 && c.lightness() < 110) ++lit;
+        for (int attempt = 0; attempt < 6 && !(bright > face * 0.03 && face > 0); ++attempt) {
+            if (attempt > 0) QTest::qWait(400);
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, r->x(), r->y(), r->width(), r->height()).toImage();
+            if (qEnvironmentVariableIsSet("SUSSO_SHOTS")) shot.save(qEnvironmentVariable("SUSSO_SHOTS") + "/bot_desktop.png");
+            lit = side = bright = faceDark = face = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    const double nx = double(x) / shot.width(), ny = double(y) / shot.height();
+                    if (nx > 0.19 && nx < 0.23 && ny > 0.45 && ny < 0.6) {
+                        ++side;
+                        if (c.lightness() >= 12 && c.lightness() < 110) ++lit;
+                    }
+                    if (nx > 0.3 && nx < 0.7 && ny > 0.35 && ny < 0.65) {
+                        ++face;
+                        if (c.lightness() > 150 && c.blue() > c.red()) ++bright;
+                        if (c.lightness() < 60) ++faceDark;
+                    }
                 }
-                if (nx > 0.3 && nx < 0.7 && ny > 0.35 && ny < 0.65) {
-                    ++face;
-                    if (c.lightness() > 150 && c.blue() > c.red()) ++bright;
-                    if (c.lightness() < 60) ++faceDark;
-                }
-            }
+        }
         QVERIFY2(lit > side * 0.8, qPrintable(QString("lit %1 of %2").arg(lit).arg(side)));
         QVERIFY2(bright > face * 0.03, qPrintable(QString("bright %1 of %2").arg(bright).arg(face)));
         QVERIFY2(faceDark > face * 0.3, qPrintable(QString("dark %1 of %2").arg(faceDark).arg(face)));

@@ -77,8 +77,7 @@ class WindowsDesktopTest : public QObject {
     // Picks a tray menu item that opens a window, and waits for the window's first frame.
     [[nodiscard]] bool openFromMenu(int steps, const QString& name, const QString& title) {
         const int before = visibleSussoWindows();
-        const bool closed = chooseFromTrayMenu(icon, steps);
-        Q_UNUSED(closed);  // the new window counts as one more, so "closed" reads false
+        if (!chooseFromTrayMenu(icon, steps)) return false;
         for (int i = 0; i < 100 && visibleSussoWindows() != before + 1; ++i) QTest::qWait(100);
         if (visibleSussoWindows() != before + 1) return false;
         if (!app->waitForLog(QRegularExpression(name + " window: first frame after \\d+ ms"))) return false;
