@@ -290,10 +290,11 @@ private slots:
         rig.setScene(&scene);
         rig.pinMood(Face::galaxy);
         rig.tickBehavior();
+        const double start = clock->t;
         while (!rig.spin().autoSpinning) {
             clock->advance(1.0 / rig.preferredTickHz());
             rig.tickBehavior();
-            QVERIFY(clock->t < 30);
+            QVERIFY(clock->t - start < 30);
         }
         int refreshes = 0, turnTicks = 0;
         double last = rig.state().face.lastAnimRefresh;
