@@ -278,6 +278,16 @@ Rectangle {
 
             Item {
                 id: forward
+                // The forward button swaps between its copper and quiet forms as a step
+                // changes; the keyboard follows it from the one that hides to the one that shows.
+                property bool hadFocus: false
+                function noteFocus(button) {
+                    if (button.activeFocus) hadFocus = true
+                    else if (button.visible) hadFocus = false
+                }
+                function takeOverFocus(button) {
+                    if (button.visible && hadFocus) button.forceActiveFocus(Qt.TabFocusReason)
+                }
                 anchors.right: parent.right
                 implicitWidth: root.controller.forwardEmphasised ? copperForward.implicitWidth : quietForward.implicitWidth
                 implicitHeight: copperForward.implicitHeight
@@ -294,6 +304,8 @@ Rectangle {
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
                     onClicked: root.controller.step === 2 ? root.controller.done() : root.controller.next()
+                    onActiveFocusChanged: forward.noteFocus(this)
+                    onVisibleChanged: forward.takeOverFocus(this)
                     FocusRing {}
                 }
                 QuietButton {
@@ -307,6 +319,8 @@ Rectangle {
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
                     onClicked: root.controller.next()
+                    onActiveFocusChanged: forward.noteFocus(this)
+                    onVisibleChanged: forward.takeOverFocus(this)
                     FocusRing {}
                 }
             }

@@ -282,6 +282,26 @@ private slots:
         QCOMPARE(Settings::optionalBool("firstRunDone"), std::optional<bool>(true));
     }
 
+    // "Next" turns from copper to quiet when the step it leads to waits on a permission: the
+    // keyboard stays on it instead of falling out of the window.
+    void theKeyboardFollowsTheForwardButtonAcrossItsLooks() {
+        desk.microphone = true;
+        FirstRunWindowController window(desk.services(), [] {}, nullptr, sources.get());
+        window.show();
+        QQuickWindow* view = window.host()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTRY_COMPARE(window.controller()->micStatus(), FirstRunController::MicStatus::allowed);
+        for (int i = 0; i < 10 && (!view->activeFocusItem() || view->activeFocusItem()->objectName() != "forwardButton"); ++i)
+            QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(view->activeFocusItem()->objectName(), QStringLiteral("forwardButton"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(window.controller()->step(), 1);
+        QVERIFY(view->activeFocusItem());
+        QCOMPARE(view->activeFocusItem()->objectName(), QStringLiteral("forwardButtonQuiet"));
+    }
+
     void closingTheWindowEndsOnboarding() {
         int doneCalls = 0;
         FirstRunWindowController window(desk.services(), [&] { ++doneCalls; }, nullptr, sources.get());
