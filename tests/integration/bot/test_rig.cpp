@@ -45,6 +45,17 @@ public:
     QList<QImage> shown;
 };
 
+// A rig drawing into a recording scene with its idle mood held on one face, after its first tick.
+struct PinnedRig {
+    RecordingScene scene;
+    BotRig rig;
+    explicit PinnedRig(PixelFace::Face mood) {
+        rig.setScene(&scene);
+        rig.pinMood(mood);
+        rig.tickBehavior();
+    }
+};
+
 }  // namespace
 
 class RigTest : public QObject {
@@ -258,11 +269,8 @@ private slots:
 
     // The idle turn carries an animated face round the back, where nobody sees it redrawn.
     void aFaceTurnedAwayIsNotRedrawn() {
-        RecordingScene scene;
-        BotRig rig;
-        rig.setScene(&scene);
-        rig.pinMood(Face::galaxy);
-        rig.tickBehavior();
+        PinnedRig pinned(Face::galaxy);
+        BotRig& rig = pinned.rig;
         QCOMPARE(rig.currentFace(), Face::galaxy);
         bool sawAway = false, redrawnFacing = false;
         double last = rig.state().face.lastAnimRefresh;
@@ -285,11 +293,8 @@ private slots:
     // The idle turn is the bot's own gesture: drawn at its own slower pace with the face still
     // redrawn once a second, until the user comes near and everything goes to the quick rate.
     void theIdleTurnKeepsItsOwnPace() {
-        RecordingScene scene;
-        BotRig rig;
-        rig.setScene(&scene);
-        rig.pinMood(Face::galaxy);
-        rig.tickBehavior();
+        PinnedRig pinned(Face::galaxy);
+        BotRig& rig = pinned.rig;
         const double start = clock->t;
         while (!rig.spin().autoSpinning) {
             clock->advance(1.0 / rig.preferredTickHz());
