@@ -91,7 +91,10 @@ private slots:
             QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
             settings.setValue("transcriptionEngine", "apple-speech");
             settings.setValue("firstRunDone", true);
-            settings.setValue("showCompanion", true);
+            // With no X server here the bot would be a Wayland window, and mutter gives a new
+            // Wayland window the focus (and the pasted words); a GNOME session has XWayland,
+            // where Susso's windows go.
+            settings.setValue("showCompanion", false);
         }
         SussoProcess susso(dir.path());
         susso.start();
@@ -100,7 +103,6 @@ private slots:
                                       "selection: none; paste: mutter remote desktop; typing: none"),
                  qPrintable(susso.log()));
         QVERIFY2(susso.waitForLog("mutter session: started", 10'000), qPrintable(susso.log()));
-        QTest::qWait(1000);  // the bot is up
 
         const qsizetype logged = susso.log().size();
         QCOMPARE(hotkey(susso, "press"), 0);
@@ -113,7 +115,8 @@ private slots:
         const qint64 released = QDeadlineTimer::current().deadline();
         QCOMPARE(hotkey(susso, "release"), 0);
 
-        QVERIFY2(waitUntil([&] { return !target.text().isEmpty(); }, 60'000), qPrintable(susso.log()));
+        QVERIFY2(waitUntil([&] { return !target.text().isEmpty(); }, 60'000),
+                 qPrintable((susso.waitForLog(QString(), 0), susso.log())));
         const qint64 landed = target.changeTimes().constFirst();
         QVERIFY2(susso.waitForLog("injection: clipboard dealt with", 5'000), qPrintable(susso.log()));
         const QString text = target.text();
