@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include "platform/linux/IdleMemory.h"
+
+#include "core/Log.h"
 
 void AppDelegate::createCompanion() {
     // A stand-in bot registered before launch (the hub's own tests) keeps its place.
@@ -62,10 +62,12 @@ void AppDelegate::createCompanion() {
     if (auto* transcriber = qobject_cast<Transcriber*>(flows_.transcriber))
         connect(transcriber, &Transcriber::currentAudioLevelChanged, companion,
                 [transcriber, companion] { companion->setAudioLevel(transcriber->currentAudioLevel()); });
-#ifdef __GLIBC__
-    // Loading the scene and compiling its shaders leave freed heap behind that the allocator
-    // keeps; once the bot has drawn and settled, it goes back to the system (a few megabytes).
-    connect(companion, &CompanionWindowController::firstFrameDrawn, this,
-            [] { QTimer::singleShot(2000, [] { malloc_trim(0); }); }, Qt::SingleShotConnection);
-#endif
+    // Loading the scene and compiling its shaders leave freed heap and the shader compiler's
+    // pages behind; once the bot has drawn and settled they go back to the system.
+    connect(companion, &CompanionWindowController::firstFrameDrawn, this, [] {
+        QTimer::singleShot(2000, [] {
+            const IdleMemory::Released released = IdleMemory::release();
+            qCDebug(botLog) << "bot: shader compiler pages handed back:" << released.compilerKiB / 1024 << "MB";
+        });
+    }, Qt::SingleShotConnection);
 }

@@ -224,13 +224,14 @@ void BotRig::updateMouth() {
 }
 
 // Animated faces redraw at most 22 times a second while something moves, else once a second,
-// with the transforms.
+// with the transforms (the idle turn included: it writes every tick).
 void BotRig::animateFace(double t, bool beat) {
     if (PixelFace::recipe(currentFace()).idle == PixelFace::IdleKind::none) return;
     // Turned away in a spin, the face is out of sight: it catches up as it comes round again.
     if (spin_.spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.2f) return;
     Face& f = state_.face;
-    const bool due = state_.pacing.lively ? t - f.lastAnimRefresh >= 1 / f.animHz : beat;
+    const Pacing& p = state_.pacing;
+    const bool due = !p.lively ? beat : t - f.lastAnimRefresh >= (p.idleTurn ? 1 : 1 / f.animHz);
     if (!due) return;
     f.lastAnimRefresh = t;
     refreshFace();
@@ -246,15 +247,18 @@ void BotRig::updateTalking(double t) {
     refreshFace();
 }
 
-// 30 Hz while anything moves or the user is near or speaking, and for a blink's timing; 10 Hz
-// otherwise.
+// 30 Hz while anything moves or the user is near or speaking, and for a blink's timing; the idle
+// turn alone at idleTurnHz; 10 Hz otherwise.
 void BotRig::chooseTickRate(double t) {
     const Inputs& in = state_.inputs;
     Pacing& p = state_.pacing;
-    p.lively = in.mouseEngaged || in.isRecordingNow || in.audioActive || spin_.fidgetPhase != FidgetPhase::idle ||
-               spin_.autoSpinning || spin_.isDraggingSpin || spin_.resettingSpin ||
-               spin_.spinAngVel.length() > 0.05f || ackActive(t);
-    p.preferredTickHz = p.lively || state_.face.blinkRemaining > 0 ? 30 : 10;
+    const bool answering = in.mouseEngaged || in.isRecordingNow || in.audioActive ||
+                           spin_.fidgetPhase != FidgetPhase::idle || spin_.isDraggingSpin || spin_.resettingSpin ||
+                           spin_.spinAngVel.length() > 0.05f || ackActive(t);
+    p.lively = answering || spin_.autoSpinning;
+    p.idleTurn = spin_.autoSpinning && !answering;
+    const bool blinking = state_.face.blinkRemaining > 0;
+    p.preferredTickHz = p.idleTurn && !blinking ? idleTurnHz : p.lively || blinking ? 30 : 10;
 }
 
 // --- the halo ------------------------------------------------------------------------------

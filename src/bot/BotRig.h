@@ -46,6 +46,7 @@ public:
         double animStart = 0;       // origin of the breathing and bob clocks
         double preferredTickHz = 30;
         bool lively = true;  // something moves: transforms and animated faces at the quick rate
+        bool idleTurn = false;  // only the bot's own idle turn moves: drawn at idleTurnHz
         bool firstTick = true;
     };
     // The halo's rest pose, idle turn and material.
@@ -91,6 +92,10 @@ public:
         Face face;
         Baking baking;
     };
+
+    // The idle turn is the bot's own gesture, not an answer to the user: it is drawn at this
+    // rate, and an animated face keeps its once-a-second pace through it.
+    static constexpr double idleTurnHz = 20;
 
     static constexpr PixelFace::RGBA pixelTint{0.824, 0.933, 1.0, 1};
     static constexpr PixelFace::RGBA pixelTintRecording{0.96, 0.78, 0.82, 1};

@@ -315,10 +315,9 @@ void CompanionWindowController::tick() {
         statsUploads_ = uploads;
     }
     // A face on its way is put up at the quick rate, so it shows soon after it was asked for.
-    const bool fast = rig_->preferredTickHz() >= 30 || faceBaking;
-    const int interval = fast ? 33 : 100;
+    const int interval = faceBaking ? 33 : int(1000 / rig_->preferredTickHz());
     if (tickTimer_.interval() != interval) {
-        tickTimer_.setTimerType(fast ? Qt::PreciseTimer : Qt::CoarseTimer);
+        tickTimer_.setTimerType(interval < 100 ? Qt::PreciseTimer : Qt::CoarseTimer);
         tickTimer_.setInterval(interval);
     }
 }

@@ -26,6 +26,7 @@ void BotRig::playCopyAck() {
     state_.face.copyAckStart = now();
     state_.pacing.preferredTickHz = 30;
     state_.pacing.lively = true;
+    state_.pacing.idleTurn = false;
     refreshFace();
 }
 

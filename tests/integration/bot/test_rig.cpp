@@ -282,6 +282,45 @@ private slots:
         QVERIFY(redrawnFacing);
     }
 
+    // The idle turn is the bot's own gesture: drawn at its own slower pace with the face still
+    // redrawn once a second, until the user comes near and everything goes to the quick rate.
+    void theIdleTurnKeepsItsOwnPace() {
+        RecordingScene scene;
+        BotRig rig;
+        rig.setScene(&scene);
+        rig.pinMood(Face::galaxy);
+        rig.tickBehavior();
+        const double start = clock->t;
+        while (!rig.spin().autoSpinning) {
+            clock->advance(1.0 / rig.preferredTickHz());
+            rig.tickBehavior();
+            QVERIFY(clock->t - start < 30);
+        }
+        int refreshes = 0, turnTicks = 0;
+        double last = rig.state().face.lastAnimRefresh;
+        while (rig.spin().autoSpinning) {
+            if (rig.state().face.blinkRemaining <= 0) QCOMPARE(rig.preferredTickHz(), BotRig::idleTurnHz);
+            clock->advance(1.0 / rig.preferredTickHz());
+            rig.tickBehavior();
+            ++turnTicks;
+            if (rig.state().face.lastAnimRefresh != last) ++refreshes;
+            last = rig.state().face.lastAnimRefresh;
+        }
+        QVERIFY2(turnTicks >= 30 && turnTicks <= 45, qPrintable(QString::number(turnTicks)));
+        QVERIFY2(refreshes <= 2, qPrintable(QString::number(refreshes)));
+
+        // Another turn, and the pointer arrives halfway through it.
+        while (!rig.spin().autoSpinning) {
+            clock->advance(1.0 / rig.preferredTickHz());
+            rig.tickBehavior();
+        }
+        clock->advance(0.9);
+        rig.setMouse(true, 0.3, 0.1);
+        rig.tickBehavior();
+        QCOMPARE(rig.preferredTickHz(), 30.0);
+        QVERIFY(!rig.state().pacing.idleTurn);
+    }
+
     void aRevSpinShowsItsFaceAndBlinks() {
         BotRig rig;
         rig.tickBehavior();
