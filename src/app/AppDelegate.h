@@ -47,6 +47,9 @@ public:
         HoldFlow* rewrite = nullptr;
         // Whether any engine supported here is ready to transcribe.
         std::function<bool()> anythingReady;
+        // Puts text at the cursor of the focused field the way dictation does (the onboarding's
+        // try); false when it could not start.
+        std::function<bool(const QString&)> insertText;
     };
 
     AppDelegate(Flows flows, QObject* parent = nullptr);

@@ -7,6 +7,8 @@
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
 #include "engines/LargeWhisperEngine.h"
+#include "platform/DesktopRoutes.h"
+#include "platform/Seam.h"
 #include "ui/firstrun/FirstRunWindowController.h"
 
 #include <QProcess>
@@ -48,6 +50,11 @@ void AppDelegate::createFirstRun() {
         AccessibilityGate::openSystemSettings();
     };
     services.dictateShortcut = [] { return HotkeyRegistry::shared().shortcutText(HotkeyRegistry::pasteDictate); };
+    services.routeText = [] {
+        return platform::installed<platform::DesktopRoutes>() ? platform::get<platform::DesktopRoutes>().summary()
+                                                                : QString();
+    };
+    services.insertText = flows_.insertText;
 
     QPointer<AppDelegate> self(this);
     auto* firstRun = new FirstRunWindowController(std::move(services), [self] {

@@ -115,6 +115,7 @@ int runApplication(int argc, char** argv) {
     flows.rewrite = &rewrite;
     flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
     flows.transcriber = &Transcriber::shared();
+    flows.insertText = [&injector](const QString& text) { return injector.inject(text); };
     AppDelegate delegate(flows);
     TrayIcon trayIcon(delegate);
     // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.

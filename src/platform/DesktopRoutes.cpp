@@ -139,4 +139,19 @@ QString DesktopRoutes::describe() const {
              QLatin1String(typingNames[int(typing)]));
 }
 
+QString DesktopRoutes::summary() const {
+    static const char* pasteNames[] = {"XTEST", "the virtual keyboard", "mutter's remote desktop",
+                                       "the remote desktop portal", ""};
+    static const char* typingNames[] = {"XTEST", "the virtual keyboard", ""};
+    static const char* hotkeyNames[] = {"X11 key grabs", "the desktop's shortcuts portal", "your desktop's key bindings",
+                                        ""};
+    if (paste == Paste::none && typing == Typing::none) return cannotInsert();
+    QString words = paste != Paste::none
+                        ? QStringLiteral("On this desktop Susso pastes through %1").arg(QLatin1String(pasteNames[int(paste)]))
+                        : QStringLiteral("On this desktop Susso types through %1").arg(QLatin1String(typingNames[int(typing)]));
+    if (hotkeys != Hotkeys::none)
+        words += QStringLiteral(", and its hotkeys come from %1").arg(QLatin1String(hotkeyNames[int(hotkeys)]));
+    return words + u'.';
+}
+
 }  // namespace platform

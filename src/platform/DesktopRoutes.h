@@ -56,8 +56,11 @@ struct DesktopRoutes {
     static DesktopRoutes choose(const DesktopFacts& facts);
     // The sentence a hold flow shows when it cannot put words at the cursor here.
     QString cannotInsert() const;
-    // One line naming each route, for the log and the onboarding.
+    // One line naming each route, for the log.
     QString describe() const;
+    // For the user: how words reach other programs here and where the hotkeys come from, or
+    // why they can't.
+    QString summary() const;
 };
 
 }  // namespace platform

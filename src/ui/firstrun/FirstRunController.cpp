@@ -1,6 +1,7 @@
 #include "ui/firstrun/FirstRunController.h"
 
 #include "core/Clock.h"
+#include "core/Log.h"
 #include "core/Settings.h"
 #include "engines/TranscriptionSettings.h"
 #include "ui/picker/EnginePickerModel.h"
@@ -159,6 +160,47 @@ QCoro::Task<void> FirstRunController::pollLoop() {
 }
 
 void FirstRunController::requestMicrophone() { checkMicrophone(); }
+
+// --- the live try --------------------------------------------------------------------------
+
+QString FirstRunController::routeText() const { return services_.routeText ? services_.routeText() : QString(); }
+
+QString FirstRunController::trySample() const { return QStringLiteral("Susso can type here."); }
+
+void FirstRunController::setTry(const QString& state, const QString& message) {
+    if (state == tryState_ && message == tryMessage_) return;
+    tryState_ = state;
+    tryMessage_ = message;
+    if (state != u"trying") qCInfo(appLog).noquote() << "first-run: the try" << state << "-" << message;
+    emit tryChanged();
+}
+
+void FirstRunController::tryInsert() {
+    if (tryState_ == u"trying") return;
+    const quint64 job = ++tryJob_;
+    if (!services_.insertText || !services_.insertText(trySample())) {
+        setTry(QStringLiteral("failed"), typingAllowed_ ? QStringLiteral("Susso couldn't start typing here.")
+                                                        : QStringLiteral("Susso may not type into other programs yet: "
+                                                                         "allow it above, then try again."));
+        return;
+    }
+    setTry(QStringLiteral("trying"), QStringLiteral("Typing…"));
+    giveUpOnTry(job);
+}
+
+void FirstRunController::noteTryText(const QString& text) {
+    if (tryState_ == u"trying" && text.contains(trySample()))
+        setTry(QStringLiteral("worked"), QStringLiteral("It works: Susso typed into this field."));
+}
+
+QCoro::Task<void> FirstRunController::giveUpOnTry(quint64 job) {
+    QPointer<FirstRunController> self(this);
+    auto sleeping = Clock::shared().sleep(tryWait);
+    co_await std::move(sleeping);
+    if (!self || job != tryJob_ || tryState_ != u"trying") co_return;
+    setTry(QStringLiteral("failed"), QStringLiteral("Nothing arrived in the field. Check the permission above, "
+                                                    "or see the help page for your desktop."));
+}
 
 void FirstRunController::openSoundSettings() {
     if (services_.openSoundSettings) services_.openSoundSettings();

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <chrono>
 #include <functional>
 
 class EngineSources;
@@ -22,6 +23,12 @@ class FirstRunController : public QObject {
     Q_PROPERTY(bool typingAllowed READ typingAllowed NOTIFY typingAllowedChanged)
     // The typing step's explanation, with the dictation shortcut in force.
     Q_PROPERTY(QString typingText READ typingText CONSTANT)
+    // How words reach other programs on this desktop, and the live try of it: tryState is
+    // "" (not tried), "trying", "worked" or "failed", with tryMessage saying what happened.
+    Q_PROPERTY(QString routeText READ routeText CONSTANT)
+    Q_PROPERTY(QString tryState READ tryState NOTIFY tryChanged)
+    Q_PROPERTY(QString tryMessage READ tryMessage NOTIFY tryChanged)
+    Q_PROPERTY(QString trySample READ trySample CONSTANT)
     Q_PROPERTY(EnginePickerModel* picker READ picker CONSTANT)
     // The forward button: its title and whether it is the emphasised (copper) one.
     Q_PROPERTY(QString forwardTitle READ forwardTitle NOTIFY forwardChanged)
@@ -42,7 +49,14 @@ public:
         std::function<void()> openTypingSettings;
         // The hold-to-dictate shortcut as the desktop writes it ("Alt+Space").
         std::function<QString()> dictateShortcut;
+        // How words reach other programs here, as a sentence for the user.
+        std::function<QString()> routeText;
+        // Starts putting text at the cursor of the focused field, the way dictation does;
+        // false when it could not start.
+        std::function<bool(const QString&)> insertText;
     };
+    // How long the try waits for its words to show up in the field.
+    static constexpr std::chrono::milliseconds tryWait{4000};
 
     FirstRunController(EngineSources& sources, Services services, int startStep = 0, QObject* parent = nullptr);
     ~FirstRunController() override;
@@ -54,6 +68,10 @@ public:
     bool typingAllowed() const { return typingAllowed_; }
     QString typingText() const;
     EnginePickerModel* picker() const { return picker_; }
+    QString routeText() const;
+    QString tryState() const { return tryState_; }
+    QString tryMessage() const { return tryMessage_; }
+    QString trySample() const;
     QString forwardTitle() const;
     bool forwardEmphasised() const;
     bool isFinished() const { return finished_; }
@@ -67,6 +85,10 @@ public:
     Q_INVOKABLE void requestMicrophone();
     Q_INVOKABLE void openSoundSettings();
     Q_INVOKABLE void openTypingSettings();
+    // Puts the sample at the cursor; the window has focused its empty try field first.
+    Q_INVOKABLE void tryInsert();
+    // The try field's text, whenever it changes.
+    Q_INVOKABLE void noteTryText(const QString& text);
 
     // Starts, in the background, whatever the engine needs before its first use.
     void startGettingReady(TranscriptionEngineKind kind);
@@ -78,6 +100,7 @@ signals:
     void micStatusChanged();
     void typingAllowedChanged();
     void forwardChanged();
+    void tryChanged();
     // Onboarding is over and recorded; emitted once.
     void finished();
 
@@ -88,6 +111,8 @@ private:
     void storeEngine();
     QCoro::Task<void> pollLoop();
     QCoro::Task<void> checkMicrophone();
+    QCoro::Task<void> giveUpOnTry(quint64 job);
+    void setTry(const QString& state, const QString& message);
 
     EngineSources& sources_;
     Services services_;
@@ -98,4 +123,7 @@ private:
     bool engineStepShown_ = false;
     bool finished_ = false;
     bool micCheckRunning_ = false;
+    QString tryState_;
+    QString tryMessage_;
+    quint64 tryJob_ = 0;
 };

@@ -144,6 +144,70 @@ Rectangle {
                     onClicked: root.controller.openTypingSettings()
                     FocusRing {}
                 }
+
+                // The route this desktop gives, and one live try of it into our own field.
+                Text {
+                    objectName: "routeText"
+                    width: parent.width
+                    visible: text !== ""
+                    text: root.controller.routeText
+                    wrapMode: Text.WordWrap
+                    font.family: Style.family
+                    font.pixelSize: 12
+                    color: Style.secondary
+                }
+                Row {
+                    width: parent.width
+                    spacing: 8
+                    TextField {
+                        id: tryField
+                        objectName: "tryField"
+                        width: parent.width - tryButton.width - parent.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        placeholderText: "Words typed by Susso land here"
+                        placeholderTextColor: Style.tertiary
+                        color: Style.primary
+                        selectionColor: Style.selection
+                        font.pixelSize: Style.labelSize
+                        Accessible.name: "Try field"
+                        onTextChanged: root.controller.noteTryText(text)
+                        background: Rectangle {
+                            radius: Style.buttonRadius
+                            color: Style.tint(Style.primary, 0.07)
+                            border.color: tryField.activeFocus ? Style.copper : Style.panelEdge
+                        }
+                    }
+                    QuietButton {
+                        id: tryButton
+                        objectName: "tryInsert"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Try it"
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: "Try typing into the field"
+                        Keys.onReturnPressed: clicked()
+                        onClicked: {
+                            tryField.text = ""
+                            tryField.forceActiveFocus()
+                            root.controller.tryInsert()
+                        }
+                        FocusRing {}
+                    }
+                }
+                StatusLine {
+                    objectName: "tryWorked"
+                    visible: root.controller.tryState === "worked"
+                    text: root.controller.tryMessage
+                }
+                Text {
+                    objectName: "tryMessage"
+                    width: parent.width
+                    visible: root.controller.tryState === "trying" || root.controller.tryState === "failed"
+                    text: root.controller.tryMessage
+                    wrapMode: Text.WordWrap
+                    font.family: Style.family
+                    font.pixelSize: 12
+                    color: Style.primary
+                }
             }
 
             // Step 3: the engine.
@@ -214,6 +278,16 @@ Rectangle {
 
             Item {
                 id: forward
+                // The forward button swaps between its copper and quiet forms as a step
+                // changes; the keyboard follows it from the one that hides to the one that shows.
+                property bool hadFocus: false
+                function noteFocus(button) {
+                    if (button.activeFocus) hadFocus = true
+                    else if (button.visible) hadFocus = false
+                }
+                function takeOverFocus(button) {
+                    if (button.visible && hadFocus) button.forceActiveFocus(Qt.TabFocusReason)
+                }
                 anchors.right: parent.right
                 implicitWidth: root.controller.forwardEmphasised ? copperForward.implicitWidth : quietForward.implicitWidth
                 implicitHeight: copperForward.implicitHeight
@@ -230,6 +304,8 @@ Rectangle {
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
                     onClicked: root.controller.step === 2 ? root.controller.done() : root.controller.next()
+                    onActiveFocusChanged: forward.noteFocus(this)
+                    onVisibleChanged: forward.takeOverFocus(this)
                     FocusRing {}
                 }
                 QuietButton {
@@ -243,6 +319,8 @@ Rectangle {
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
                     onClicked: root.controller.next()
+                    onActiveFocusChanged: forward.noteFocus(this)
+                    onVisibleChanged: forward.takeOverFocus(this)
                     FocusRing {}
                 }
             }

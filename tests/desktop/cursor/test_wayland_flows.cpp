@@ -153,15 +153,16 @@ class TestWaylandFlows : public QObject {
     std::unique_ptr<BindingRelay> relay;
     std::unique_ptr<LoopbackHttpServer> chat;
 
-    void startSusso() {
+    void startSusso(bool onboarded = true) {
         QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
         settings.setValue("transcriptionEngine", "apple-speech");
-        settings.setValue("firstRunDone", true);
+        settings.setValue("firstRunDone", onboarded);
         settings.setValue("showCompanion", true);
         settings.setValue("openaiBaseURL", chat->baseURL());
         settings.sync();
         susso = std::make_unique<SussoProcess>(dir.path());
         relay = std::make_unique<BindingRelay>(fifo, susso->environment());
+        if (!onboarded) susso->forgetOnboarding();
         susso->start();
     }
 
@@ -272,6 +273,31 @@ private slots:
         QCOMPARE(commands, (QStringList{"press pasteDictate", "release pasteDictate"}));
         const QList<qint64> changes = target.changeTimes();
         qInfo("binding's release to text in the target: %lld ms", changes.last() - ran.last().at);
+    }
+
+    // A new user's typing step tries this desktop's route with one insert into its own field.
+    void theFirstRunTryTypesIntoItsOwnField() {
+        startSusso(false);
+        QVERIFY2(susso->waitForLog(QRegularExpression("first-run window: first frame after \\d+ ms")), qPrintable(susso->log()));
+        QVERIFY2(waitUntil([] { return focusedTitle() == "Welcome to Susso"; }, 5'000), qPrintable(windows().join(", ")));
+        // Tab to the forward button and press it, then Tab to "Try it".
+        auto tabTo = [&](const QString& control) {
+            for (int i = 0; i < 12; ++i) {
+                if (!DesktopDriver::run("wtype", {"-k", "Tab"})) return false;
+                if (susso->waitForLog(QRegularExpression("focus on " + control), 400)) return true;
+            }
+            return false;
+        };
+        // Every wtype brings its own virtual keyboard, whose keymap XWayland takes a moment to
+        // adopt: a key sent straight after another can be lost, so each press waits a little.
+        QVERIFY2(tabTo("forwardButton"), qPrintable(susso->log()));
+        QTest::qWait(700);
+        QVERIFY(DesktopDriver::run("wtype", {"-k", "Return"}));
+        QTest::qWait(700);
+        QVERIFY2(tabTo("tryInsert"), qPrintable(susso->log()));
+        QTest::qWait(700);
+        QVERIFY(DesktopDriver::run("wtype", {"-k", "Return"}));
+        QVERIFY2(susso->waitForLog("first-run: the try worked", 10'000), qPrintable(susso->log()));
     }
 
     void rewriteReadsThePrimarySelection() {

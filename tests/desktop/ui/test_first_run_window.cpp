@@ -1,7 +1,10 @@
 // The real app for a new user: the first start opens "Welcome to Susso", walked through with
-// the mouse and finished with Return, and the next start opens it no more.
+// the mouse and finished with Return, the typing step's try puts words in its own field, and
+// the next start opens it no more.
 #include "support/DesktopDriver.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +51,21 @@ private slots:
             const QPoint forward = window->bottomRight() - QPoint(24 + 14, 24 + 10);
             click(forward, 1);
             QTest::qWait(300);
+            // On the typing step, Tab to "Try it" and press it: the sample lands in the field
+            // through the same route dictation takes.
+            bool onTry = false;
+            for (int i = 0; i < 12 && !onTry; ++i) {
+                keys({"Tab"});
+                onTry = app.waitForLog(QRegularExpression("focus on tryInsert"), 300);
+            }
+            QVERIFY2(onTry, qPrintable(app.log()));
+            keys({"space"});
+            QVERIFY2(app.waitForLog("first-run: the try worked", 10'000), qPrintable(app.log()));
+            QTest::qWait(500);
+            if (qEnvironmentVariableIsSet("SUSSO_SHOTS"))
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(0, window->x(), window->y(), window->width(), window->height())
+                    .save(qEnvironmentVariable("SUSSO_SHOTS") + "/first_run_try.png");
             click(forward, 1);
             QTest::qWait(300);
             keys({"Return"});

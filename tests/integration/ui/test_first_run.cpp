@@ -2,6 +2,7 @@
 // once-a-second look at the permissions, what "Done" and closing the window each leave behind,
 // and the window itself with the keyboard.
 #include "core/Clock.h"
+#include <optional>
 #include "core/Settings.h"
 #include "engines/TranscriptionSettings.h"
 #include "support/TempHome.h"
@@ -38,6 +39,10 @@ struct Desk {
     bool typing = false;
     int typingLooks = 0;
     QStringList opened;
+    // The try: whether an insert starts, and the text it puts in the field (none: nothing lands).
+    bool insertStarts = true;
+    std::optional<QString> lands;
+    QStringList inserted;
 
     FirstRunController::Services services() {
         FirstRunController::Services s;
@@ -49,6 +54,11 @@ struct Desk {
         s.openSoundSettings = [this] { opened << "sound"; };
         s.openTypingSettings = [this] { opened << "typing"; };
         s.dictateShortcut = [] { return QStringLiteral("Ctrl+Alt+D"); };
+        s.routeText = [] { return QStringLiteral("On this desktop Susso pastes through XTEST."); };
+        s.insertText = [this](const QString& text) {
+            inserted << text;
+            return insertStarts;
+        };
         return s;
     }
 };
@@ -135,6 +145,47 @@ private slots:
         run.back();
         QCOMPARE(run.step(), 0);
         QVERIFY(!Settings::contains("firstRunDone"));
+    }
+
+    // The typing step's try: the sample is put at the cursor, and only its arrival in the field
+    // counts as working.
+    void theTryReportsWhatReallyArrived_data() {
+        QTest::addColumn<bool>("typing");
+        QTest::addColumn<bool>("starts");
+        QTest::addColumn<std::optional<QString>>("lands");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("message");
+        const QString sample = QStringLiteral("Susso can type here.");
+        QTest::newRow("the words arrive") << true << true << std::optional(sample) << "worked" << "It works";
+        QTest::newRow("they arrive after the user's own") << true << true << std::optional("x" + sample) << "worked" << "It works";
+        QTest::newRow("only part of them") << true << true << std::optional(sample.left(9)) << "failed" << "Nothing arrived";
+        QTest::newRow("nothing arrives") << true << true << std::optional<QString>() << "failed" << "Nothing arrived";
+        QTest::newRow("typing not allowed") << false << false << std::optional<QString>() << "failed" << "allow it above";
+        QTest::newRow("the insert can't start") << true << false << std::optional<QString>() << "failed" << "couldn't start";
+    }
+    void theTryReportsWhatReallyArrived() {
+        QFETCH(bool, typing);
+        QFETCH(bool, starts);
+        QFETCH(std::optional<QString>, lands);
+        QFETCH(QString, state);
+        QFETCH(QString, message);
+        desk.typing = typing;
+        desk.insertStarts = starts;
+        FirstRunController run(*sources, desk.services(), 1);
+        QCOMPARE(run.routeText(), QStringLiteral("On this desktop Susso pastes through XTEST."));
+        QCOMPARE(run.tryState(), QString());
+
+        run.tryInsert();
+        QCOMPARE(desk.inserted, QStringList{run.trySample()});
+        if (starts) {
+            QCOMPARE(run.tryState(), QStringLiteral("trying"));
+            run.tryInsert();  // a second press while it runs does nothing
+            QCOMPARE(desk.inserted.size(), 1);
+        }
+        if (lands) run.noteTryText(*lands);
+        clock->advance(std::chrono::duration<double>(FirstRunController::tryWait).count() + 0.1, 0.1);
+        QCOMPARE(run.tryState(), state);
+        QVERIFY2(run.tryMessage().contains(message), qPrintable(run.tryMessage()));
     }
 
     void closingEndsOnboardingOnceWithoutADownloadOrAnEngine() {
@@ -229,6 +280,26 @@ private slots:
         QTRY_COMPARE(doneCalls, 1);
         QCOMPARE(sources->calls, QStringList{"install whisperkit-turbo"});
         QCOMPARE(Settings::optionalBool("firstRunDone"), std::optional<bool>(true));
+    }
+
+    // "Next" turns from copper to quiet when the step it leads to waits on a permission: the
+    // keyboard stays on it instead of falling out of the window.
+    void theKeyboardFollowsTheForwardButtonAcrossItsLooks() {
+        desk.microphone = true;
+        FirstRunWindowController window(desk.services(), [] {}, nullptr, sources.get());
+        window.show();
+        QQuickWindow* view = window.host()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTRY_COMPARE(window.controller()->micStatus(), FirstRunController::MicStatus::allowed);
+        for (int i = 0; i < 10 && (!view->activeFocusItem() || view->activeFocusItem()->objectName() != "forwardButton"); ++i)
+            QTest::keyClick(view, Qt::Key_Tab);
+        QCOMPARE(view->activeFocusItem()->objectName(), QStringLiteral("forwardButton"));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(window.controller()->step(), 1);
+        QVERIFY(view->activeFocusItem());
+        QCOMPARE(view->activeFocusItem()->objectName(), QStringLiteral("forwardButtonQuiet"));
     }
 
     void closingTheWindowEndsOnboarding() {
