@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -130,6 +131,35 @@ private slots:
         const QStringList differ = differences(clipboardAsOthersSeeIt());
         QVERIFY2(differ.isEmpty(), qPrintable(differ.join("; ")));
         qInfo("release to text in the target: %lld ms", landed - released);
+        susso.terminate();
+    }
+
+    // A new user's typing step tries the route with one paste into Susso's own field: our
+    // window reads the words our own mutter session offers.
+    void theFirstRunTryPastesIntoItsOwnField() {
+        QTemporaryDir home;
+        SussoProcess susso(home.path());
+        susso.forgetOnboarding();
+        susso.start();
+        QVERIFY2(susso.waitForLog(QRegularExpression("first-run window: first frame after \\d+ ms"), 20'000),
+                 qPrintable(susso.log()));
+        QVERIFY2(susso.waitForLog("mutter session: started", 10'000), qPrintable(susso.log()));
+        MutterSession keyboard;
+        auto press = [&](quint32 keysym) { return keyboard.keys({{keysym, true}, {keysym, false}}).has_value(); };
+        const quint32 tab = 0xff09, enter = 0xff0d;
+        auto tabTo = [&](const QString& control) {
+            for (int i = 0; i < 12; ++i) {
+                if (!press(tab)) return false;
+                if (susso.waitForLog(QRegularExpression("focus on " + control), 400)) return true;
+            }
+            return false;
+        };
+        QVERIFY2(tabTo("forwardButton"), qPrintable(susso.log()));
+        QVERIFY(press(enter));
+        QTest::qWait(300);
+        QVERIFY2(tabTo("tryInsert"), qPrintable(susso.log()));
+        QVERIFY(press(enter));
+        QVERIFY2(susso.waitForLog("first-run: the try worked", 10'000), qPrintable(susso.log()));
         susso.terminate();
     }
 };
