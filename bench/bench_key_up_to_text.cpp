@@ -7,9 +7,11 @@
 //
 //   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions]
 //   scripts/with-wayland build/bench/bench_key_up_to_text [repetitions]
+//   scripts/with-mutter build/bench/bench_key_up_to_text [repetitions]
 // Under sway the hotkey goes down and up as `susso press`/`release` (what a key binding
 // runs), the words are typed or pasted through the virtual keyboard into a Wayland-native
-// target, and the clipboard goes through data-control.
+// target, and the clipboard goes through data-control. Under mutter the same commands, and the
+// clipboard and Ctrl+V go through mutter's remote desktop sessions.
 #include "BenchModels.h"
 #include "engines/AudioPCMDecoder.h"
 #include "support/DesktopDriver.h"
@@ -36,7 +38,9 @@ using BenchModels::cacheDir;
 // The scripted model with small.en's dimensions, shared with the bridge benchmark.
 QString scriptedModel() { return BenchModels::smallEnModelPath(); }
 
-bool underWayland() { return !qEnvironmentVariableIsEmpty("SUSSO_WAYLAND_ROOT"); }
+bool underWayland() {
+    return !qEnvironmentVariableIsEmpty("SUSSO_WAYLAND_ROOT") || !qEnvironmentVariableIsEmpty("SUSSO_MUTTER_ROOT");
+}
 
 // The dictation hotkey down or up: XTEST on X11, the hotkey command under Wayland.
 void dictationKey(SussoProcess& susso, bool down) {
@@ -201,7 +205,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
     if (!DesktopDriver::harnessPresent() && !underWayland()) {
-        std::fprintf(stderr, "Run under scripts/with-desktop or scripts/with-wayland.\n");
+        std::fprintf(stderr, "Run under scripts/with-desktop, scripts/with-wayland or scripts/with-mutter.\n");
         return 2;
     }
     if (underWayland()) {

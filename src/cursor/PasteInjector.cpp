@@ -29,6 +29,7 @@ bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
     platform::SyntheticInput& input = platform::get<platform::SyntheticInput>();
     const auto route = TerminalKeys::routeFor(input.focusedWindowClass());
     if (route == TerminalKeys::Route::typeOnly || !input.canPaste()) chosen = Mode::type;
+    if (chosen == Mode::type && !input.canType() && input.canPaste()) chosen = Mode::paste;
     if (chosen == Mode::type)
         type(text);
     else

@@ -68,10 +68,11 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
     const bool wlClipboard = facts.programs.contains(QStringLiteral("wl-copy")) && facts.programs.contains(QStringLiteral("wl-paste"));
     const bool keyboard = facts.waylandGlobals.contains(virtualKeyboard);
     const bool wtype = facts.programs.contains(QStringLiteral("wtype"));
-    const bool mutter = facts.dbusRoutes && facts.busNames.contains(mutterRemoteDesktop);
-    const bool portalKeys = facts.dbusRoutes && facts.portalInterfaces.contains(remoteDesktopPortal);
+    const bool mutterNamed = facts.busNames.contains(mutterRemoteDesktop);
+    const bool mutter = mutterNamed && facts.mutterRemoteDesktopVersion >= mutterRemoteDesktopVersion;
+    const bool portalKeys = facts.portalRoutes && facts.portalInterfaces.contains(remoteDesktopPortal);
 
-    if (facts.dbusRoutes && facts.portalInterfaces.contains(shortcutsPortal))
+    if (facts.portalRoutes && facts.portalInterfaces.contains(shortcutsPortal))
         routes.hotkeys = Hotkeys::shortcutsPortal;
     else
         routes.hotkeys = Hotkeys::desktopBindings;
@@ -99,9 +100,14 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
     if (routes.clipboard == Clipboard::none) {
         if (dataControl)
             routes.notices << QStringLiteral("Install wl-clipboard (wl-copy and wl-paste) so Susso can reach the clipboard.");
+        else if (family == Family::gnome && mutterNamed)
+            routes.notices << QStringLiteral("GNOME's remote desktop service is older than Susso can use, so Susso can't "
+                                             "reach the clipboard or press keys: your words wait in the transcript panel "
+                                             "and in history.");
         else if (family == Family::gnome)
-            routes.notices << QStringLiteral("On GNOME this Susso can't reach the clipboard or press keys yet: your words "
-                                             "wait in the transcript panel and in history.");
+            routes.notices << QStringLiteral("GNOME's remote desktop service (org.gnome.Mutter.RemoteDesktop) isn't running, "
+                                             "so Susso can't reach the clipboard or press keys: your words wait in the "
+                                             "transcript panel and in history.");
         else
             routes.notices << QStringLiteral("Your desktop gives Susso no way to reach the clipboard, so words can't be "
                                              "pasted at the cursor.");

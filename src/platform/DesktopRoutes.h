@@ -22,9 +22,12 @@ struct DesktopFacts {
     QSet<QString> portalInterfaces;
     // Helper programs found on the PATH (wtype, wl-copy, wl-paste).
     QSet<QString> programs;
-    // Whether this build speaks the desktops' D-Bus routes (mutter's remote desktop, the
-    // portal's global shortcuts and remote desktop); when not, they are never chosen.
-    bool dbusRoutes = false;
+    // The Version property of mutter's remote desktop interface (org.gnome.Mutter.RemoteDesktop);
+    // 0 where mutter offers none.
+    int mutterRemoteDesktopVersion = 0;
+    // Whether this build speaks the portal's global shortcuts and remote desktop; while it does
+    // not, they are never chosen.
+    bool portalRoutes = false;
 
     bool operator==(const DesktopFacts&) const = default;
 };
@@ -43,6 +46,8 @@ struct DesktopRoutes {
     Primary primary = Primary::none;
     Paste paste = Paste::none;
     Typing typing = Typing::none;
+    // The version of mutter's remote desktop interface whose calls this build speaks.
+    static constexpr int mutterRemoteDesktopVersion = 1;
     // Whole sentences, one per thing the user should install, bind or know.
     QStringList notices;
 

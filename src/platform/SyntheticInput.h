@@ -33,6 +33,8 @@ public:
     virtual QString focusedWindowClass() { return {}; }
     // False where the desktop gives no way to paste (keystrokes, but no clipboard): text is typed.
     virtual bool canPaste() { return true; }
+    // False where the desktop takes only keys its keyboard layout has (no text): text is pasted.
+    virtual bool canType() { return true; }
 };
 
 }  // namespace platform

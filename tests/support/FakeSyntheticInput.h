@@ -18,6 +18,7 @@ public:
     Result<void> typeText(const QString& text) override;
     QString focusedWindowClass() override { return focusedClass; }
     bool canPaste() override { return pasteRoute; }
+    bool canType() override { return typeRoute; }
 
     int pastes = 0;
     int copies = 0;
@@ -32,4 +33,6 @@ public:
     QString focusedClass;
     // False for a desktop that gives keystrokes but no clipboard.
     bool pasteRoute = true;
+    // False for a desktop that presses keys but cannot type text.
+    bool typeRoute = true;
 };

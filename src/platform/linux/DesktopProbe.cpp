@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopProbe.h"
 
+#include "platform/linux/MutterSession.h"
 #include "platform/linux/WaylandGlobals.h"
 #include "platform/linux/XTestTrust.h"
 
@@ -27,6 +28,8 @@ platform::DesktopFacts probeDesktop() {
             const QStringList names = bus->registeredServiceNames();
             facts.busNames = QSet<QString>(names.begin(), names.end());
         }
+        if (facts.busNames.contains(MutterSession::service))
+            facts.mutterRemoteDesktopVersion = MutterSession::versionOn(QDBusConnection::sessionBus());
     }
     return facts;
 }

@@ -17,6 +17,9 @@
 #include "platform/linux/WaylandRoutes.h"
 #include "platform/linux/WlClipboard.h"
 #include "platform/linux/WtypeInput.h"
+#include "platform/linux/MutterClipboard.h"
+#include "platform/linux/MutterInput.h"
+#include "platform/linux/MutterSession.h"
 
 
 namespace {
@@ -27,8 +30,18 @@ void installDesktopRoutes() {
     const Routes routes = Routes::choose(probeDesktop());
     platform::install<Routes>(std::make_shared<Routes>(routes));
 
+    // GNOME: one mutter session offers our words and presses the keys, a second reads the
+    // clipboard back. The session starts now so that the first paste finds its keyboard ready.
+    std::shared_ptr<MutterSession> mutter;
+    if (routes.clipboard == Routes::Clipboard::mutterRemoteDesktop) {
+        mutter = std::make_shared<MutterSession>();
+        mutter->warmUp();
+    }
+
     if (routes.clipboard == Routes::Clipboard::dataControl)
         platform::install<platform::Clipboard>(std::make_shared<WlClipboard>());
+    else if (mutter)
+        platform::install<platform::Clipboard>(std::make_shared<MutterClipboard>(mutter, std::make_shared<MutterSession>()));
     else
         platform::install<platform::Clipboard>(std::make_shared<QtClipboard>());
     if (routes.primary == Routes::Primary::dataControl)
@@ -38,6 +51,8 @@ void installDesktopRoutes() {
 
     if (routes.typing == Routes::Typing::virtualKeyboard)
         platform::install<platform::SyntheticInput>(std::make_shared<WtypeInput>(routes.paste == Routes::Paste::virtualKeyboard));
+    else if (routes.paste == Routes::Paste::mutterRemoteDesktop && mutter)
+        platform::install<platform::SyntheticInput>(std::make_shared<MutterInput>(mutter));
     else
         platform::install<platform::SyntheticInput>(std::make_shared<XTestSyntheticInput>());
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)

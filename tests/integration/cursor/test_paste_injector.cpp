@@ -180,6 +180,23 @@ private slots:
         Clock::install(nullptr);
     }
 
+    // A desktop that presses keys but cannot type text (GNOME) gets a paste, whatever the setting.
+    void pastesWhereTheDesktopCannotType() {
+        auto clock = std::make_shared<VirtualClock>();
+        Clock::install(clock);
+        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        input.typeRoute = false;
+        Settings::setValue(QString::fromLatin1(PasteInjector::modeKey), QStringLiteral("type"));
+        clipboard.contents = richClipboard;
+        PasteInjector injector({[] { return true; }, [] {}});
+        QVERIFY(injector.inject(QStringLiteral("hello there")));
+        clock->run(1000ms);
+        QCOMPARE(input.events, QStringList{"Ctrl+V"});
+        QCOMPARE(clipboard.contents, richClipboard);
+        Clock::install(nullptr);
+    }
+
     // The waits are part of the behaviour: Ctrl+V 35 ms after the clipboard is written, the
     // user's clipboard back 250 ms after Ctrl+V, and not a moment before.
     void waitsBeforePastingAndBeforeRestoring() {

@@ -4,6 +4,7 @@
 #include "platform/DesktopRoutes.h"
 
 #include <QTest>
+#include <tuple>
 
 using platform::DesktopFacts;
 using platform::DesktopRoutes;
@@ -26,7 +27,8 @@ const QSet<QString> kdePortal{"org.freedesktop.portal.GlobalShortcuts", "org.fre
 const QSet<QString> gnomePortal{"org.freedesktop.portal.RemoteDesktop"};
 
 DesktopFacts wayland(const QString& desktop, QSet<QString> globals, QSet<QString> programs = allPrograms,
-                     QSet<QString> busNames = {}, QSet<QString> portal = {}, bool dbusRoutes = false) {
+                     QSet<QString> busNames = {}, QSet<QString> portal = {}, bool portalRoutes = false,
+                     int mutterVersion = 0) {
     DesktopFacts facts;
     facts.session = DesktopFacts::Session::wayland;
     facts.desktop = desktop;
@@ -34,7 +36,8 @@ DesktopFacts wayland(const QString& desktop, QSet<QString> globals, QSet<QString
     facts.programs = std::move(programs);
     facts.busNames = std::move(busNames);
     facts.portalInterfaces = std::move(portal);
-    facts.dbusRoutes = dbusRoutes;
+    facts.portalRoutes = portalRoutes;
+    facts.mutterRemoteDesktopVersion = mutterVersion;
     return facts;
 }
 
@@ -88,30 +91,37 @@ private slots:
                       Typing::virtualKeyboard)
             << QStringList{"susso toggle pasteDictate"};
 
-        QTest::newRow("KDE with the D-Bus routes")
+        QTest::newRow("KDE with the portal routes")
             << wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, kdePortal, true)
             << routes(Hotkeys::shortcutsPortal, Clipboard::dataControl, Primary::dataControl, Paste::remoteDesktopPortal,
                       Typing::none)
             << QStringList{};
-        QTest::newRow("KDE without them")
+        QTest::newRow("KDE without them (this build)")
             << wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, kdePortal, false)
             << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::none, Typing::none)
             << QStringList{"susso release pasteDictate", "no way to press keys"};
 
         const QSet<QString> gnomeNames{"org.gnome.Mutter.RemoteDesktop", "org.freedesktop.portal.Desktop"};
-        QTest::newRow("GNOME with the D-Bus routes")
-            << wayland("ubuntu:GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, true)
-            << routes(Hotkeys::desktopBindings, Clipboard::mutterRemoteDesktop, Primary::none, Paste::mutterRemoteDesktop,
-                      Typing::none)
-            << QStringList{"Custom Shortcuts"};
-        QTest::newRow("GNOME without them")
-            << wayland("GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, false)
+        for (const auto& [name, version, portalRoutes] :
+             {std::tuple{"GNOME, mutter's remote desktop version 1", 1, false},
+              std::tuple{"GNOME, a later version, portal routes spoken too", 2, true}})
+            QTest::newRow(name) << wayland("ubuntu:GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, portalRoutes, version)
+                                << routes(Hotkeys::desktopBindings, Clipboard::mutterRemoteDesktop, Primary::none,
+                                          Paste::mutterRemoteDesktop, Typing::none)
+                                << QStringList{"Custom Shortcuts"};
+        QTest::newRow("GNOME whose mutter has no Version property")
+            << wayland("GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, false, 0)
             << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none)
-            << QStringList{"Custom Shortcuts", "On GNOME this Susso can't reach the clipboard"};
+            << QStringList{"Custom Shortcuts", "older than Susso can use"};
         QTest::newRow("GNOME whose mutter has no remote desktop, portal only")
             << wayland("GNOME", {"wl_seat"}, {}, {"org.freedesktop.portal.Desktop"}, gnomePortal, true)
             << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none)
-            << QStringList{"Custom Shortcuts", "can't reach the clipboard"};
+            << QStringList{"Custom Shortcuts", "isn't running"};
+        QTest::newRow("wlroots routes win over a mutter name on the bus")
+            << wayland("sway", wlrootsGlobals, allPrograms, gnomeNames, {}, false, 1)
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::virtualKeyboard,
+                      Typing::virtualKeyboard)
+            << QStringList{"bindsym"};
 
         QTest::newRow("a compositor that offers nothing")
             << wayland("weston", {"wl_seat"}, allPrograms)

@@ -1,0 +1,141 @@
+// GNOME's clipboard and paste keys through mutter's remote desktop sessions, against a real
+// headless mutter (scripts/with-mutter) and a Wayland-native target field: every format of the
+// user's clipboard read and put back, our own words read back through the compositor while the
+// main thread waits, Ctrl+V landing in the focused field, and an empty clipboard left empty.
+#include "platform/linux/MutterClipboard.h"
+#include "platform/linux/MutterInput.h"
+#include "platform/linux/MutterSession.h"
+#include "support/cursor/TextTarget.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// What another program reading the clipboard gets: every format, through a session of its own.
+QMap<QString, QByteArray> clipboardAsOthersSeeIt() {
+    MutterSession other;
+    QMap<QString, QByteArray> formats;
+    const auto owner = other.owner();
+    if (!owner) return formats;
+    for (const QString& type : owner->types)
+        if (const auto bytes = other.read(type)) formats.insert(type, *bytes);
+    return formats;
+}
+
+QMap<QString, QByteArray> asMap(const QList<std::pair<QString, QByteArray>>& formats) {
+    QMap<QString, QByteArray> map;
+    for (const auto& [type, bytes] : formats) map.insert(type, bytes);
+    return map;
+}
+
+// True when every format of `expected` is in `seen` with the same bytes.
+bool holds(const QMap<QString, QByteArray>& seen, const QList<std::pair<QString, QByteArray>>& expected) {
+    for (const auto& [type, bytes] : expected)
+        if (seen.value(type) != bytes) return false;
+    return true;
+}
+
+QString describe(const QMap<QString, QByteArray>& seen) {
+    QStringList parts;
+    for (auto it = seen.begin(); it != seen.end(); ++it) parts << it.key() + ": " + QString::number(it.value().size()) + " bytes";
+    return parts.isEmpty() ? QStringLiteral("(empty)") : parts.join(", ");
+}
+
+}  // namespace
+
+class TestMutterRoutes : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::shared_ptr<MutterSession> session;
+    std::shared_ptr<MutterSession> reader;
+    std::unique_ptr<MutterClipboard> clipboard;
+
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsEmpty("SUSSO_MUTTER_ROOT")) QSKIP("Runs inside scripts/with-mutter.");
+        QVERIFY(MutterSession::versionOn(QDBusConnection::sessionBus()) >= MutterSession::interfaceVersion);
+        qputenv("SUSSO_TARGET_QPA", "wayland");
+    }
+
+    void init() {
+        session = std::make_shared<MutterSession>();
+        reader = std::make_shared<MutterSession>();
+        clipboard = std::make_unique<MutterClipboard>(session, reader);
+        const auto started = session->start();
+        QVERIFY2(started, started ? "" : qPrintable(started.error().message));
+    }
+
+    void cleanup() {
+        clipboard.reset();
+        reader.reset();
+        session.reset();
+    }
+
+    // The user's clipboard (text, HTML and an image, owned by an application) is saved, our
+    // words offered and read back, pasted into the focused field, and every format put back.
+    void pastesAndPutsEveryFormatBack() {
+        TextTarget target(dir.path());
+        QVERIFY(target.start());
+        const int before = clipboard->changeCount();
+        const auto user = textTargetClipboard();
+        // An application may set the clipboard only in answer to the user's input, once its
+        // window has the keyboard.
+        QVERIFY2(waitUntil([&] {
+            return session->keys({{0xffe1, true}, {0xffe1, false}}) && target.command("own-clipboard") &&
+                   waitUntil([&] { return holds(asMap(clipboard->snapshot().formats), user); }, 500);
+        }, 10'000), qPrintable(describe(asMap(clipboard->snapshot().formats))));
+        QVERIFY(clipboard->changeCount() > before);
+
+        const platform::ClipboardContents saved = clipboard->snapshot();
+        const QString words = QStringLiteral("Words from Susso ✓ 日本語");
+        clipboard->setString(words);
+        // Read back through the compositor: our own session serves it while this thread waits.
+        QCOMPARE(clipboard->string(), std::optional<QString>(words));
+        const int afterOurs = clipboard->changeCount();
+        QCOMPARE(clipboardAsOthersSeeIt().value("text/plain;charset=utf-8"), words.toUtf8());
+
+        MutterInput(session).pressPaste(platform::SyntheticInput::Chord::control);
+        QVERIFY2(waitUntil([&] { return target.text() == words; }, 5'000), qPrintable(target.text()));
+        // Reading our offer (the paste) is no change of owner.
+        QCOMPARE(clipboard->changeCount(), afterOurs);
+
+        clipboard->restore(saved);
+        const auto restored = clipboardAsOthersSeeIt();
+        QVERIFY2(holds(restored, user), qPrintable(describe(restored)));
+        QCOMPARE(clipboard->snapshot(), saved);
+    }
+
+    // Restoring an empty clipboard leaves nobody owning it, and GNOME's clipboard manager with
+    // no copy of our words to bring back.
+    void anEmptyClipboardIsEmptyAgain() {
+        clipboard->clear();
+        QVERIFY(clipboard->snapshot().isEmpty());
+        const platform::ClipboardContents saved = clipboard->snapshot();
+        clipboard->setString(QStringLiteral("private words"));
+        QCOMPARE(clipboard->string(), std::optional<QString>("private words"));
+        clipboard->restore(saved);
+        QTest::qWait(300);
+        QVERIFY(clipboardAsOthersSeeIt().isEmpty());
+        QCOMPARE(clipboard->string(), std::nullopt);
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (const auto target = runTextTargetIfAsked()) return *target;
+    TestMutterRoutes test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_MutterRoutes.moc"
