@@ -30,6 +30,8 @@ namespace {
 
 constexpr int defaultSide = 130;
 constexpr double engageRadius = 150;
+// Beyond this the pointer is looked at less often (it has this far to go to engage the bot).
+constexpr double farRadius = 450;
 
 std::optional<double> storedNumber(const char* key) {
     const QVariant v = Settings::value(QString::fromLatin1(key));
@@ -374,6 +376,10 @@ void CompanionWindowController::trackPointer() {
         rig_->setHovered(hovered);
         emit isHoveredChanged();
     }
+    // Far from the bot the pointer is looked at ten times a second, near it thirty: it crosses
+    // the wide ring before it can engage the bot, and then the quick looks take over.
+    const int interval = dist < farRadius ? 33 : 100;
+    if (trackingTimer_.interval() != interval) trackingTimer_.setInterval(interval);
 }
 
 // --- placement -----------------------------------------------------------------------------
