@@ -1,5 +1,6 @@
 #include "support/DesktopDriver.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -65,6 +66,15 @@ QList<QRect> trayIcons(const QString& windowClass) {
     QList<QRect> found;
     for (const TrayIcon& icon : trayIconWindows(windowClass)) found << icon.rect;
     return found;
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 void click(const QPoint& at, int button) {

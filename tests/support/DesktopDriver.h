@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QJsonArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -27,6 +29,8 @@ void keys(const QStringList& keys);
 
 // The one tray icon of `windowClass`, waited for; an invalid rectangle if there is not exactly one.
 QRect waitForOneTrayIcon(const QString& windowClass);
+// Waits, handling events meanwhile, until `done` answers true; false when `timeoutMs` ran out.
+[[nodiscard]] bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 // Visible windows of the app (its menus among them), leaving out the bot and the tray icon.
 int visibleSussoWindows();
 // Opens the tray menu with a right click and picks the item `steps` rows down. Answers

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using DesktopDriver::waitUntil;
+
 namespace {
 
 struct Outcome {
@@ -31,15 +33,6 @@ Outcome runSusso(const QProcessEnvironment& env, const QStringList& args) {
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardError()).trimmed()};
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 }  // namespace

@@ -23,20 +23,11 @@
 
 using Reply = LoopbackHttpServer::Reply;
 
+using DesktopDriver::waitUntil;
+
 namespace {
 
 const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
-
-// Waits while this process goes on handling events (the target and the app may ask it for
-// the clipboard; the loopback server answers on this thread).
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 QMap<QString, QByteArray> clipboardNow() {
     QMap<QString, QByteArray> formats;

@@ -5,6 +5,7 @@
 #include "platform/linux/MutterSession.h"
 #include "support/DesktopDriver.h"
 #include "support/cursor/TextTarget.h"
+#include "support/platform/MutterClipboardReader.h"
 #include "support/engines/AudioFixtures.h"
 
 #include <QApplication>
@@ -17,29 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using DesktopDriver::waitUntil;
+
 namespace {
 
 const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// The clipboard as another program reads it, every format, through a session of its own.
-QMap<QString, QByteArray> clipboardAsOthersSeeIt() {
-    MutterSession other;
-    QMap<QString, QByteArray> formats;
-    const auto owner = other.owner();
-    if (!owner) return formats;
-    for (const QString& type : owner->types)
-        if (const auto bytes = other.read(type)) formats.insert(type, *bytes);
-    return formats;
-}
 
 QStringList differences(const QMap<QString, QByteArray>& seen) {
     QStringList differ;

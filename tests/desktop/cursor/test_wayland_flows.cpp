@@ -29,18 +29,11 @@
 
 using Reply = LoopbackHttpServer::Reply;
 
+using DesktopDriver::waitUntil;
+
 namespace {
 
 const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // A Wayland client may set the clipboard only in answer to the user's input: a lone Shift
 // gives the focused target an input event to answer.

@@ -5,34 +5,18 @@
 #include "platform/linux/MutterClipboard.h"
 #include "platform/linux/MutterInput.h"
 #include "platform/linux/MutterSession.h"
+#include "support/DesktopDriver.h"
 #include "support/cursor/TextTarget.h"
+#include "support/platform/MutterClipboardReader.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
+using DesktopDriver::waitUntil;
+
 namespace {
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// What another program reading the clipboard gets: every format, through a session of its own.
-QMap<QString, QByteArray> clipboardAsOthersSeeIt() {
-    MutterSession other;
-    QMap<QString, QByteArray> formats;
-    const auto owner = other.owner();
-    if (!owner) return formats;
-    for (const QString& type : owner->types)
-        if (const auto bytes = other.read(type)) formats.insert(type, *bytes);
-    return formats;
-}
 
 QMap<QString, QByteArray> asMap(const QList<std::pair<QString, QByteArray>>& formats) {
     QMap<QString, QByteArray> map;
