@@ -58,7 +58,7 @@ void installDesktopRoutes() {
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)
         platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
     else
-        platform::install<platform::HotkeyGrabber>(std::make_shared<DesktopBindingHotkeys>());
+        platform::install<platform::HotkeyGrabber>(std::make_shared<DesktopBindingHotkeys>(routes.bindingsOnPressOnly));
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)
         platform::install<platform::InputTrust>(std::make_shared<XTestTrust>());
     else
