@@ -309,9 +309,12 @@ Result<void> MutterSession::keys(const QList<Key>& keys) {
     QMutexLocker calls(&calls_);
     const Result<QString> path = ensureStarted();
     if (!path) return std::unexpected(path.error());
+    const auto notify = [&](const Key& key, bool down) {
+        const QString method = key.byKeycode ? QStringLiteral("NotifyKeyboardKeycode") : QStringLiteral("NotifyKeyboardKeysym");
+        return bus_.call(sessionCall(*path, method, {key.code, down}), QDBus::Block, callTimeoutMs);
+    };
     for (const Key& key : keys) {
-        const QDBusMessage reply =
-            bus_.call(sessionCall(*path, QStringLiteral("NotifyKeyboardKeysym"), {key.keysym, key.down}), QDBus::Block, callTimeoutMs);
+        const QDBusMessage reply = notify(key, key.down);
         if (reply.type() != QDBusMessage::ReplyMessage) {
             if (sessionLost(reply)) {
                 QMutexLocker lock(&state_->mutex);
@@ -319,7 +322,7 @@ Result<void> MutterSession::keys(const QList<Key>& keys) {
             }
             // Leave no key held down.
             for (const Key& up : keys)
-                if (!up.down) bus_.call(sessionCall(*path, QStringLiteral("NotifyKeyboardKeysym"), {up.keysym, false}), QDBus::Block, callTimeoutMs);
+                if (!up.down) notify(up, false);
             return sentence(4, QStringLiteral("GNOME did not take the keystrokes: %1").arg(reply.errorMessage()));
         }
     }

@@ -33,8 +33,9 @@ public:
     static const QString service;
 
     struct Key {
-        quint32 keysym;
+        quint32 code;  // a keysym, or an evdev keycode when `byKeycode`
         bool down;
+        bool byKeycode = false;
     };
     // What mutter last told the session about the clipboard.
     struct Owner {
@@ -54,7 +55,7 @@ public:
     // Starts the session on a thread of its own, so the first keystrokes need not wait for it.
     void warmUp();
     Result<void> start();
-    // Presses and releases keys by keysym, in order, on the session's virtual keyboard.
+    // Presses and releases keys, in order, on the session's virtual keyboard.
     Result<void> keys(const QList<Key>& keys);
     // Makes `contents` the clipboard; returns once mutter names this session its owner.
     Result<void> offer(const platform::ClipboardContents& contents);

@@ -69,7 +69,17 @@ private slots:
 
     // The user's clipboard (text, HTML and an image, owned by an application) is saved, our
     // words offered and read back, pasted into the focused field, and every format put back.
+    // The paste keys go by keysym on a Latin layout, and by key position where the layout in use
+    // has no V (mutter's own layout here is US either way).
+    void pastesAndPutsEveryFormatBack_data() {
+        QTest::addColumn<QString>("layouts");
+        QTest::newRow("by keysym") << QStringLiteral("us");
+        QTest::newRow("by key position, a Russian layout in use") << QStringLiteral("ru us");
+    }
     void pastesAndPutsEveryFormatBack() {
+        QFETCH(QString, layouts);
+        QList<XkbSource> sources;
+        for (const QString& layout : layouts.split(u' ')) sources.append({layout, {}});
         TextTarget target(dir.path());
         QVERIFY(target.start());
         const int before = clipboard->changeCount();
@@ -90,7 +100,7 @@ private slots:
         const int afterOurs = clipboard->changeCount();
         QCOMPARE(clipboardAsOthersSeeIt().value("text/plain;charset=utf-8"), words.toUtf8());
 
-        MutterInput(session).pressPaste(platform::SyntheticInput::Chord::control);
+        MutterInput(session, [&] { return sources; }).pressPaste(platform::SyntheticInput::Chord::control);
         QVERIFY2(waitUntil([&] { return target.text() == words; }, 5'000), qPrintable(target.text()));
         // Reading our offer (the paste) is no change of owner.
         QCOMPARE(clipboard->changeCount(), afterOurs);
