@@ -20,6 +20,7 @@
 #include "platform/linux/MutterClipboard.h"
 #include "platform/linux/MutterInput.h"
 #include "platform/linux/MutterSession.h"
+#include "platform/linux/SwayWindowRules.h"
 
 
 namespace {
@@ -27,8 +28,11 @@ namespace {
 // Hotkeys, clipboard, selection and keystrokes, by the routes this session offers.
 void installDesktopRoutes() {
     using Routes = platform::DesktopRoutes;
-    const Routes routes = Routes::choose(probeDesktop());
+    const platform::DesktopFacts facts = probeDesktop();
+    const Routes routes = Routes::choose(facts);
     platform::install<Routes>(std::make_shared<Routes>(routes));
+    if (facts.session == platform::DesktopFacts::Session::wayland && !qEnvironmentVariableIsEmpty("SWAYSOCK"))
+        SwayWindowRules::apply();
 
     // GNOME: one mutter session offers our words and presses the keys, a second reads the
     // clipboard back. The session starts now so that the first paste finds its keyboard ready.

@@ -61,6 +61,20 @@ QStringList windows() {
     return titles;
 }
 
+// The window of sway's tree with this title, or nothing.
+QJsonObject node(const QString& title) {
+    const auto tree = swaymsg({"-t", "get_tree", "-r"});
+    if (!tree) return {};
+    std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& n) {
+        if (n.contains("pid") && n["name"].toString() == title) return n;
+        for (const char* key : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : n[key].toArray())
+                if (QJsonObject found = find(child.toObject()); !found.isEmpty()) return found;
+        return QJsonObject();
+    };
+    return find(QJsonDocument::fromJson(tree->toUtf8()).object());
+}
+
 QString focusedTitle() {
     const QStringList all = windows();
     return !all.isEmpty() && all.first().startsWith("focused:") ? all.first().mid(8) : QString();
@@ -266,6 +280,31 @@ private slots:
         QCOMPARE(commands, (QStringList{"press pasteDictate", "release pasteDictate"}));
         const QList<qint64> changes = target.changeTimes();
         qInfo("binding's release to text in the target: %lld ms", changes.last() - ran.last().at);
+    }
+
+    // The transcript panel floats over the application in use, on every workspace, and leaves
+    // it the keyboard when it shows.
+    void thePanelFloatsEverywhereWithoutTakingTheKeyboard() {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) QSKIP("Susso's windows go through XWayland; this harness has none.");
+        TextTarget target(dir.path());
+        QVERIFY(target.start());
+        QVERIFY(waitUntil([] { return focusedTitle() == "Text target"; }, 5'000));
+        startSusso();
+        QVERIFY2(susso->waitForLog("sway: the transcript panel floats", 20'000), qPrintable(susso->log()));
+        QProcess show;
+        show.setProcessEnvironment(susso->environment());
+        show.start(QStringLiteral(SUSSO_BINARY), {"toggle", "showPanel"});
+        QVERIFY(show.waitForFinished(10'000) && show.exitCode() == 0);
+
+        QJsonObject panel;
+        QVERIFY2(waitUntil([&] {
+            panel = node("Susso");
+            return !panel.isEmpty();
+        }, 10'000), qPrintable(windows().join(", ")));
+        QTest::qWait(500);
+        QCOMPARE(panel["type"].toString(), QStringLiteral("floating_con"));
+        QVERIFY(node("Susso")["sticky"].toBool());
+        QVERIFY2(focusedTitle() == "Text target", qPrintable(windows().join(", ")));
     }
 
     // A new user's typing step tries this desktop's route with one insert into its own field.
