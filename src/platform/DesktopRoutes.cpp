@@ -42,6 +42,12 @@ QString bindingsNotice(Family family) {
                           "and its release to \"susso release pasteDictate\" (or one key to \"susso toggle pasteDictate\").");
 }
 
+// Said before the desktop's dialog first appears, so that the user knows what it asks.
+QString permissionNotice() {
+    return QStringLiteral("Your desktop asks once per session whether Susso may press keys: allow it at the first paste, "
+                          "and Susso presses Ctrl+V for you; otherwise the words wait on the clipboard.");
+}
+
 }  // namespace
 
 DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
@@ -112,6 +118,7 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
             routes.notices << QStringLiteral("Your desktop gives Susso no way to reach the clipboard, so words can't be "
                                              "pasted at the cursor.");
     }
+    if (routes.paste == Paste::remoteDesktopPortal) routes.notices << permissionNotice();
     if (routes.typing == Typing::none && keyboard && !wtype)
         routes.notices << QStringLiteral("Install wtype so Susso can type and paste at the cursor.");
     else if (routes.paste == Paste::none && routes.clipboard != Clipboard::none)
@@ -151,7 +158,9 @@ QString DesktopRoutes::summary() const {
                         : QStringLiteral("On this desktop Susso types through %1").arg(QLatin1String(typingNames[int(typing)]));
     if (hotkeys != Hotkeys::none)
         words += QStringLiteral(", and its hotkeys come from %1").arg(QLatin1String(hotkeyNames[int(hotkeys)]));
-    return words + u'.';
+    words += u'.';
+    if (paste == Paste::remoteDesktopPortal) words += u' ' + permissionNotice();
+    return words;
 }
 
 }  // namespace platform

@@ -25,8 +25,8 @@ struct DesktopFacts {
     // The Version property of mutter's remote desktop interface (org.gnome.Mutter.RemoteDesktop);
     // 0 where mutter offers none.
     int mutterRemoteDesktopVersion = 0;
-    // Whether this build speaks the portal's global shortcuts and remote desktop; while it does
-    // not, they are never chosen.
+    // Whether the portal's global shortcuts and remote desktop may be used; without it they
+    // are never chosen.
     bool portalRoutes = false;
 
     bool operator==(const DesktopFacts&) const = default;
