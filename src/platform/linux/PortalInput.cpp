@@ -10,17 +10,20 @@ constexpr quint32 vKeysym = 0x76;
 constexpr quint32 cKeysym = 0x63;
 }  // namespace
 
-void PortalInput::chord(Chord keys, quint32 keysym) {
+Result<void> PortalInput::chord(Chord keys, quint32 keysym) {
     using Key = PortalRemoteDesktop::Key;
     QList<Key> sequence{{controlKeysym, true}};
     if (keys == Chord::controlShift) sequence.append({shiftKeysym, true});
     sequence << Key{keysym, true} << Key{keysym, false};
     if (keys == Chord::controlShift) sequence.append({shiftKeysym, false});
     sequence.append({controlKeysym, false});
-    if (const Result<void> sent = session_->keys(sequence); !sent) qCWarning(appLog).noquote() << "portal keys:" << sent.error().message;
+    const Result<void> sent = session_->keys(sequence);
+    if (!sent) qCWarning(appLog).noquote() << "portal keys:" << sent.error().message;
+    return sent;
 }
 
 void PortalInput::pressPaste(Chord keys) { chord(keys, vKeysym); }
+Result<void> PortalInput::paste(Chord keys) { return chord(keys, vKeysym); }
 void PortalInput::pressCopy(Chord keys) { chord(keys, cKeysym); }
 
 Result<void> PortalInput::typeText(const QString& text) {

@@ -12,11 +12,12 @@ class PortalInput : public platform::SyntheticInput {
 public:
     explicit PortalInput(std::shared_ptr<PortalRemoteDesktop> session) : session_(std::move(session)) {}
     void pressPaste(Chord keys) override;
+    Result<void> paste(Chord keys) override;
     void pressCopy(Chord keys) override;
     Result<void> typeText(const QString& text) override;
     bool canType() override { return false; }
 
 private:
-    void chord(Chord keys, quint32 keysym);
+    Result<void> chord(Chord keys, quint32 keysym);
     std::shared_ptr<PortalRemoteDesktop> session_;
 };

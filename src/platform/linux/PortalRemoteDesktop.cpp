@@ -79,8 +79,7 @@ Result<QString> PortalRemoteDesktop::ensureStarted() {
     if (!started) {
         portal_->closeSession(path);
         if (started.error().code == 3)
-            return failure(domain, 2, QStringLiteral("Susso wasn't allowed to press keys, so nothing was pasted; it asks again "
-                                                     "at the next paste."));
+            return failure(domain, 2, QStringLiteral("Susso wasn't allowed to press keys; it asks again next time."));
         return std::unexpected(started.error());
     }
     if (started->contains(QStringLiteral("devices")) && !(started->value(QStringLiteral("devices")).toUInt() & keyboardDevice)) {

@@ -85,16 +85,17 @@ private slots:
     }
 
     void aRefusalIsASentenceAndTheNextPasteAsksAgain() {
-        PortalRemoteDesktop session(client());
+        auto session = std::make_shared<PortalRemoteDesktop>(client());
+        PortalInput input(session);
         portal->answerStart(1);
-        const Result<void> refused = session.keys({{control, true}, {control, false}});
+        const Result<void> refused = input.paste(Chord::control);
         QVERIFY(!refused);
         QVERIFY2(refused.error().message.contains("wasn't allowed to press keys"), qPrintable(refused.error().message));
         QVERIFY(portal->keys().isEmpty());
         QTRY_COMPARE(portal->openSessions(), 0);  // the refused session is not left open
 
         portal->answerStart(0);
-        QVERIFY(session.keys({{v, true}, {v, false}}));
+        QVERIFY(session->keys({{v, true}, {v, false}}));
         QCOMPARE(count(portal->calls(), "Start"), 2);
         QCOMPARE(portal->keys(), pressed({v}));
     }
