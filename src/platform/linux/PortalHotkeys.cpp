@@ -92,7 +92,33 @@ PortalHotkeys::~PortalHotkeys() {
                    SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     bus.disconnect(PortalRequests::service, PortalRequests::objectPath, interface, QStringLiteral("Deactivated"), this,
                    SLOT(deactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    watch(session_, false);
     portal_->closeSession(session_);
+}
+
+void PortalHotkeys::watch(const QString& session, bool on) {
+    if (session.isEmpty()) return;
+    QDBusConnection bus = portal_->bus();
+    if (on)
+        bus.connect(PortalRequests::service, session, PortalRequests::sessionInterface, QStringLiteral("Closed"), this,
+                    SLOT(sessionClosed(QVariantMap, QDBusMessage)));
+    else
+        bus.disconnect(PortalRequests::service, session, PortalRequests::sessionInterface, QStringLiteral("Closed"), this,
+                       SLOT(sessionClosed(QVariantMap, QDBusMessage)));
+}
+
+// The desktop ended the session: its shortcuts do nothing now, which each hotkey reports.
+void PortalHotkeys::sessionClosed(const QVariantMap&, const QDBusMessage& message) {
+    if (message.path() != session_) return;
+    qCInfo(appLog) << "global shortcuts portal: the desktop closed the session";
+    watch(session_, false);
+    session_.clear();
+    const QList<int> ids = triggers_.keys();
+    triggers_.clear();
+    for (int id : ids) {
+        if (held_.remove(id) && handlers_.released) handlers_.released(id);
+        if (handlers_.lost) handlers_.lost(id, Outcome::byDesktop);
+    }
 }
 
 QString PortalHotkeys::trigger(QKeyCombination keys) {
@@ -169,6 +195,7 @@ void PortalHotkeys::bind() {
                            {QStringLiteral("preferred_trigger"), it.value()}}});
     const QList<int> ids = triggers_.keys();
     const QString old = std::exchange(session_, QString());
+    watch(old, false);
     auto* watcher = new QFutureWatcher<Result<QString>>(this);
     connect(watcher, &QFutureWatcher<Result<QString>>::finished, this, [this, watcher, ids] {
         const Result<QString> session = watcher->result();
@@ -176,6 +203,7 @@ void PortalHotkeys::bind() {
         binding_ = false;
         if (session) {
             session_ = *session;
+            watch(session_, true);
             if (!session_.isEmpty()) qCInfo(appLog) << "global shortcuts portal: bound" << ids.size() << "hotkeys";
         } else {
             qCWarning(appLog).noquote() << "global shortcuts portal:" << session.error().message;

@@ -3,6 +3,7 @@
 #include "platform/HotkeyGrabber.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QMap>
 #include <QObject>
@@ -38,11 +39,13 @@ public:
 private slots:
     void activated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp, const QVariantMap& options);
     void deactivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp, const QVariantMap& options);
+    void sessionClosed(const QVariantMap& details, const QDBusMessage& message);
 
 private:
     int idOf(const QString& shortcut) const;
     void scheduleBind();
     void bind();
+    void watch(const QString& session, bool on);
 
     std::shared_ptr<PortalRequests> portal_;
     QList<Name> names_;

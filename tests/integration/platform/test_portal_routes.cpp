@@ -177,11 +177,29 @@ private slots:
         Settings::remove(QStringLiteral("hotkeys/pasteDictate"));
     }
 
-    void aRefusedBindingSaysToBindTheCommands() {
-        portal->answerBind(2);
+    // Hotkeys the desktop would not bind, or stopped serving, say to bind the commands instead.
+    void hotkeysTheDesktopDropsSayToBindTheCommands_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the binding is refused") << true;
+        QTest::newRow("the session is closed later") << false;
+    }
+    void hotkeysTheDesktopDropsSayToBindTheCommands() {
+        QFETCH(bool, refused);
+        if (refused) portal->answerBind(2);
         PortalHotkeys grabber(client());
         HotkeyRegistry registry(grabber);
+        QStringList heard;
+        registry.onKeyUp("pasteDictate", [&heard] { heard << "pasteDictate up"; });
         registry.start();
+        if (!refused) {
+            QTRY_COMPARE(portal->shortcuts().size(), 4);
+            QTRY_VERIFY(registry.errorMap().isEmpty());
+            portal->activate("pasteDictate", true);
+            QTest::qWait(0);
+            portal->closeShortcutsSession();
+            // A key held as the session goes is let go.
+            QTRY_COMPARE(heard, QStringList{"pasteDictate up"});
+        }
         QTRY_COMPARE(registry.errorMap().size(), 4);
         const QString error = registry.errorFor("pasteDictate");
         QVERIFY2(error.contains("susso press pasteDictate"), qPrintable(error));

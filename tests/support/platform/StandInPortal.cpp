@@ -233,6 +233,16 @@ void StandInPortal::closeRemoteDesktopSession(bool tell) {
     }
 }
 
+void StandInPortal::closeShortcutsSession() {
+    QMutexLocker lock(&object_->mutex);
+    auto it = object_->sessions.find(object_->shortcutSession);
+    if (it == object_->sessions.end()) return;
+    QDBusMessage closed = QDBusMessage::createTargetedSignal(it->owner, it.key(), sessionInterface, QStringLiteral("Closed"));
+    closed << QVariantMap();
+    object_->bus_.send(closed);
+    object_->sessions.erase(it);
+}
+
 void StandInPortal::activate(const QString& shortcut, bool down) {
     QMutexLocker lock(&object_->mutex);
     const StandInPortalObject::Session* session = nullptr;

@@ -63,8 +63,10 @@ public:
     int openSessions() const;
 
     // The portal's own doings.
-    // The desktop ends the started session, and says so unless `tell` is false.
+    // The desktop ends the started remote desktop session, and says so unless `tell` is false.
     void closeRemoteDesktopSession(bool tell = true);
+    // The desktop ends the session the shortcuts are bound in.
+    void closeShortcutsSession();
     void activate(const QString& shortcut, bool down);
 
 private:
