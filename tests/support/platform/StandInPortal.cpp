@@ -86,6 +86,18 @@ public:
             return true;
         }
         if (message.path() != portalPath) return false;
+        // The argument types each method takes, as documented; anything else is refused as the
+        // portal would refuse it.
+        static const QHash<QString, QString> signatures{{QStringLiteral("CreateSession"), QStringLiteral("a{sv}")},
+                                                        {QStringLiteral("SelectDevices"), QStringLiteral("oa{sv}")},
+                                                        {QStringLiteral("Start"), QStringLiteral("osa{sv}")},
+                                                        {QStringLiteral("NotifyKeyboardKeysym"), QStringLiteral("oa{sv}iu")},
+                                                        {QStringLiteral("BindShortcuts"), QStringLiteral("oa(sa{sv})sa{sv}")}};
+        if (signatures.value(member) != message.signature()) {
+            connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                                                     QStringLiteral("Unexpected arguments %1").arg(message.signature())));
+            return true;
+        }
 
         if (member == QStringLiteral("CreateSession")) {
             const QVariantMap options = qdbus_cast<QVariantMap>(args.value(0));
