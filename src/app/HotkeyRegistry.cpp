@@ -186,6 +186,10 @@ QString HotkeyRegistry::errorText(platform::HotkeyGrabber::Outcome outcome, QKey
         return QStringLiteral("Your desktop keeps %1 to itself: bind it in its keyboard settings to \"susso press %2\" "
                               "(and its release to \"susso release %2\")")
             .arg(text(keys), name);
+    case Outcome::byDesktopOnPress:
+        return QStringLiteral("Your desktop keeps %1 to itself: bind it in its keyboard settings to \"susso toggle %2\" "
+                              "(press once to start, again to finish)")
+            .arg(text(keys), name);
     }
     return {};
 }

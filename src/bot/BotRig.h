@@ -84,6 +84,7 @@ public:
         std::optional<FaceBakeInput> pending;
         bool inFlight = false;
         int gridCols = 44;
+        int textureSide = PixelFace::canvasSize;  // the side the face goes up at
     };
     struct State {
         Inputs inputs;
@@ -110,6 +111,9 @@ public:
     void modelLoaded();
     // Replaces the renderer the worker thread runs; tests use it to hold a render in flight.
     void setBakeFunction(BakeFunction bake);
+    // The side of the face texture (FaceImageSize::textureSide of the window); a change re-bakes
+    // the face at the new size.
+    void setFaceTextureSide(int side);
 
     // One frame of animation.
     void tickBehavior();

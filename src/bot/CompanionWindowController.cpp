@@ -3,6 +3,7 @@
 #include "bot/BotGestures.h"
 #include "bot/BotRig.h"
 #include "bot/CompanionWindow.h"
+#include "bot/FaceImageSize.h"
 #include "bot/FaceTexture.h"
 #include "bot/QuickRigScene.h"
 #include "core/Log.h"
@@ -111,6 +112,10 @@ void CompanionWindowController::makeWindow() {
         for (const QQmlError& e : window_->errors()) qCWarning(botLog) << "bot scene:" << e.toString();
     }
     qCDebug(botLog) << "bot: scene loaded in" << built.elapsed() << "ms";
+    fitFaceToWindow();
+    connect(window_.get(), &QWindow::widthChanged, this, &CompanionWindowController::fitFaceToWindow);
+    connect(window_.get(), &QWindow::heightChanged, this, &CompanionWindowController::fitFaceToWindow);
+    connect(window_.get(), &QWindow::screenChanged, this, &CompanionWindowController::fitFaceToWindow);
     scene_ = std::make_unique<QuickRigScene>(window_->rootObject());
     if (scene_->bind()) {
         rig_->setScene(scene_.get());
@@ -443,6 +448,12 @@ void CompanionWindowController::moveWindowEnd() {
     if (!window_) return;
     Settings::setValue(QStringLiteral("companionX"), double(window_->x()));
     Settings::setValue(QStringLiteral("companionY"), double(window_->y()));
+}
+
+void CompanionWindowController::fitFaceToWindow() {
+    if (!window_) return;
+    const double side = std::min(window_->width(), window_->height()) * window_->devicePixelRatio();
+    rig_->setFaceTextureSide(FaceImageSize::textureSide(int(std::lround(side))));
 }
 
 void CompanionWindowController::applyResize(double a, double b) {

@@ -51,6 +51,7 @@ public:
     void flashPress();
     void resetPosition();
     void applyResize(double a, double b);
+    void fitFaceToWindow();
     void moveWindowEnd();
 
     // A listening, dictation or rewrite recording runs.

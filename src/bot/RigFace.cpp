@@ -1,6 +1,7 @@
 // The rig's face: which face shows, the idle mood rotation, and baking off the main thread.
 #include "bot/BotRig.h"
 
+#include "bot/FaceImageSize.h"
 #include "bot/TimeOfDay.h"
 #include "core/Clock.h"
 
@@ -101,12 +102,28 @@ void BotRig::refreshFace() {
     if (!state_.baking.inFlight) launchBake();
 }
 
+void BotRig::setFaceTextureSide(int side) {
+    if (side <= 0 || side == state_.baking.textureSide) return;
+    state_.baking.textureSide = side;
+    // The face as it stands would compare equal to the last bake and not go up again.
+    PixelFaceBaker::resetLastHash();
+    refreshFace();
+}
+
 void BotRig::launchBake() {
     Baking& b = state_.baking;
     if (!b.pending) return;
     const FaceBakeInput input = *b.pending;
     b.pending.reset();
     b.inFlight = true;
+
+    // The image is brought to the texture's size here, off the main thread.
+    const int side = b.textureSide;
+    auto bakeAtSide = [bake = bake_, side](const FaceBakeInput& in) {
+        std::optional<PixelFaceBaker::Output> output = bake(in);
+        if (output && !output->unchanged) output->cg = FaceImageSize::fitted(output->cg, side);
+        return output;
+    };
 
     QPointer<BotRig> rig(this);
     auto finish = [rig](std::optional<PixelFaceBaker::Output> output) {
@@ -117,11 +134,11 @@ void BotRig::launchBake() {
     };
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
-        finish(bake_(input));
+        finish(bakeAtSide(input));
         return;
     }
-    faceBakePool().start([bake = bake_, input, finish, app] {
-        std::optional<PixelFaceBaker::Output> output = bake(input);
+    faceBakePool().start([bakeAtSide, input, finish, app] {
+        std::optional<PixelFaceBaker::Output> output = bakeAtSide(input);
         QMetaObject::invokeMethod(app, [finish, output = std::move(output)] { finish(output); }, Qt::QueuedConnection);
     });
 }

@@ -82,6 +82,7 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
         routes.hotkeys = Hotkeys::shortcutsPortal;
     else
         routes.hotkeys = Hotkeys::desktopBindings;
+    routes.bindingsOnPressOnly = routes.hotkeys == Hotkeys::desktopBindings && family == Family::gnome;
 
     if (dataControl && wlClipboard) {
         routes.clipboard = Clipboard::dataControl;

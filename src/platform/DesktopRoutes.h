@@ -46,6 +46,9 @@ struct DesktopRoutes {
     Primary primary = Primary::none;
     Paste paste = Paste::none;
     Typing typing = Typing::none;
+    // The desktop's key bindings run their command when the key goes down and never when it
+    // comes up (GNOME's custom shortcuts): a hold there is bound to `susso toggle NAME`.
+    bool bindingsOnPressOnly = false;
     // The version of mutter's remote desktop interface whose calls this build speaks.
     static constexpr int mutterRemoteDesktopVersion = 1;
     // Whole sentences, one per thing the user should install, bind or know.

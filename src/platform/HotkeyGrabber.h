@@ -17,6 +17,7 @@ public:
         noSuchKey,   // no key of the keyboard makes it
         noDesktop,   // nothing to grab from (no display)
         byDesktop,   // the desktop grants no grabs: its own key bindings call `susso press NAME`
+        byDesktopOnPress,  // the same, with bindings that fire on press only: `susso toggle NAME`
     };
 
     struct Handlers {

@@ -66,7 +66,7 @@ void installDesktopRoutes() {
     else if (routes.hotkeys == Routes::Hotkeys::shortcutsPortal)
         platform::install<platform::HotkeyGrabber>(std::make_shared<PortalHotkeys>());
     else
-        platform::install<platform::HotkeyGrabber>(std::make_shared<DesktopBindingHotkeys>());
+        platform::install<platform::HotkeyGrabber>(std::make_shared<DesktopBindingHotkeys>(routes.bindingsOnPressOnly));
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)
         platform::install<platform::InputTrust>(std::make_shared<XTestTrust>());
     else

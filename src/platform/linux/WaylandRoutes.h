@@ -8,9 +8,13 @@
 // `susso press NAME`, and every shortcut reports so.
 class DesktopBindingHotkeys : public platform::HotkeyGrabber {
 public:
+    explicit DesktopBindingHotkeys(bool onPressOnly) : onPressOnly_(onPressOnly) {}
     void setHandlers(Handlers) override {}
-    Outcome grab(int, QKeyCombination) override { return Outcome::byDesktop; }
+    Outcome grab(int, QKeyCombination) override { return onPressOnly_ ? Outcome::byDesktopOnPress : Outcome::byDesktop; }
     void release(int) override {}
+
+private:
+    bool onPressOnly_;
 };
 
 // Keystrokes reach other applications when the session gave a route to paste or type.

@@ -38,6 +38,8 @@ class TestGnomeFlows : public QObject {
     QTemporaryDir dir;
     QString speech;
 
+    static bool xwayland() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
+
     // `susso press|release pasteDictate`, as a GNOME shortcut would run it.
     static int hotkey(const SussoProcess& susso, const QString& verb) {
         QProcess command;
@@ -53,7 +55,8 @@ private slots:
         for (const char* tool : {"flite", "sox", "paplay"})
             if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("flite, sox and paplay are needed");
         qputenv("SUSSO_TARGET_QPA", "wayland");
-        qputenv("SUSSO_APP_QPA", "wayland");
+        // Susso's windows through XWayland where the harness has it, as on a GNOME session.
+        qputenv("SUSSO_APP_QPA", xwayland() ? "xcb" : "wayland");
         speech = dir.filePath("speech.wav");
         QVERIFY(AudioFixtures::speak(sentence, speech));
     }
@@ -75,10 +78,9 @@ private slots:
             QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
             settings.setValue("transcriptionEngine", "apple-speech");
             settings.setValue("firstRunDone", true);
-            // With no X server here the bot would be a Wayland window, and mutter gives a new
-            // Wayland window the focus (and the pasted words); a GNOME session has XWayland,
-            // where Susso's windows go.
-            settings.setValue("showCompanion", false);
+            // Without XWayland the bot would be a Wayland window, and mutter gives a new Wayland
+            // window the focus (and the pasted words).
+            settings.setValue("showCompanion", xwayland());
         }
         SussoProcess susso(dir.path());
         susso.start();
@@ -87,6 +89,11 @@ private slots:
                                       "selection: none; paste: mutter remote desktop; typing: none"),
                  qPrintable(susso.log()));
         QVERIFY2(susso.waitForLog("mutter session: started", 10'000), qPrintable(susso.log()));
+        // The bot floats through XWayland; the words below reaching the target show it took
+        // no focus.
+        if (xwayland())
+            QVERIFY2(waitUntil([] { return !DesktopDriver::visibleWindows("^Susso bot$").isEmpty(); }, 10'000),
+                     qPrintable(susso.log()));
 
         const qsizetype logged = susso.log().size();
         QCOMPARE(hotkey(susso, "press"), 0);

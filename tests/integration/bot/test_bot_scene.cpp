@@ -1,9 +1,10 @@
 // The bot's real scene in a real window: the rig's writes reach the Quick 3D nodes, the face
-// goes up as a texture only when it changed, the picture shows a lit body with a dotted face,
-// and a hidden bot draws nothing.
+// goes up as a texture only when it changed and at the size the window shows it, the picture
+// shows a lit body with a dotted face, and a hidden bot draws nothing.
 #include "bot/BotRig.h"
 #include "bot/CompanionWindow.h"
 #include "bot/CompanionWindowController.h"
+#include "bot/FaceImageSize.h"
 #include "bot/FaceTexture.h"
 #include "bot/QuickRigScene.h"
 #include "core/Settings.h"
@@ -16,6 +17,8 @@
 #include <QPainter>
 #include <QQuickItem>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -147,6 +150,25 @@ private slots:
             frames += bot.framesDrawn() - before;
         }
         QVERIFY2(frames <= moods + moods / 2, qPrintable(QString("%1 frames for %2 moods").arg(frames).arg(moods)));
+    }
+
+    // The face goes up at the size the window shows it, and a window that grows past a size
+    // step gets the same face again, sharper, though nothing else changed.
+    void theFaceGoesUpAtTheWindowsSize() {
+        CompanionWindowController bot({});
+        bot.show();
+        FaceTexture* face = nullptr;
+        QTRY_VERIFY(bot.scene() && (face = bot.scene()->faceTexture()) && face->uploads() >= 1);
+        const int usual = FaceImageSize::textureSide(int(std::lround(130 * bot.window()->devicePixelRatio())));
+        QCOMPARE(face->lastImage().width(), usual);
+        QCOMPARE(face->lastImage().height(), face->lastImage().width());
+
+        const int uploads = face->uploads();
+        bot.window()->resize(400, 400);
+        QTRY_COMPARE(face->lastImage().width(), 512);
+        QCOMPARE(face->uploads(), uploads + 1);
+        bot.window()->resize(130, 130);
+        QTRY_COMPARE(face->lastImage().width(), usual);
     }
 
     void thePictureShowsALitBodyAndADottedFace() {

@@ -107,21 +107,33 @@ private slots:
         QCOMPARE(later.shortcutText("showPanel"), QString());
     }
 
-    // A desktop that grants no grabs: each name says what to bind, and the commands a binding
-    // runs reach the same handlers.
+    // A desktop that grants no grabs: each name says what to bind (a toggle where bindings fire
+    // on press only), and the commands a binding runs reach the same handlers.
+    void onADesktopWithoutGrabsBindingsReachTheHandlers_data() {
+        QTest::addColumn<platform::HotkeyGrabber::Outcome>("outcome");
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("press and release") << platform::HotkeyGrabber::Outcome::byDesktop
+                                           << QStringLiteral("\"susso press pasteDictate\" (and its release to "
+                                                             "\"susso release pasteDictate\")");
+        QTest::newRow("press only") << platform::HotkeyGrabber::Outcome::byDesktopOnPress
+                                    << QStringLiteral("\"susso toggle pasteDictate\" (press once to start, again to finish)");
+    }
     void onADesktopWithoutGrabsBindingsReachTheHandlers() {
+        QFETCH(platform::HotkeyGrabber::Outcome, outcome);
+        QFETCH(QString, advice);
         struct NoGrabs : platform::HotkeyGrabber {
+            Outcome outcome;
             void setHandlers(Handlers) override {}
-            Outcome grab(int, QKeyCombination) override { return Outcome::byDesktop; }
+            Outcome grab(int, QKeyCombination) override { return outcome; }
             void release(int) override {}
         } desktop;
+        desktop.outcome = outcome;
         HotkeyRegistry bound(desktop);
         handleAll(bound);
         bound.onKeyUp("showPanel", nullptr);
         bound.start();
         QCOMPARE(bound.errorFor("pasteDictate"),
-                 QStringLiteral("Your desktop keeps Alt+Space to itself: bind it in its keyboard settings to "
-                                "\"susso press pasteDictate\" (and its release to \"susso release pasteDictate\")"));
+                 QStringLiteral("Your desktop keeps Alt+Space to itself: bind it in its keyboard settings to ") + advice);
         QCOMPARE(bound.errorMap().size(), 4);
         bound.deliver("pasteDictate", true);
         bound.deliver("pasteDictate", false);

@@ -41,8 +41,9 @@ DesktopFacts wayland(const QString& desktop, QSet<QString> globals, QSet<QString
     return facts;
 }
 
-DesktopRoutes routes(Hotkeys h, Clipboard c, Primary p, Paste v, Typing t) {
+DesktopRoutes routes(Hotkeys h, Clipboard c, Primary p, Paste v, Typing t, bool onPressOnly = false) {
     DesktopRoutes r;
+    r.bindingsOnPressOnly = onPressOnly;
     r.hotkeys = h;
     r.clipboard = c;
     r.primary = p;
@@ -117,15 +118,15 @@ private slots:
               std::tuple{"GNOME, a later version, portal routes spoken too", 2, true}})
             QTest::newRow(name) << wayland("ubuntu:GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, portalRoutes, version)
                                 << routes(Hotkeys::desktopBindings, Clipboard::mutterRemoteDesktop, Primary::none,
-                                          Paste::mutterRemoteDesktop, Typing::none)
+                                          Paste::mutterRemoteDesktop, Typing::none, true)
                                 << QStringList{"Custom Shortcuts"};
         QTest::newRow("GNOME whose mutter has no Version property")
             << wayland("GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, false, 0)
-            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none)
+            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none, true)
             << QStringList{"Custom Shortcuts", "older than Susso can use"};
         QTest::newRow("GNOME whose mutter has no remote desktop, portal only")
             << wayland("GNOME", {"wl_seat"}, {}, {"org.freedesktop.portal.Desktop"}, gnomePortal, true)
-            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none)
+            << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none, true)
             << QStringList{"Custom Shortcuts", "isn't running"};
         QTest::newRow("wlroots routes win over a mutter name on the bus")
             << wayland("sway", wlrootsGlobals, allPrograms, gnomeNames, {}, false, 1)
