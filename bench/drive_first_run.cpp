@@ -1,5 +1,6 @@
 // Shows the first-run window over stand-in engines and permissions, for the eye.
 //   drive_first_run --screenshots DIR     writes one PNG per step and state
+#include "platform/DesktopRoutes.h"
 #include "ui/WindowHost.h"
 #include "ui/firstrun/FirstRunWindowController.h"
 #include "ui/picker/EnginePickerModel.h"
@@ -68,6 +69,18 @@ int screenshots(const QString& dir) {
     services.microphoneAllowed = [&]() -> QCoro::Task<bool> { co_return microphone; };
     services.typingAllowed = [&] { return typing; };
     services.dictateShortcut = [] { return QStringLiteral("Alt+Space"); };
+    // The longest route text there is: KDE's, which explains the desktop's permission dialog.
+    services.routeText = [] {
+        platform::DesktopFacts kde;
+        kde.session = platform::DesktopFacts::Session::wayland;
+        kde.desktop = QStringLiteral("KDE");
+        kde.waylandGlobals = {QStringLiteral("zwlr_data_control_manager_v1")};
+        kde.programs = {QStringLiteral("wl-copy"), QStringLiteral("wl-paste")};
+        kde.portalInterfaces = {QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
+                                QStringLiteral("org.freedesktop.portal.RemoteDesktop")};
+        kde.portalRoutes = true;
+        return platform::DesktopRoutes::choose(kde).summary();
+    };
     FirstRunWindowController window(services, [] {}, nullptr, &engines);
     window.show();
     bool ok = shoot(window, dir + "/first-run-microphone-off.png");

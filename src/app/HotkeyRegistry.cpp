@@ -14,14 +14,18 @@ namespace {
 struct Definition {
     const char* name;
     QKeyCombination shortcut;
+    const char* description;
 };
 
 const std::array<Definition, 4>& definitions() {
     static const std::array<Definition, 4> table{{
-        {HotkeyRegistry::toggleListen, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Space)},
-        {HotkeyRegistry::showPanel, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P)},
-        {HotkeyRegistry::pasteDictate, QKeyCombination(Qt::AltModifier, Qt::Key_Space)},
-        {HotkeyRegistry::rewriteSelection, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space)},
+        {HotkeyRegistry::toggleListen, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Space),
+         "Start or stop listening"},
+        {HotkeyRegistry::showPanel, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P),
+         "Show or hide the transcript panel"},
+        {HotkeyRegistry::pasteDictate, QKeyCombination(Qt::AltModifier, Qt::Key_Space), "Dictate at the cursor (hold)"},
+        {HotkeyRegistry::rewriteSelection, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space),
+         "Rewrite the selected text by voice (hold)"},
     }};
     return table;
 }
@@ -130,6 +134,10 @@ void HotkeyRegistry::onKeyUp(const QString& name, std::function<void()> handler)
 void HotkeyRegistry::start() {
     if (started_) return;
     started_ = true;
+    QList<platform::HotkeyGrabber::Name> byId;
+    for (const auto& definition : definitions())
+        byId.append({QString::fromLatin1(definition.name), QString::fromUtf8(definition.description)});
+    grabber_.setNames(byId);
     QPointer<HotkeyRegistry> self(this);
     grabber_.setHandlers({
         [self](int id) { if (self) self->keyEvent(id, true); },

@@ -72,10 +72,18 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys) {
     co_await std::move(settling);
     if (!self || job != pasteJob_) co_return;
     // The keystrokes may wait for a held modifier to be let go: off the main thread.
-    QFuture<void> pressing = QtConcurrent::run(&blockingPool(), [input, keys] { input->pressPaste(keys); });
-    co_await pressing;
-    qCDebug(appLog) << "injection: paste keys sent";
+    QFuture<Result<void>> pressing = QtConcurrent::run(&blockingPool(), [input, keys] { return input->paste(keys); });
+    const Result<void> pressed = co_await pressing;
     if (!self || job != pasteJob_) co_return;
+    if (!pressed) {
+        // Nothing was pasted: the words stay on the clipboard for the user to paste.
+        qCWarning(appLog).noquote() << "injection: the paste keys did not go out, the words stay on the clipboard:"
+                                    << pressed.error().message;
+        pendingRestore_.reset();
+        emit finished();
+        co_return;
+    }
+    qCDebug(appLog) << "injection: paste keys sent";
 
     auto reading = Clock::shared().sleep(beforeRestore);
     co_await std::move(reading);

@@ -35,11 +35,19 @@ QString bindingsNotice(Family family) {
                               "bindsym --no-repeat Mod1+space exec susso press pasteDictate and "
                               "bindsym --release Mod1+space exec susso release pasteDictate.");
     case Family::kde:
+        return QStringLiteral("Plasma's custom shortcuts fire on press only: in System Settings ▸ Shortcuts, add a "
+                              "command that runs \"susso toggle pasteDictate\" (press once to start, again to finish).");
     case Family::other:
         break;
     }
     return QStringLiteral("Your desktop keeps global hotkeys to itself: bind a key to \"susso press pasteDictate\" "
                           "and its release to \"susso release pasteDictate\" (or one key to \"susso toggle pasteDictate\").");
+}
+
+// Said before the desktop's dialog first appears, so that the user knows what it asks.
+QString permissionNotice() {
+    return QStringLiteral("Your desktop asks once per session whether Susso may press keys: allow it at the first paste, "
+                          "and Susso presses Ctrl+V for you; otherwise the words wait on the clipboard.");
 }
 
 }  // namespace
@@ -76,7 +84,8 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
         routes.hotkeys = Hotkeys::shortcutsPortal;
     else
         routes.hotkeys = Hotkeys::desktopBindings;
-    routes.bindingsOnPressOnly = routes.hotkeys == Hotkeys::desktopBindings && family == Family::gnome;
+    routes.bindingsOnPressOnly =
+        routes.hotkeys == Hotkeys::desktopBindings && (family == Family::gnome || family == Family::kde);
 
     if (dataControl && wlClipboard) {
         routes.clipboard = Clipboard::dataControl;
@@ -113,6 +122,7 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
             routes.notices << QStringLiteral("Your desktop gives Susso no way to reach the clipboard, so words can't be "
                                              "pasted at the cursor.");
     }
+    if (routes.paste == Paste::remoteDesktopPortal) routes.notices << permissionNotice();
     if (routes.typing == Typing::none && keyboard && !wtype)
         routes.notices << QStringLiteral("Install wtype so Susso can type and paste at the cursor.");
     else if (routes.paste == Paste::none && routes.clipboard != Clipboard::none)
@@ -152,7 +162,9 @@ QString DesktopRoutes::summary() const {
                         : QStringLiteral("On this desktop Susso types through %1").arg(QLatin1String(typingNames[int(typing)]));
     if (hotkeys != Hotkeys::none)
         words += QStringLiteral(", and its hotkeys come from %1").arg(QLatin1String(hotkeyNames[int(hotkeys)]));
-    return words + u'.';
+    words += u'.';
+    if (paste == Paste::remoteDesktopPortal) words += u' ' + permissionNotice();
+    return words;
 }
 
 }  // namespace platform

@@ -25,8 +25,8 @@ struct DesktopFacts {
     // The Version property of mutter's remote desktop interface (org.gnome.Mutter.RemoteDesktop);
     // 0 where mutter offers none.
     int mutterRemoteDesktopVersion = 0;
-    // Whether this build speaks the portal's global shortcuts and remote desktop; while it does
-    // not, they are never chosen.
+    // Whether the portal's global shortcuts and remote desktop may be used; without it they
+    // are never chosen.
     bool portalRoutes = false;
 
     bool operator==(const DesktopFacts&) const = default;
@@ -47,7 +47,7 @@ struct DesktopRoutes {
     Paste paste = Paste::none;
     Typing typing = Typing::none;
     // The desktop's key bindings run their command when the key goes down and never when it
-    // comes up (GNOME's custom shortcuts): a hold there is bound to `susso toggle NAME`.
+    // comes up (GNOME's and Plasma's custom shortcuts): a hold there is bound to `susso toggle NAME`.
     bool bindingsOnPressOnly = false;
     // The version of mutter's remote desktop interface whose calls this build speaks.
     static constexpr int mutterRemoteDesktopVersion = 1;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QKeyCombination>
+#include <QList>
+#include <QString>
 #include <functional>
 
 namespace platform {
@@ -29,7 +31,15 @@ public:
         std::function<void(int id, Outcome why)> lost;
     };
 
+    // A hotkey as the desktop may show it in its own shortcut settings.
+    struct Name {
+        QString name;         // "pasteDictate"
+        QString description;  // "Dictate at the cursor"
+    };
+
     virtual ~HotkeyGrabber() = default;
+    // The hotkeys by id, given before the first grab; for desktops that bind shortcuts by name.
+    virtual void setNames(const QList<Name>& byId) { (void)byId; }
     virtual void setHandlers(Handlers handlers) = 0;
     // Grabs `keys` under `id`, replacing what `id` held. On any outcome but `grabbed`, `id`
     // holds nothing and the other grabs are untouched.

@@ -23,6 +23,12 @@ public:
 
     virtual ~SyntheticInput() = default;
     virtual void pressPaste(Chord keys = Chord::control) = 0;
+    // Presses the paste keys and says whether they went out: a desktop that asks the user first
+    // may have been refused, and then nothing was pasted.
+    virtual Result<void> paste(Chord keys = Chord::control) {
+        pressPaste(keys);
+        return {};
+    }
     virtual void pressCopy(Chord keys = Chord::control) = 0;
     // Types `text` as it stands: every character, whatever the keyboard layout; a character made
     // of several code units (an emoji) is typed as one. Fails, with the reason, when not all of

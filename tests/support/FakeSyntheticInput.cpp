@@ -14,6 +14,12 @@ void FakeSyntheticInput::pressPaste(Chord keys) {
     if (onPaste) onPaste();
 }
 
+Result<void> FakeSyntheticInput::paste(Chord keys) {
+    if (pasteError) return std::unexpected(*pasteError);
+    pressPaste(keys);
+    return {};
+}
+
 void FakeSyntheticInput::pressCopy(Chord keys) {
     ++copies;
     events << (keys == Chord::controlShift ? QStringLiteral("Ctrl+Shift+C") : QStringLiteral("Ctrl+C"));

@@ -14,6 +14,7 @@ public:
     static FakeSyntheticInput& install();
 
     void pressPaste(Chord keys = Chord::control) override;
+    Result<void> paste(Chord keys = Chord::control) override;
     void pressCopy(Chord keys = Chord::control) override;
     Result<void> typeText(const QString& text) override;
     QString focusedWindowClass() override { return focusedClass; }
@@ -29,6 +30,8 @@ public:
     std::function<void()> onCopy;
     // When set, typing fails with it (after recording the text, as a part may have gone out).
     std::optional<Error> typingError;
+    // When set, the paste keys are refused with it (nothing pressed).
+    std::optional<Error> pasteError;
     // The focused window's class, as focusedWindowClass() answers it.
     QString focusedClass;
     // False for a desktop that gives keystrokes but no clipboard.

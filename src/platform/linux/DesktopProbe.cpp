@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopProbe.h"
 
 #include "platform/linux/MutterSession.h"
+#include "platform/linux/PortalRequests.h"
 #include "platform/linux/WaylandGlobals.h"
 #include "platform/linux/XTestTrust.h"
 
@@ -30,6 +31,8 @@ platform::DesktopFacts probeDesktop() {
         }
         if (facts.busNames.contains(MutterSession::service))
             facts.mutterRemoteDesktopVersion = MutterSession::versionOn(QDBusConnection::sessionBus());
+        facts.portalInterfaces = portalInterfacesOn(QDBusConnection::sessionBus());
+        facts.portalRoutes = true;
     }
     return facts;
 }

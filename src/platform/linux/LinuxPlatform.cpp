@@ -20,6 +20,9 @@
 #include "platform/linux/MutterClipboard.h"
 #include "platform/linux/MutterInput.h"
 #include "platform/linux/MutterSession.h"
+#include "platform/linux/PortalHotkeys.h"
+#include "platform/linux/PortalInput.h"
+#include "platform/linux/PortalRemoteDesktop.h"
 #include "platform/linux/SwayWindowRules.h"
 
 
@@ -57,10 +60,15 @@ void installDesktopRoutes() {
         platform::install<platform::SyntheticInput>(std::make_shared<WtypeInput>(routes.paste == Routes::Paste::virtualKeyboard));
     else if (routes.paste == Routes::Paste::mutterRemoteDesktop && mutter)
         platform::install<platform::SyntheticInput>(std::make_shared<MutterInput>(mutter));
+    else if (routes.paste == Routes::Paste::remoteDesktopPortal)
+        // KDE: the session (and its permission dialog) starts at the first paste.
+        platform::install<platform::SyntheticInput>(std::make_shared<PortalInput>(std::make_shared<PortalRemoteDesktop>()));
     else
         platform::install<platform::SyntheticInput>(std::make_shared<XTestSyntheticInput>());
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)
         platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
+    else if (routes.hotkeys == Routes::Hotkeys::shortcutsPortal)
+        platform::install<platform::HotkeyGrabber>(std::make_shared<PortalHotkeys>());
     else
         platform::install<platform::HotkeyGrabber>(std::make_shared<DesktopBindingHotkeys>(routes.bindingsOnPressOnly));
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)

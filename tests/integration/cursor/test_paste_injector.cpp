@@ -197,6 +197,33 @@ private slots:
         Clock::install(nullptr);
     }
 
+    // A desktop that asks the user before Susso may press keys was refused: nothing was pasted,
+    // so the words stay on the clipboard instead of the user's earlier contents coming back.
+    void aRefusedPasteLeavesTheWordsOnTheClipboard() {
+        auto clock = std::make_shared<VirtualClock>();
+        Clock::install(clock);
+        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        input.typeRoute = false;
+        input.pasteError = Error::make("test", 1, "Susso wasn't allowed to press keys.");
+        clipboard.contents = richClipboard;
+        PasteInjector injector({[] { return true; }, [] {}});
+        int finished = 0;
+        connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
+        QVERIFY(injector.inject(QStringLiteral("the dictated words")));
+        clock->run(1000ms);
+        QCOMPARE(input.pastes, 0);
+        QCOMPARE(clipboard.string(), std::optional<QString>("the dictated words"));
+        QCOMPARE(finished, 1);
+        // The next paste borrows the clipboard afresh and gives back what it then held.
+        input.pasteError.reset();
+        QVERIFY(injector.inject(QStringLiteral("more")));
+        clock->run(1000ms);
+        QCOMPARE(input.events, QStringList{"Ctrl+V"});
+        QCOMPARE(clipboard.string(), std::optional<QString>("the dictated words"));
+        Clock::install(nullptr);
+    }
+
     // The waits are part of the behaviour: Ctrl+V 35 ms after the clipboard is written, the
     // user's clipboard back 250 ms after Ctrl+V, and not a moment before.
     void waitsBeforePastingAndBeforeRestoring() {

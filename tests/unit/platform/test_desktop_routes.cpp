@@ -96,11 +96,21 @@ private slots:
             << wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, kdePortal, true)
             << routes(Hotkeys::shortcutsPortal, Clipboard::dataControl, Primary::dataControl, Paste::remoteDesktopPortal,
                       Typing::none)
-            << QStringList{};
-        QTest::newRow("KDE without them (this build)")
+            << QStringList{"asks once per session whether Susso may press keys"};
+        QTest::newRow("KDE whose portal has no global shortcuts")
+            << wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"},
+                       {"org.freedesktop.portal.RemoteDesktop"}, true)
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::remoteDesktopPortal,
+                      Typing::none, true)
+            << QStringList{"susso toggle pasteDictate", "asks once per session"};
+        QTest::newRow("KDE without a portal")
+            << wayland("KDE", kwinGlobals, allPrograms, {}, {}, true)
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::none, Typing::none, true)
+            << QStringList{"susso toggle pasteDictate", "no way to press keys"};
+        QTest::newRow("KDE with the portal routes turned off")
             << wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, kdePortal, false)
-            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::none, Typing::none)
-            << QStringList{"susso release pasteDictate", "no way to press keys"};
+            << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::none, Typing::none, true)
+            << QStringList{"susso toggle pasteDictate", "no way to press keys"};
 
         const QSet<QString> gnomeNames{"org.gnome.Mutter.RemoteDesktop", "org.freedesktop.portal.Desktop"};
         for (const auto& [name, version, portalRoutes] :
@@ -148,6 +158,17 @@ private slots:
             QVERIFY2(said.contains(full.cannotInsert()), qPrintable(full.cannotInsert()));
         else
             QVERIFY(full.cannotInsert().isEmpty());
+    }
+
+    // The desktop's permission dialog appears at the first paste: the user has read why before.
+    void thePortalPasteIsExplainedBeforeItsDialog() {
+        const QSet<QString> portal{"org.freedesktop.portal.GlobalShortcuts", "org.freedesktop.portal.RemoteDesktop"};
+        const QString summary =
+            DesktopRoutes::choose(wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, portal, true))
+                .summary();
+        QVERIFY2(summary.contains("remote desktop portal") && summary.contains("shortcuts portal"), qPrintable(summary));
+        QVERIFY2(summary.contains("asks once per session whether Susso may press keys"), qPrintable(summary));
+        QVERIFY(!DesktopRoutes::choose(wayland("sway", wlrootsGlobals)).summary().contains("asks once"));
     }
 };
 
