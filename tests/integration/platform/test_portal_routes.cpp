@@ -202,7 +202,7 @@ private slots:
         }
         QTRY_COMPARE(registry.errorMap().size(), 4);
         const QString error = registry.errorFor("pasteDictate");
-        QVERIFY2(error.contains("susso press pasteDictate"), qPrintable(error));
+        QVERIFY2(error.contains("susso toggle pasteDictate"), qPrintable(error));
     }
 
     void aPortalThatIsNotThereLeavesTheRoutesUnchosen() {
