@@ -117,6 +117,7 @@ int runApplication(int argc, char** argv) {
     flows.transcriber = &Transcriber::shared();
     flows.insertText = [&injector](const QString& text) { return injector.inject(text); };
     AppDelegate delegate(flows);
+    QObject::connect(&injector, &PasteInjector::pasteRefused, &delegate, &AppDelegate::showHoldError);
     TrayIcon trayIcon(delegate);
     // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
     HotkeyRegistry& hotkeys = HotkeyRegistry::shared();

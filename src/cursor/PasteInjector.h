@@ -46,6 +46,9 @@ signals:
     // One injection ended: typed, or pasted and the clipboard dealt with. A paste that a newer
     // one took over ends without this.
     void finished();
+    // The desktop did not let the paste keys go out: the words wait on the clipboard, and this
+    // sentence says so and why.
+    void pasteRefused(const QString& message);
 
 private:
     QCoro::Task<void> paste(QString text, platform::SyntheticInput::Chord keys);

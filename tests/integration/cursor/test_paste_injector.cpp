@@ -210,17 +210,22 @@ private slots:
         PasteInjector injector({[] { return true; }, [] {}});
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
+        QStringList told;
+        connect(&injector, &PasteInjector::pasteRefused, this, [&](const QString& message) { told << message; });
         QVERIFY(injector.inject(QStringLiteral("the dictated words")));
         clock->run(1000ms);
         QCOMPARE(input.pastes, 0);
         QCOMPARE(clipboard.string(), std::optional<QString>("the dictated words"));
         QCOMPARE(finished, 1);
+        // The user is told where the words are.
+        QCOMPARE(told, QStringList{"Susso wasn't allowed to press keys. Your words are on the clipboard: paste them with Ctrl+V."});
         // The next paste borrows the clipboard afresh and gives back what it then held.
         input.pasteError.reset();
         QVERIFY(injector.inject(QStringLiteral("more")));
         clock->run(1000ms);
         QCOMPARE(input.events, QStringList{"Ctrl+V"});
         QCOMPARE(clipboard.string(), std::optional<QString>("the dictated words"));
+        QCOMPARE(told.size(), 1);
         Clock::install(nullptr);
     }
 
