@@ -81,6 +81,9 @@ private slots:
 #endif
         wm = std::make_unique<WindowManager>();
         QVERIFY2(WindowManager::running(), "no window manager");
+        // The idle moods follow the time of day, and some have few blue-white dots or warm ones:
+        // the bot holds one mood with many, so the picture's check does not hang on the hour.
+        qputenv("SUSSO_BOT_MOOD", "owl");
     }
     void cleanupTestCase() { wm.reset(); }
 
