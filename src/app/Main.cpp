@@ -90,8 +90,10 @@ int runApplication(int argc, char** argv) {
 
     SingleInstance instance(SussoStorage::recordingsDirectory());
     if (!instance.claim()) {
-        if (!instance.notifyRunning())
+        if (!instance.notifyRunning()) {
             QTextStream(stderr) << "Susso is already running but didn't answer; it may be starting or stuck.\n";
+            return 1;
+        }
         return 0;
     }
 
