@@ -65,8 +65,15 @@ Result<void> WavFileWriter::open(const QString& path, int sampleRate) {
     put32(header + 40, 0);  // filled in by finish()
     if (!writeAll(fd, header, headerSize)) {
         const int error = errno;
+        // A full disk (or a file size limit): what was made holds no recording, so it goes,
+        // unless something else has taken its name meanwhile.
+        struct stat made {}, named {};
+        if (::fstat(fd, &made) == 0 && ::lstat(native.constData(), &named) == 0 && made.st_dev == named.st_dev &&
+            made.st_ino == named.st_ino)
+            ::unlink(native.constData());
         ::close(fd);
-        return failure(QStringLiteral("Susso"), error, QStringLiteral("The recording file could not be written."));
+        return failure(QStringLiteral("Susso"), error,
+                       QStringLiteral("The recording file could not be written: %1.").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     fd_ = fd;
     frames_ = 0;

@@ -16,7 +16,8 @@ public:
     WavFileWriter& operator=(const WavFileWriter&) = delete;
     ~WavFileWriter();
 
-    // Creates (or replaces) the file at `path` with mode 0600 and writes a header.
+    // Creates (or replaces) the file at `path` with mode 0600 and writes a header. When the
+    // header cannot be written (a full disk), the file is removed again.
     Result<void> open(const QString& path, int sampleRate);
     bool isOpen() const { return fd_ >= 0; }
     // False when the samples could not all be written (a full disk); the file then still ends

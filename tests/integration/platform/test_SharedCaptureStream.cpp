@@ -231,6 +231,36 @@ private slots:
         QCOMPARE(wav.samples.size(), std::size_t(1600));
         QCOMPARE(wav.fileSize, 44 + 3200);
     }
+
+    void aRecorderThatCannotWriteItsHeaderLeavesNoFile_data() {
+        QTest::addColumn<int>("room");
+        QTest::newRow("no room at all") << 0;
+        QTest::newRow("room for part of the header") << 20;
+    }
+    void aRecorderThatCannotWriteItsHeaderLeavesNoFile() {
+        QFETCH(int, room);
+        const QString path = dir.filePath("nospace.wav");
+        struct rlimit was {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = was;
+        small.rlim_cur = rlim_t(room);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        auto made = platform::get<AudioCapture>().makeRecorder(path);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QVERIFY(!made);
+        QVERIFY2(made.error().message.startsWith("The recording file could not be written"), qPrintable(made.error().message));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!mic->isRunning());
+        // With room again, the same name records.
+        auto take = recorder("nospace.wav");
+        QVERIFY(take->record());
+        mic->feedTone(0.1);
+        take->stop();
+        QCOMPARE(WavSamples::read(path).samples.size(), std::size_t(1600));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSharedCaptureStream)
