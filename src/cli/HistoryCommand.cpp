@@ -1,5 +1,6 @@
 #include "cli/HistoryCommand.h"
 
+#include "core/RegularFile.h"
 #include "history/HistoryEntry.h"
 #include "history/HistoryStore.h"
 #include "services/SussoStorage.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
+#include <QSet>
 
 namespace {
 
@@ -43,32 +45,47 @@ int runHistoryCommand(const QStringList& args) {
         }
     }
 
-    // Read-only: the command never creates, repairs or backs up the file.
-    const QString path = QDir(SussoStorage::appDirectory()).filePath(HistoryStore::fileName);
+    // Read-only: the command never creates, repairs or backs up the file, and reads only an
+    // ordinary file (a FIFO in its place must not make it wait).
+    const QDir folder(SussoStorage::appDirectory());
     QList<HistoryEntry> entries;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            QTextStream(stderr) << "Couldn't read the history file “" << path << "”: " << file.errorString() << '\n';
-            return 1;
+    QSet<QUuid> pendingIds;
+    int status = 0;
+    for (const QString& name : {HistoryStore::pendingFileName, HistoryStore::fileName}) {
+        const QString path = folder.filePath(name);
+        const Result<std::optional<QByteArray>> file = RegularFile::read(path);
+        if (!file) {
+            QTextStream(stderr) << "Couldn't read the history: " << file.error().message << '\n';
+            status = 1;
+            continue;
         }
-        auto decoded = HistoryJson::decode(file.readAll());
+        if (!*file) continue;
+        auto decoded = HistoryJson::decodeSalvaging(**file);
         if (!decoded) {
             QTextStream(stderr) << decoded.error().message << " (" << path << ")\n";
             return 1;
         }
-        entries = std::move(*decoded);
+        if (decoded->unreadable > 0)
+            QTextStream(stderr) << decoded->unreadable << " of the entries in " << path
+                                << " could not be read and are left out; the first: " << decoded->firstProblem << ".\n";
+        // Transcripts saved while history.json could not be read are newer than all of it.
+        const bool pending = name == HistoryStore::pendingFileName;
+        for (HistoryEntry& entry : decoded->entries) {
+            if (pending) pendingIds.insert(entry.id);
+            else if (pendingIds.contains(entry.id)) continue;
+            entries.append(std::move(entry));
+        }
     }
     if (last && entries.size() > *last) entries.resize(*last);
 
     QTextStream out(stdout);
     if (json) {
         out << HistoryJson::encode(entries) << '\n';
-        return 0;
+        return status;
     }
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i) out << '\n';
         out << entries[i].text << '\n';
     }
-    return 0;
+    return status;
 }

@@ -70,59 +70,79 @@ QByteArray encode(const QList<HistoryEntry>& entries) {
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-Result<QList<HistoryEntry>> decode(const QByteArray& json) {
+namespace {
+
+// One entry of the list, or the reason it is not one (a phrase: "entry 3 has no text").
+Result<HistoryEntry> decodeEntry(const QJsonValue& value, qsizetype index) {
+    const QString where = QStringLiteral("entry %1").arg(index + 1);
+    auto bad = [&where](const char* what) { return std::unexpected(Error{QStringLiteral("Susso.History"), 2, where + QLatin1String(what)}); };
+    if (!value.isObject()) return bad(" is not an object");
+    const QJsonObject object = value.toObject();
+    HistoryEntry entry;
+
+    const QJsonValue id = object.value(QStringLiteral("id"));
+    if (!id.isString() || !isUuidText(id.toString())) return bad(" has no valid id");
+    entry.id = QUuid::fromString(id.toString());
+
+    const QJsonValue created = object.value(QStringLiteral("createdAt"));
+    entry.createdAt = QDateTime::fromString(created.toString(), Qt::ISODate);
+    if (!created.isString() || !entry.createdAt.isValid()) return bad(" has no valid date");
+    entry.createdAt = entry.createdAt.toUTC();
+
+    const QJsonValue text = object.value(QStringLiteral("text"));
+    if (!text.isString()) return bad(" has no text");
+    entry.text = text.toString();
+
+    if (const QJsonValue duration = object.value(QStringLiteral("durationSeconds")); !duration.isUndefined()) {
+        if (!duration.isDouble()) return bad(" has a bad duration");
+        entry.durationSeconds = duration.toDouble();
+    }
+    if (const QJsonValue chunks = object.value(QStringLiteral("chunkCount")); !chunks.isUndefined()) {
+        const double value = chunks.toDouble(std::nan(""));
+        if (!chunks.isDouble() || value != std::floor(value) || std::abs(value) > 2147483647.0)
+            return bad(" has a bad chunk count");
+        entry.chunkCount = int(value);
+    }
+    if (const QJsonValue source = object.value(QStringLiteral("source")); !source.isUndefined()) {
+        const auto known = HistorySource::fromRawValue(source.toString());
+        if (!source.isString() || !known) return bad(" has an unknown source");
+        entry.source = *known;
+    }
+    if (const QJsonValue engine = object.value(QStringLiteral("engine")); !engine.isUndefined() && !engine.isNull()) {
+        if (!engine.isString()) return bad(" has a bad engine");
+        entry.engine = engine.toString();
+    }
+    return entry;
+}
+
+}  // namespace
+
+Result<Salvage> decodeSalvaging(const QByteArray& json) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) return std::unexpected(undecodable(parseError.errorString()));
     if (!document.isArray()) return std::unexpected(undecodable(QStringLiteral("it is not a list")));
 
-    QList<HistoryEntry> entries;
+    Salvage salvage;
     const QJsonArray array = document.array();
-    entries.reserve(array.size());
+    salvage.entries.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const QString where = QStringLiteral("entry %1").arg(i + 1);
-        if (!array[i].isObject()) return std::unexpected(undecodable(where + QStringLiteral(" is not an object")));
-        const QJsonObject object = array[i].toObject();
-        HistoryEntry entry;
-
-        const QJsonValue id = object.value(QStringLiteral("id"));
-        if (!id.isString() || !isUuidText(id.toString()))
-            return std::unexpected(undecodable(where + QStringLiteral(" has no valid id")));
-        entry.id = QUuid::fromString(id.toString());
-
-        const QJsonValue created = object.value(QStringLiteral("createdAt"));
-        entry.createdAt = QDateTime::fromString(created.toString(), Qt::ISODate);
-        if (!created.isString() || !entry.createdAt.isValid())
-            return std::unexpected(undecodable(where + QStringLiteral(" has no valid date")));
-        entry.createdAt = entry.createdAt.toUTC();
-
-        const QJsonValue text = object.value(QStringLiteral("text"));
-        if (!text.isString()) return std::unexpected(undecodable(where + QStringLiteral(" has no text")));
-        entry.text = text.toString();
-
-        if (const QJsonValue duration = object.value(QStringLiteral("durationSeconds")); !duration.isUndefined()) {
-            if (!duration.isDouble()) return std::unexpected(undecodable(where + QStringLiteral(" has a bad duration")));
-            entry.durationSeconds = duration.toDouble();
+        Result<HistoryEntry> entry = decodeEntry(array[i], i);
+        if (entry) {
+            salvage.entries.append(std::move(*entry));
+        } else {
+            if (salvage.unreadable == 0) salvage.firstProblem = entry.error().message;
+            ++salvage.unreadable;
         }
-        if (const QJsonValue chunks = object.value(QStringLiteral("chunkCount")); !chunks.isUndefined()) {
-            const double value = chunks.toDouble(std::nan(""));
-            if (!chunks.isDouble() || value != std::floor(value) || std::abs(value) > 2147483647.0)
-                return std::unexpected(undecodable(where + QStringLiteral(" has a bad chunk count")));
-            entry.chunkCount = int(value);
-        }
-        if (const QJsonValue source = object.value(QStringLiteral("source")); !source.isUndefined()) {
-            const auto known = HistorySource::fromRawValue(source.toString());
-            if (!source.isString() || !known)
-                return std::unexpected(undecodable(where + QStringLiteral(" has an unknown source")));
-            entry.source = *known;
-        }
-        if (const QJsonValue engine = object.value(QStringLiteral("engine")); !engine.isUndefined() && !engine.isNull()) {
-            if (!engine.isString()) return std::unexpected(undecodable(where + QStringLiteral(" has a bad engine")));
-            entry.engine = engine.toString();
-        }
-        entries.append(std::move(entry));
     }
-    return entries;
+    return salvage;
+}
+
+Result<QList<HistoryEntry>> decode(const QByteArray& json) {
+    Result<Salvage> salvage = decodeSalvaging(json);
+    if (!salvage) return std::unexpected(salvage.error());
+    if (salvage->unreadable > 0) return std::unexpected(undecodable(salvage->firstProblem));
+    return std::move(salvage->entries);
 }
 
 }  // namespace HistoryJson

@@ -37,6 +37,16 @@ std::optional<HistoryEntry::Source> fromRawValue(const QString& raw);
 namespace HistoryJson {
 QJsonObject encode(const HistoryEntry& entry);
 QByteArray encode(const QList<HistoryEntry>& entries);
-// Every entry of the file, or the reason the file can't be read as a history.
+// Every entry of the file, or the reason the file can't be read as a history: one entry that is
+// not what the file must hold makes the whole file unreadable.
 Result<QList<HistoryEntry>> decode(const QByteArray& json);
+
+// What can be saved from a file whose entries are not all readable.
+struct Salvage {
+    QList<HistoryEntry> entries;  // the readable ones, in file order
+    int unreadable = 0;           // entries left out
+    QString firstProblem;         // why the first one was left out ("entry 3 has no text")
+};
+// The readable entries of a list; fails only when the file is not a JSON list at all.
+Result<Salvage> decodeSalvaging(const QByteArray& json);
 }  // namespace HistoryJson

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +136,133 @@ private slots:
         }
         QCOMPARE(backups(dir.path()).size(), 3);
         QVERIFY(!CorruptBackups::backupCorruptStoreFile(dir.filePath("absent.json")));
+    }
+
+    // Something under the name that can't be opened, or must not be (it would block or is not
+    // a file): it is never read, never written over, new entries go to the pending file beside
+    // it, the user is told once, and a start that can read history.json again merges them in.
+    void aFileThatCannotBeOpenedIsNeverWrittenOver_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link that loops") << "loop";
+    }
+    void aFileThatCannotBeOpenedIsNeverWrittenOver() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("history.json");
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == "fifo") QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        if (kind == "folder") QVERIFY(QDir().mkdir(path));
+        if (kind == "loop") QVERIFY(QFile::link(path, path));
+        struct stat before {};
+        QCOMPARE(::lstat(native.constData(), &before), 0);
+
+        QString saved;
+        {
+            HistoryStore store(dir.path());  // a FIFO would block here if it were opened for reading
+            QVERIFY(store.entries().isEmpty());
+            const QStringList problems = store.takeProblems();
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems.first().contains("history.pending.json"), qPrintable(problems.first()));
+            QVERIFY(store.takeProblems().isEmpty());
+            store.add(entry("kept beside it"));
+            store.flushSync();
+            saved = store.savePath();
+        }
+        QCOMPARE(saved, dir.filePath("history.pending.json"));
+        struct stat after {};
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        {
+            // Still not readable: the pending entries are the history, and new ones join them.
+            HistoryStore store(dir.path());
+            QCOMPARE(store.entries().size(), 1);
+            store.add(entry("second"));
+            store.flushSync();
+            QCOMPARE(onDisk(dir.filePath("history.pending.json"))->size(), 2);
+        }
+
+        // Put right by the user: the next start merges the pending entries in front of the old ones.
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        const HistoryEntry old = entry("from before");
+        QVERIFY(writeFile(path, HistoryJson::encode(QList<HistoryEntry>{old})));
+        HistoryStore store(dir.path());
+        QCOMPARE(store.entries().size(), 3);
+        QCOMPARE(store.entries()[0].text, QStringLiteral("second"));
+        QCOMPARE(store.entries()[2], old);
+        QVERIFY(store.takeProblems().isEmpty());
+        store.flushSync();
+        QCOMPARE(onDisk(path)->size(), 3);
+        QVERIFY(!QFile::exists(dir.filePath("history.pending.json")));
+    }
+
+    // A save that fails stays pending: it is retried on a timer and at the next change, the user
+    // is told once per trouble, and the flush at exit still writes it once the disk is back.
+    void aFailedSaveIsKeptAndRetried() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("data");
+        const QString away = dir.filePath("away");
+        HistoryStore store(folder, nullptr, 200);
+        QSignalSpy problems(&store, &HistoryStore::problemFound);
+        QSignalSpy writes(&store.saver(), &DebouncedFileWriter::written);
+        // The folder gone (as good as full): every write fails.
+        QVERIFY(QDir().rename(folder, away));
+        store.add(entry("one"));
+        QVERIFY(writes.wait(3000));
+        QCOMPARE(writes.last().first().toBool(), false);
+        QVERIFY(store.saver().hasPending());
+        QVERIFY(writes.wait(3000));  // tried again by itself
+        QCOMPARE(writes.last().first().toBool(), false);
+        store.add(entry("two"));
+        QVERIFY(writes.wait(3000));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.first().first().toString().startsWith("Susso can't save your history: "),
+                 qPrintable(problems.first().first().toString()));
+
+        // Space back: the flush at exit writes both.
+        QVERIFY(QDir().rename(away, folder));
+        store.flushSync();
+        QVERIFY(!store.saver().hasPending());
+        QCOMPARE(onDisk(store.filePath())->size(), 2);
+    }
+
+    // A file with entries that can't be read keeps the ones that can, in order, and the whole
+    // file in a copy; a file of more entries than the cap is copied before the first save trims it.
+    void readableEntriesAreSalvagedAndAnOverlongFileIsCopiedBeforeTrimming() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("history.json");
+        QJsonArray list = QJsonDocument::fromJson(HistoryJson::encode(QList<HistoryEntry>{entry("a"), entry("b")})).array();
+        list.insert(1, QJsonObject{{"id", 42}, {"text", "wrong id"}});
+        const QByteArray bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
+        QVERIFY(writeFile(path, bytes));
+        {
+            HistoryStore store(dir.path());
+            QCOMPARE(store.entries().size(), 2);
+            QCOMPARE(store.entries()[1].text, QStringLiteral("b"));
+            const QStringList problems = store.takeProblems();
+            QCOMPARE(problems.size(), 1);
+            QVERIFY2(problems.first().startsWith("One entry of your history could not be read"), qPrintable(problems.first()));
+            QCOMPARE(backups(dir.path()).size(), 1);
+            QFile copy(dir.filePath(backups(dir.path()).first()));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), bytes);
+        }
+
+        QList<HistoryEntry> many;
+        for (int i = 0; i < 1200; ++i) many << entry(QString::number(i));
+        const QByteArray full = HistoryJson::encode(many);
+        QVERIFY(writeFile(path, full));
+        HistoryStore store(dir.path());
+        QCOMPARE(store.entries().size(), 1200);
+        store.add(entry("new"));
+        store.flushSync();
+        QCOMPARE(onDisk(path)->size(), 1000);
+        const QStringList copies = QDir(dir.path()).entryList({"history.untrimmed-*.json"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(onDisk(dir.filePath(copies.first()))->size(), 1200);
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <string>
+
 namespace {
 
 // JSON written with ' for " (and ` for an escaped quote inside a string), to keep it readable here.
@@ -52,6 +54,41 @@ private slots:
             QCOMPARE(e.source, HistoryEntry::Source::listen);
             QCOMPARE(e.engine, std::nullopt);
         }
+    }
+
+    // Salvaging keeps the readable entries in order and counts the rest; only a file that is not
+    // a JSON list at all gives nothing.
+    void salvagesTheReadableEntries_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<int>("unreadable");
+        const char* good1 = "{'id':'6F9619FF-8B86-D011-B42D-00CF4FC964FF','createdAt':'2026-12-01T09:00:00Z','text':'one'}";
+        const char* good2 = "{'id':'7F9619FF-8B86-D011-B42D-00CF4FC964FF','createdAt':'2026-12-01T09:00:00Z','text':'two'}";
+        QTest::newRow("all good") << json((std::string("[") + good1 + "," + good2 + "]").c_str()) << true
+                                  << QStringList{"one", "two"} << 0;
+        QTest::newRow("a wrong type between good ones")
+            << json((std::string("[") + good1 + ",{'id':'8F9619FF-8B86-D011-B42D-00CF4FC964FF','createdAt':'2026-12-01T09:00:00Z','text':7}," + good2 + "]").c_str())
+            << true << QStringList{"one", "two"} << 1;
+        QTest::newRow("not objects") << json((std::string("[1,'x',null,") + good2 + "]").c_str()) << true << QStringList{"two"} << 3;
+        QTest::newRow("not JSON") << QByteArray("[{") << false << QStringList{} << 0;
+        QTest::newRow("not a list") << json("{'text':'one'}") << false << QStringList{} << 0;
+    }
+    void salvagesTheReadableEntries() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, texts);
+        QFETCH(int, unreadable);
+        const auto salvage = HistoryJson::decodeSalvaging(json);
+        QCOMPARE(salvage.has_value(), ok);
+        if (!ok) return;
+        QStringList got;
+        for (const HistoryEntry& e : salvage->entries) got << e.text;
+        QCOMPARE(got, texts);
+        QCOMPARE(salvage->unreadable, unreadable);
+        QCOMPARE(salvage->firstProblem.isEmpty(), unreadable == 0);
+        // The strict reader refuses what salvaging had to leave out.
+        QCOMPARE(HistoryJson::decode(json).has_value(), unreadable == 0);
     }
 
     // Written with sorted keys, compact, the date in UTC with whole seconds, and no "engine"
