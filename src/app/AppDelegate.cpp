@@ -2,6 +2,7 @@
 
 #include "services/APIKey.h"
 #include "app/AccessibilityGate.h"
+#include "app/KeptRecordings.h"
 #include "history/HistoryStore.h"
 #include "app/HotkeyRegistry.h"
 #include "services/SussoStorage.h"
@@ -39,7 +40,8 @@ void runInBackground(std::function<void()> job) {
 
 }  // namespace
 
-AppDelegate::AppDelegate(Flows flows, QObject* parent) : QObject(parent), flows_(std::move(flows)) {
+AppDelegate::AppDelegate(Flows flows, QObject* parent)
+    : QObject(parent), flows_(std::move(flows)), keptRecordings_(std::make_unique<KeptRecordings>()) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
@@ -65,10 +67,11 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 1. An accessory: no main window, and closing a window never quits.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->setQuitOnLastWindowClosed(false);
-    // 2-4. Lock down the data folder; sweep stranded recordings and warm the key cache
-    // off the main thread.
+    // 2-4. Lock down the data folder; take stock of the recordings earlier runs kept or left
+    // unfinished (before anything records: it is a listing of a small private folder), and
+    // warm the key cache off the main thread.
     SussoStorage::secureDataDirectories();
-    runInBackground([] { SussoStorage::sweepStrandedRecordings(); });
+    keptRecordings_->takeStock();
     runInBackground([] {
         APIKey::value(APIKey::elevenLabs);
         APIKey::value(APIKey::openAI);
@@ -83,6 +86,8 @@ void AppDelegate::applicationDidFinishLaunching() {
     Updater::shared();
     // 9-11.
     createControllers();
+    watchHistoryProblems();
+    offerNextKeptRecording();
     // 12.
     restoreBotVisibility();
     // 13.
@@ -104,6 +109,38 @@ void AppDelegate::createControllers() {
     createPanel();
     createSettings();
     createHistory();
+}
+
+void AppDelegate::watchHistoryProblems() {
+    HistoryStore& history = HistoryStore::shared();
+    if (const QStringList problems = history.takeProblems(); !problems.isEmpty())
+        queueNotice(PanelNotice{problems.join(u' '), std::nullopt, {}});
+    connect(&history, &HistoryStore::problemFound, this,
+            [this](const QString& sentence) { queueNotice(PanelNotice{sentence, std::nullopt, {}}); });
+}
+
+void AppDelegate::queueNotice(const PanelNotice& notice) {
+    if (panelModel_->notice()) {
+        if (panelModel_->notice() != notice && !queuedNotices_.contains(notice)) queuedNotices_ << notice;
+        return;
+    }
+    panelModel_->setNotice(notice);
+    showPanel(false);
+}
+
+void AppDelegate::offerNextKeptRecording() {
+    if (std::optional<PanelNotice> offer = keptRecordings_->nextOffer()) queueNotice(*offer);
+}
+
+QCoro::Task<void> AppDelegate::transcribeKeptRecording(QString path) {
+    QPointer<AppDelegate> self(this);
+    panelModel_->setNotice(PanelNotice{tr("Transcribing the kept recording…"), std::nullopt, {}});
+    auto transcribing = keptRecordings_->transcribe(path);
+    const PanelNotice outcome = co_await std::move(transcribing);
+    if (!self) co_return;
+    panelModel_->setNotice(outcome);
+    showPanel(false);
+    if (!outcome.action) offerNextKeptRecording();
 }
 
 void AppDelegate::restoreBotVisibility() {
@@ -152,7 +189,7 @@ void AppDelegate::listen() {
         flows_.transcriber->toggle();
     } else {
         qCDebug(appLog) << "listen: nothing can hear yet";
-        panelModel_->setNotice(PanelNotice{nothingCanHear, PanelNotice::Action::openSettings});
+        panelModel_->setNotice(PanelNotice{nothingCanHear, PanelNotice::Action::openSettings, {}});
     }
     showPanel(true);
 }
@@ -228,7 +265,16 @@ void AppDelegate::surfaceHoldErrors() {
     auto look = [this](HoldFlow* flow, std::optional<QString>& lastShown) {
         if (!flow) return;
         const std::optional<QString> message = flow->errorMessage();
-        if (message && lastShown != message) showHoldError(*message);
+        if (message && lastShown != message) {
+            // A take no engine could hear is kept: the notice offers to send it again.
+            if (const QString kept = flow->keptRecording(); !kept.isEmpty()) {
+                panelModel_->setNotice(PanelNotice{*message + u' ' + tr("Your recording is kept."),
+                                                   PanelNotice::Action::tryAgain, kept});
+                showPanel(false);
+            } else {
+                showHoldError(*message);
+            }
+        }
         lastShown = message;
     };
     look(flows_.dictation, lastDictateError_);
@@ -241,7 +287,7 @@ void AppDelegate::showHoldError(const QString& message) {
         action = PanelNotice::Action::openAccessibility;
     else if (message.contains(QStringLiteral("Settings")))
         action = PanelNotice::Action::openSettings;
-    panelModel_->setNotice(PanelNotice{message, action});
+    panelModel_->setNotice(PanelNotice{message, action, {}});
     showPanel(false);
 }
 

@@ -10,6 +10,8 @@
 #include <optional>
 
 class FirstRunWindowController;
+class KeptRecordings;
+struct PanelNotice;
 class HoldFlow;
 class ListeningSession;
 class PanelModel;
@@ -69,6 +71,8 @@ public:
     void watchHoldErrors();
     void surfaceHoldErrors();
     void showHoldError(const QString& message);
+    // Shows a notice now, or after the one on show has been dealt with.
+    void queueNotice(const PanelNotice& notice);
 
     void showPanel(bool takeFocus);
     void togglePanel();
@@ -96,6 +100,9 @@ private:
     void openFirstRunIfNeeded();
     void createFirstRun();  // FirstRunWiring.cpp
     void watchListeningState(QObject* source);
+    void watchHistoryProblems();
+    void offerNextKeptRecording();
+    QCoro::Task<void> transcribeKeptRecording(QString path);
 
     Flows flows_;
     WindowActions windows_;
@@ -108,4 +115,6 @@ private:
     std::optional<QString> lastDictateError_;
     std::optional<QString> lastRewriteError_;
     QList<QMetaObject::Connection> holdWatch_;
+    std::unique_ptr<KeptRecordings> keptRecordings_;
+    QList<PanelNotice> queuedNotices_;
 };

@@ -3,6 +3,7 @@
 #include "app/AccessibilityGate.h"
 #include "app/AppDelegate.h"
 #include "app/HotkeyRegistry.h"
+#include "app/KeptRecordings.h"
 #include "listening/PanelModel.h"
 #include "listening/TranscriptPanelController.h"
 
@@ -34,4 +35,14 @@ void AppDelegate::createPanel() {
     TranscriptPanelController* panel = panel_.get();
     windows_.showPanel = [panel](bool takeFocus) { panel->show(takeFocus); };
     windows_.togglePanel = [panel] { panel->toggle(); };
+    connect(panel, &TranscriptPanelController::transcribeRecordingRequested, this,
+            [this](const QString& path) { transcribeKeptRecording(path); });
+    connect(panel, &TranscriptPanelController::discardRecordingRequested, this, [this](const QString& path) {
+        keptRecordings_->discard(path);
+        offerNextKeptRecording();
+    });
+    // A notice dealt with makes room for the next one waiting.
+    connect(panelModel_.get(), &PanelModel::noticeChanged, this, [this] {
+        if (!panelModel_->notice() && !queuedNotices_.isEmpty()) queueNotice(queuedNotices_.takeFirst());
+    });
 }

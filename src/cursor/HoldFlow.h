@@ -19,6 +19,9 @@ public:
     virtual bool isRecording() const = 0;
     // The message while the state is the error case; nothing otherwise.
     virtual std::optional<QString> errorMessage() const = 0;
+    // While the state is the error case: the recording kept because no engine could transcribe
+    // it (a path), for the user to try again; empty when there is none.
+    virtual QString keptRecording() const { return {}; }
 
 signals:
     // Emitted only when the state really changes.

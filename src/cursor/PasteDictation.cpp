@@ -6,6 +6,7 @@
 #include "history/HistoryStore.h"
 #include "platform/Clipboard.h"
 #include "platform/Seam.h"
+#include "services/SussoStorage.h"
 
 #include "core/Log.h"
 
@@ -67,6 +68,8 @@ void PasteDictation::begin() {
     }
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
+    // A recording kept from an earlier failure stays on disk; it is offered again at the next start.
+    keptRecording_.clear();
     startRecording(generation);
 }
 
@@ -121,16 +124,25 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     QPointer<PasteDictation> self(this);
     struct RemoveFile {
         QString path;
-        ~RemoveFile() { QFile::remove(path); }
+        ~RemoveFile() {
+            if (!path.isEmpty()) QFile::remove(path);
+        }
     } removeWhenDone{path};
+    // A take no engine could hear is kept for the user to try again, never deleted unheard.
+    auto keepAndFail = [this, &removeWhenDone](const QString& message) {
+        keptRecording_ = SussoStorage::keepFailedRecording(removeWhenDone.path);
+        removeWhenDone.path.clear();
+        fail(message);
+    };
 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
+    if (!engine) co_return keepAndFail(nothingReady);
     auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;
     qCDebug(appLog) << "dictation: engine answered";
-    if (!raw) co_return fail(raw.error().message);
+    if (!raw) co_return keepAndFail(raw.error().message);
 
     auto tidying = services_.tidy(*raw);
     const QString tidied = co_await std::move(tidying);

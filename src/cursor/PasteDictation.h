@@ -31,6 +31,7 @@ public:
     void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
     std::optional<QString> errorMessage() const override;
+    QString keptRecording() const override { return state_ == State::error ? keptRecording_ : QString(); }
 
     State state() const { return state_; }
     // The sentence while the state is the error case; empty otherwise.
@@ -54,6 +55,7 @@ private:
     HoldFlowServices services_;
     State state_ = State::idle;
     QString errorText_;
+    QString keptRecording_;
     double audioLevel_ = 0;
     std::unique_ptr<HoldTake> take_;
     QTimer levelTimer_;

@@ -5,10 +5,18 @@
 
 // A one-line message for the transcript panel, with the button it offers, if any.
 struct PanelNotice {
-    enum class Action { openAccessibility, openSettings };
+    enum class Action {
+        openAccessibility,
+        openSettings,
+        // Both send `recording` to an engine again; the notice also offers to discard it.
+        tryAgain,
+        transcribeRecording,
+    };
 
     QString text;
     std::optional<Action> action;
+    // The kept recording the action works on (a path), for tryAgain and transcribeRecording.
+    QString recording;
 
     bool operator==(const PanelNotice&) const = default;
 };

@@ -47,7 +47,7 @@ Transcriber::Services Transcriber::defaultServices() {
     services.listeningEngine = [] { return TranscriptionSettings::resolve(TranscriptionContext::listen); };
     services.language = [] { return TranscriptionSettings::language(); };
     services.clean = [](QString raw) { return TextCleaner::clean(std::move(raw)); };
-    services.saveToHistory = [](const HistoryEntry& entry) { HistoryStore::shared().add(entry); };
+    services.saveToHistory = [](const HistoryEntry& entry) { HistoryStore::shared().replace(entry); };
     services.chunkInterval = [] { return ListenModes::chunkInterval(); };
     services.chunkPath = [](int seq) { return SussoStorage::tempRecordingURL(QStringLiteral("listen-%1").arg(seq)); };
     services.listenMode = [] { return ListenModes::effective(); };
@@ -227,6 +227,13 @@ void Transcriber::resetSessionState() {
     setSessionStart({});
     setLastChunkError(std::nullopt);
     savedToHistory_ = false;
+    savedEntry_.reset();
+    finishedDuration_ = 0;
+    // Kept recordings of the session before stay on disk, offered again at the next start.
+    if (!failedChunks_.isEmpty()) {
+        failedChunks_.clear();
+        emit failedChunksChanged();
+    }
 }
 
 Result<void> Transcriber::startNewChunk() {
@@ -326,6 +333,7 @@ QCoro::Task<void> Transcriber::shipChunk(QString path, int seq, quint64 gen) {
             else
                 setState(State::error, nothingCanHear);
         }
+        keepFailedChunk(path, seq, gen);
     } else {
         const TranscriptionEngineKind kind = engine->id();
         auto transcribing = engine->transcribe(path, language);
@@ -342,6 +350,7 @@ QCoro::Task<void> Transcriber::shipChunk(QString path, int seq, quint64 gen) {
                 else
                     setState(State::error, answer.error().message);
             }
+            keepFailedChunk(path, seq, gen);
         } else {
             auto cleaning = services_.clean(*answer);
             QString text = co_await cleaning;
@@ -354,14 +363,83 @@ QCoro::Task<void> Transcriber::shipChunk(QString path, int seq, quint64 gen) {
                 rebuildTranscript();
                 setLastEngineUsed(kind);
             }
+            QFile::remove(path);
         }
     }
 
-    QFile::remove(path);
     if (gen == sessionGen_) {
         pendingShips_ = std::max(0, pendingShips_ - 1);
         finalizeSessionIfDone();
     }
+}
+
+void Transcriber::keepFailedChunk(const QString& path, int seq, quint64 gen) {
+    // Nothing heard is thrown away: the recording waits for a second try.
+    const QString kept = SussoStorage::keepFailedRecording(path);
+    if (gen != sessionGen_) return;
+    failedChunks_.insert(seq, kept);
+    emit failedChunksChanged();
+    if (state_ != State::recording)
+        setLastChunkError(QStringLiteral("The recording is kept: try again, or pick another engine in Settings ▸ Transcription first."));
+}
+
+void Transcriber::retryFailedChunks() { retryChunks(); }
+
+QCoro::Task<void> Transcriber::retryChunks() {
+    if (retrying_ || failedChunks_.isEmpty()) co_return;
+    QPointer<Transcriber> self(this);
+    const quint64 gen = sessionGen_;
+    retrying_ = true;
+    setLastChunkError(std::nullopt);
+    const QMap<int, QString> failed = failedChunks_;
+    for (auto it = failed.cbegin(); it != failed.cend(); ++it) {
+        const int seq = it.key();
+        const QString path = it.value();
+        TranscriptionEngine* engine = services_.listeningEngine();
+        if (!engine || !engine->isAvailable()) {
+            setLastChunkError(nothingCanHear);
+            break;
+        }
+        const TranscriptionEngineKind kind = engine->id();
+        auto transcribing = engine->transcribe(path, services_.language());
+        Result<QString> answer = co_await std::move(transcribing);
+        if (!self) co_return;
+        if (gen != sessionGen_) break;  // a new session: the recording stays kept on disk
+        if (!answer) {
+            setLastChunkError(QStringLiteral("Part %1 failed again: ").arg(seq + 1) + answer.error().message);
+            continue;
+        }
+        auto cleaning = services_.clean(*answer);
+        QString text = co_await std::move(cleaning);
+        if (!self) co_return;
+        if (gen != sessionGen_) break;
+        QFile::remove(path);
+        failedChunks_.remove(seq);
+        emit failedChunksChanged();
+        segments_.insert(seq, text);
+        rebuildTranscript();
+        setLastEngineUsed(kind);
+    }
+    retrying_ = false;
+    if (gen != sessionGen_ || state_ == State::recording || state_ == State::transcribing) co_return;
+    // The session is over: what it heard now includes the parts heard on this try.
+    if (failedChunks_.isEmpty() && state_ == State::error) setState(State::idle);
+    setLastTranscript(liveTranscript_);
+    saveRetriedToHistory();
+}
+
+void Transcriber::saveRetriedToHistory() {
+    const QString text = trimmed(liveTranscript_);
+    if (text.isEmpty()) return;
+    const std::optional<QString> engine =
+        lastEngineUsed_ ? std::optional(EngineKind::identifier(*lastEngineUsed_)) : std::nullopt;
+    HistoryEntry entry = savedEntry_ ? *savedEntry_
+                                     : HistoryEntry::make(text, finishedDuration_, nextSeq_, HistoryEntry::Source::listen, engine);
+    entry.text = text;
+    entry.engine = engine;
+    savedEntry_ = entry;
+    savedToHistory_ = true;
+    services_.saveToHistory(entry);
 }
 
 void Transcriber::rebuildTranscript() {
@@ -387,6 +465,8 @@ void Transcriber::finalizeSessionIfDone() {
     if (pendingShips_ != 0) return;
     if (state_ == State::idle || state_ == State::recording) return;
     if (lastTranscript_.isEmpty()) setLastTranscript(liveTranscript_);
+    if (sessionStart_.isValid())
+        finishedDuration_ = std::max<double>(0, sessionStart_.msecsTo(Clock::shared().wallNow()) / 1000.0);
     saveCurrentToHistoryIfNeeded();
     if (state_ == State::transcribing) setState(State::idle);
     setSessionStart({});
@@ -401,7 +481,8 @@ void Transcriber::saveCurrentToHistoryIfNeeded() {
     const std::optional<QString> engine =
         lastEngineUsed_ ? std::optional(EngineKind::identifier(*lastEngineUsed_)) : std::nullopt;
     qCDebug(listenLog) << "saving the session to history:" << nextSeq_ << "chunks";
-    services_.saveToHistory(HistoryEntry::make(text, duration, nextSeq_, HistoryEntry::Source::listen, engine));
+    savedEntry_ = HistoryEntry::make(text, duration, nextSeq_, HistoryEntry::Source::listen, engine);
+    services_.saveToHistory(*savedEntry_);
 }
 
 QCoro::Task<void> Transcriber::flushNow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/TranscriptionEngine.h"
+#include "history/HistoryEntry.h"
 #include "listening/LevelMeter.h"
 #include "listening/ListenMode.h"
 #include "listening/ListeningSession.h"
@@ -15,7 +16,6 @@
 namespace platform {
 class AudioRecorder;
 }
-struct HistoryEntry;
 class LiveListenSession;
 
 // The one listening session. While it records it cuts the microphone into chunks at the listen
@@ -43,6 +43,7 @@ class Transcriber : public ListeningSession {
     Q_PROPERTY(QString lastEngineUsed READ lastEngineIdentifier NOTIFY lastEngineUsedChanged)
     Q_PROPERTY(QString lastEngineName READ lastEngineName NOTIFY lastEngineUsedChanged)
     Q_PROPERTY(QDateTime sessionStart READ sessionStart NOTIFY sessionStartChanged)
+    Q_PROPERTY(int failedChunkCount READ failedChunkCount NOTIFY failedChunksChanged)
 
 public:
     enum class State { idle, recording, transcribing, error };
@@ -58,7 +59,8 @@ public:
         std::function<QString()> language;
         // The tidy pass over every chunk's text; whatever it answers is used.
         std::function<QCoro::Task<QString>(QString)> clean;
-        // Keeps a finished session.
+        // Keeps a finished session: adds the entry, or replaces the one with its id (a session
+        // whose failed parts were heard on a second try).
         std::function<void(const HistoryEntry&)> saveToHistory;
         // Seconds to the next cut, looked up before every wait.
         std::function<double()> chunkInterval;
@@ -111,6 +113,8 @@ public:
     int chunkCount() const { return nextSeq_; }
     // Chunks sent and not yet answered.
     int pendingChunks() const { return pendingShips_; }
+    // Chunks of this session no engine could transcribe; their recordings are kept.
+    int failedChunkCount() const { return int(failedChunks_.size()); }
 
     // ListeningSession
     bool isRecording() const override { return state_ == State::recording; }
@@ -122,6 +126,10 @@ public:
     QCoro::Task<void> start();
     Q_INVOKABLE void stop();
     Q_INVOKABLE void clearChunkError();
+    // Sends the kept recordings of the failed chunks to the listening engine resolved now (the
+    // one chosen in Settings, or another that is ready); what they answer takes its place in
+    // the transcript, and in the history once the session is over.
+    Q_INVOKABLE void retryFailedChunks();
 
 signals:
     void transcriptChanged();
@@ -130,6 +138,7 @@ signals:
     void currentAudioLevelChanged();
     void lastEngineUsedChanged();
     void sessionStartChanged();
+    void failedChunksChanged();
 
 private:
     void setState(State state, QString errorText = {});
@@ -147,6 +156,9 @@ private:
     void rebuildTranscript();
     void finalizeSessionIfDone();
     void saveCurrentToHistoryIfNeeded();
+    void keepFailedChunk(const QString& path, int seq, quint64 gen);
+    QCoro::Task<void> retryChunks();
+    void saveRetriedToHistory();
     QCoro::Task<void> startLive();
     void stopLive();
     QCoro::Task<void> finishLive(std::shared_ptr<LiveListenSession> session, quint64 gen);
@@ -180,5 +192,10 @@ private:
     quint64 loopId_ = 0;
     bool starting_ = false;
     bool savedToHistory_ = false;
+    // The history entry this session was saved as, so a retried part updates it.
+    std::optional<HistoryEntry> savedEntry_;
+    double finishedDuration_ = 0;
+    QMap<int, QString> failedChunks_;
+    bool retrying_ = false;
     LevelMeter level_;
 };

@@ -131,8 +131,23 @@ QString TranscriptPanelController::noticeActionTitle() const {
     switch (*notice->action) {
     case PanelNotice::Action::openAccessibility: return QStringLiteral("Open settings");
     case PanelNotice::Action::openSettings: return QStringLiteral("Settings");
+    case PanelNotice::Action::tryAgain: return QStringLiteral("Try again");
+    case PanelNotice::Action::transcribeRecording: return QStringLiteral("Transcribe");
     }
     return {};
+}
+
+bool TranscriptPanelController::noticeCanDiscard() const {
+    const auto& notice = model_->notice();
+    return notice && !notice->recording.isEmpty();
+}
+
+void TranscriptPanelController::discardNoticeRecording() {
+    const auto& notice = model_->notice();
+    if (!notice || notice->recording.isEmpty()) return;
+    const QString path = notice->recording;
+    model_->setNotice(std::nullopt);
+    emit discardRecordingRequested(path);
 }
 
 std::optional<QSize> TranscriptPanelController::savedSize() {
@@ -260,6 +275,8 @@ void TranscriptPanelController::runNoticeAction() {
     switch (*notice->action) {
     case PanelNotice::Action::openAccessibility: call(actions_.openAccessibility); break;
     case PanelNotice::Action::openSettings: call(actions_.showSettings); break;
+    case PanelNotice::Action::tryAgain:
+    case PanelNotice::Action::transcribeRecording: emit transcribeRecordingRequested(notice->recording); break;
     }
 }
 

@@ -35,6 +35,7 @@ class TranscriptPanelController : public QObject {
     Q_PROPERTY(bool canCopy READ canCopy NOTIFY presentationChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY elapsedTextChanged)
     Q_PROPERTY(QString noticeActionTitle READ noticeActionTitle NOTIFY noticeActionTitleChanged)
+    Q_PROPERTY(bool noticeCanDiscard READ noticeCanDiscard NOTIFY noticeActionTitleChanged)
     Q_PROPERTY(QString collapseShortcut READ collapseShortcut CONSTANT)
 
 public:
@@ -71,6 +72,8 @@ public:
     Q_INVOKABLE void showSettings();
     Q_INVOKABLE void runNoticeAction();
     Q_INVOKABLE void dismissNotice();
+    // Throws away the kept recording the notice offers, and the notice with it.
+    Q_INVOKABLE void discardNoticeRecording();
 
     // Moving and resizing by hand. The window manager does it where it can; otherwise the
     // view moves and resizes the window itself and says when the resize ends.
@@ -94,6 +97,7 @@ public:
     bool canCopy() const { return canCopy_; }
     QString elapsedText() const { return elapsedText_; }
     QString noticeActionTitle() const;
+    bool noticeCanDiscard() const;
     QString collapseShortcut() const { return QStringLiteral("Ctrl+M"); }
 
     // The panel's window, once it has been shown.
@@ -104,6 +108,9 @@ signals:
     void presentationChanged();
     void elapsedTextChanged();
     void noticeActionTitleChanged();
+    // The notice's "Try again" or "Transcribe": a kept recording should go to an engine.
+    void transcribeRecordingRequested(const QString& path);
+    void discardRecordingRequested(const QString& path);
 
 private slots:
     void refresh();

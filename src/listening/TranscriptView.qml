@@ -161,6 +161,12 @@ Item {
                     onClicked: controller.runNoticeAction()
                 }
                 QuietButton {
+                    objectName: "noticeDiscard"
+                    visible: controller.noticeCanDiscard
+                    text: "Discard"
+                    onClicked: controller.discardNoticeRecording()
+                }
+                QuietButton {
                     objectName: "noticeDismiss"
                     glyph: "xmark"
                     help: "Dismiss"
@@ -262,6 +268,12 @@ Item {
                     font.family: Style.family
                     font.pixelSize: Style.smallSize
                     color: Style.primary
+                }
+                QuietButton {
+                    objectName: "chunkErrorRetry"
+                    visible: root.session ? root.session.failedChunkCount > 0 : false
+                    text: "Try again"
+                    onClicked: root.session.retryFailedChunks()
                 }
                 QuietButton {
                     objectName: "chunkErrorDismiss"

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,16 +99,114 @@ void secureExistingFiles(const QString& directory) {
 }
 
 void sweepStrandedRecordings() {
-    const QDateTime cutoff = Clock::shared().wallNow().addSecs(-3600);
+    const QDateTime now = Clock::shared().wallNow();
+    const QDateTime hourAgo = now.addSecs(-3600);
+    const QDateTime weekAgo = now.addDays(-7);
     QDir dir(recordingsDirectory());
     const auto entries =
         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : entries) {
         const QString name = info.fileName();
-        if (!name.startsWith(QStringLiteral("susso-")) || info.suffix() != u"wav") continue;
+        if (info.suffix() != u"wav") continue;
         const QDateTime modified = info.lastModified();
-        if (!modified.isValid() || modified < cutoff) QFile::remove(info.filePath());
+        if (name.startsWith(QStringLiteral("susso-"))) {
+            if (!modified.isValid() || modified < hourAgo) QFile::remove(info.filePath());
+        } else if (const auto kept = keptRecording(info.filePath())) {
+            // An unfinished take's file time is when it was offered.
+            const bool expired = kept->unfinished ? (!modified.isValid() || modified < hourAgo) : kept->recordedAt < weekAgo;
+            if (expired) QFile::remove(info.filePath());
+        }
     }
+}
+
+namespace {
+
+const QString failedPrefix = QStringLiteral("failed-");
+const QString unfinishedPrefix = QStringLiteral("unfinished-");
+constexpr qint64 wavHeader = 44;
+constexpr double bytesPerSecond = 32000;  // 16 kHz, 16-bit mono
+
+// "susso-<tag>-<id>.wav" → "<tag>-<id>", or nothing.
+std::optional<QString> recordingStem(const QString& name) {
+    if (!name.startsWith(QStringLiteral("susso-")) || !name.endsWith(QStringLiteral(".wav"))) return std::nullopt;
+    return name.mid(6).chopped(4);
+}
+
+// "<tag>-<id>" → the tag; the id is a UUID, which has dashes of its own.
+QString tagOf(const QString& stem) {
+    if (stem.size() > 37 && stem[stem.size() - 37] == u'-' && !QUuid::fromString(stem.right(36)).isNull())
+        return stem.left(stem.size() - 37);
+    const qsizetype dash = stem.lastIndexOf(u'-');
+    return dash > 0 ? stem.left(dash) : stem;
+}
+
+QString renamedInPlace(const QString& path, const QString& prefix, qint64 stamp, const QString& stem) {
+    const QFileInfo info(path);
+    const QString target = info.dir().filePath(prefix + QString::number(stamp) + u'-' + stem + QStringLiteral(".wav"));
+    return QFile::rename(path, target) ? target : QString();
+}
+
+}  // namespace
+
+QString keepFailedRecording(const QString& path) {
+    const std::optional<QString> stem = recordingStem(QFileInfo(path).fileName());
+    if (!stem) return path;
+    const QString kept = renamedInPlace(path, failedPrefix, Clock::shared().wallNow().toSecsSinceEpoch(), *stem);
+    return kept.isEmpty() ? path : kept;
+}
+
+std::optional<KeptRecording> keptRecording(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (!name.endsWith(QStringLiteral(".wav"))) return std::nullopt;
+    KeptRecording kept;
+    QString rest;
+    if (name.startsWith(failedPrefix)) {
+        rest = name.mid(failedPrefix.size()).chopped(4);
+    } else if (name.startsWith(unfinishedPrefix)) {
+        rest = name.mid(unfinishedPrefix.size()).chopped(4);
+        kept.unfinished = true;
+    } else {
+        return std::nullopt;
+    }
+    const qsizetype dash = rest.indexOf(u'-');
+    bool ok = false;
+    const qint64 stamp = rest.left(dash).toLongLong(&ok);
+    if (dash <= 0 || !ok) return std::nullopt;
+    kept.path = path;
+    kept.tag = tagOf(rest.mid(dash + 1));
+    kept.recordedAt = QDateTime::fromSecsSinceEpoch(stamp);
+    kept.seconds = std::max<double>(0, double(info.size() - wavHeader) / bytesPerSecond);
+    return kept;
+}
+
+QList<KeptRecording> takeStockOfRecordings() {
+    QDir dir(recordingsDirectory());
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        const std::optional<QString> stem = recordingStem(info.fileName());
+        if (!stem) continue;
+        // No recorder runs before launch is over, so this one's run ended mid-take.
+        const QString tag = tagOf(*stem);
+        const bool worthHearing = (tag == u"dictate" || tag == u"live" || tag.startsWith(QStringLiteral("listen"))) &&
+                                  double(info.size() - wavHeader) / bytesPerSecond > 0.3;
+        if (!worthHearing) {
+            QFile::remove(info.filePath());
+            continue;
+        }
+        const QString renamed =
+            renamedInPlace(info.filePath(), unfinishedPrefix, info.lastModified().toSecsSinceEpoch(), *stem);
+        if (renamed.isEmpty()) continue;
+        // From now it counts as offered: the hourly sweep starts from here.
+        QFile file(renamed);
+        if (file.open(QIODevice::ReadWrite)) file.setFileTime(Clock::shared().wallNow(), QFileDevice::FileModificationTime);
+    }
+    sweepStrandedRecordings();
+
+    QList<KeptRecording> kept;
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+        if (auto recording = keptRecording(info.filePath())) kept << *recording;
+    std::sort(kept.begin(), kept.end(), [](const KeptRecording& a, const KeptRecording& b) { return a.recordedAt < b.recordedAt; });
+    return kept;
 }
 
 }  // namespace SussoStorage

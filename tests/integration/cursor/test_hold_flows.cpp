@@ -21,6 +21,7 @@
 #include "support/engines/MemorySecretStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -248,7 +249,13 @@ private slots:
         QVERIFY(input->events.isEmpty());
         QCOMPARE(clipboard->string(), std::optional<QString>("the user's clipboard"));
         QCOMPARE(HistoryStore::shared().entries().size(), before);
-        QVERIFY(recordings().isEmpty());
+        // The take is kept for another try, out of the way of the sweep of stray recordings.
+        const QStringList left = recordings();
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith("failed-") && left.first().contains("-dictate-"), qPrintable(left.first()));
+        QCOMPARE(QFileInfo(flow.keptRecording()).fileName(), left.first());
+        QVERIFY(QFileInfo(flow.keptRecording()).size() > 44 + 16000);  // the audio is in it
+        QFile::remove(flow.keptRecording());
     }
 
     void aTidyFailureUsesTheRawWords() {

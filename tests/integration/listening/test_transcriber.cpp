@@ -248,6 +248,55 @@ private slots:
         if (saved) QCOMPARE(this->saved[0].text, QStringLiteral("first"));
     }
 
+    // A chunk no engine could hear is kept, not deleted; a second try puts its words in their
+    // place, and into the history entry of a session that is already over.
+    void aFailedChunkIsKeptAndHeardOnASecondTry() {
+        Settings::setValue("listenMode", "5");
+        engine->reply = [](int i) {
+            if (i == 0) return ScriptedEngine::failure("No answer from the server.");
+            return Result<QString>(i == 1 ? QStringLiteral("two") : QStringLiteral("one"));
+        };
+        QVERIFY(startSession());
+        talk(6);
+        QCOMPARE(session->failedChunkCount(), 1);
+        const QStringList kept = QDir(chunks.path()).entryList({"failed-*-listen-0.wav"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        session->toggle();
+        QCOMPARE(session->state(), State::idle);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].text, QStringLiteral("two"));
+
+        session->retryFailedChunks();
+        QVERIFY(QTest::qWaitFor([&] { return session->failedChunkCount() == 0; }, 2000));
+        QCOMPARE(engine->calls[2].file, engine->calls[0].file);  // the very audio of the failed part
+        QCOMPARE(session->lastTranscript(), QStringLiteral("one two"));
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved[1].id, saved[0].id);  // the same entry, now whole
+        QCOMPARE(saved[1].text, QStringLiteral("one two"));
+        QCOMPARE(session->lastChunkErrorText(), QString());
+        QVERIFY(!QFile::exists(chunks.filePath(kept.first())));
+
+        // "When I stop": the whole take failed, the session ends in error with nothing saved;
+        // the second try (with the engine back) saves it and clears the error.
+        Settings::setValue("listenMode", "stop");
+        saved.clear();
+        engine->calls.clear();
+        engine->reply = [](int i) {
+            return i == 0 ? ScriptedEngine::failure("No answer from the server.") : Result<QString>(QStringLiteral("whole take"));
+        };
+        QVERIFY(startSession());
+        talk(3);
+        session->toggle();
+        QCOMPARE(session->state(), State::error);
+        QVERIFY(session->lastChunkErrorText().startsWith("The recording is kept"));
+        QVERIFY(saved.isEmpty());
+        session->retryFailedChunks();
+        QVERIFY(QTest::qWaitFor([&] { return session->state() == State::idle; }, 2000));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].text, QStringLiteral("whole take"));
+        QCOMPARE(saved[0].chunkCount, 1);
+    }
+
     // A stop before any chunk was cut sends the one chunk; a stop with no recording under way
     // (the recorder could not be replaced) goes back to idle.
     void stoppingMidChunkSendsItAndAStartedTwiceIsOneSession() {

@@ -6,8 +6,10 @@
 #include "listening/TranscriptPanelController.h"
 #include "support/FakeClipboard.h"
 #include "support/FakeShellServices.h"
+#include "services/SussoStorage.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -37,6 +39,8 @@ public:
 class StubHoldFlow : public HoldFlow {
 public:
     std::optional<QString> error;
+    QString kept;
+    QString keptRecording() const override { return error ? kept : QString(); }
     bool recording = false;
     void begin() override {}
     void end() override {}
@@ -184,6 +188,40 @@ private slots:
         const auto notice = *h.app->panelModel().notice();
         QCOMPARE(notice.text, message);
         QCOMPARE(notice.action.has_value() ? int(*notice.action) : -1, action);
+    }
+
+    // A dictation whose take is kept offers to try again with it; a take an earlier run left
+    // unfinished is offered at launch, and discarding it deletes it.
+    void keptRecordingsAreOffered() {
+        const QString dir = SussoStorage::recordingsDirectory();
+        const QString stranded = dir + "/susso-dictate-6F9619FF-8B86-D011-B42D-00CF4FC964FF.wav";
+        QFile file(stranded);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(44 + 32000, '\0'));  // a second of audio
+        file.close();
+
+        Harness h;
+        QVERIFY(!QFile::exists(stranded));
+        auto notice = h.app->panelModel().notice();
+        QVERIFY(notice);
+        QVERIFY2(notice->text.startsWith("Susso found an unfinished recording from "), qPrintable(notice->text));
+        QCOMPARE(notice->action, PanelNotice::Action::transcribeRecording);
+        QVERIFY(QFile::exists(notice->recording));
+        QCOMPARE(h.panelShows.size(), 0);  // shown at launch, before the stand-in took over
+        QVERIFY(h.app->panel()->noticeCanDiscard());
+        const QString kept = notice->recording;
+        h.app->panel()->discardNoticeRecording();
+        QVERIFY(!QFile::exists(kept));
+        QVERIFY(!h.app->panelModel().notice());
+
+        h.dictation.kept = dir + "/failed-1765000000-dictate-6F9619FF-8B86-D011-B42D-00CF4FC964FF.wav";
+        h.dictation.fail("No answer from 192.168.1.20:8080.");
+        QTRY_VERIFY(h.app->panelModel().notice().has_value());
+        notice = h.app->panelModel().notice();
+        QCOMPARE(notice->text, QString("No answer from 192.168.1.20:8080. Your recording is kept."));
+        QCOMPARE(notice->action, PanelNotice::Action::tryAgain);
+        QCOMPARE(notice->recording, h.dictation.kept);
+        QCOMPARE(h.app->panel()->noticeActionTitle(), QString("Try again"));
     }
 
     void anyRecordingFlowMakesTheAppListening() {

@@ -123,6 +123,54 @@ private slots:
         QVERIFY(QFileInfo::exists(notOurs));
     }
 
+    // At launch: what a run that ended mid-take left becomes an unfinished take to offer (when
+    // it holds enough audio to be worth it), kept takes are offered until they expire, and
+    // nothing else in the folder is touched.
+    void launchTakesStockOfKeptRecordings() {
+        const QString dir = SussoStorage::recordingsDirectory();
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        const QString id = "6F9619FF-8B86-D011-B42D-00CF4FC964FF";
+        const qint64 now = time(nullptr);
+        auto audio = [&](const QString& name, double seconds, qint64 age) {
+            const QString path = dir + "/" + name;
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly)) return false;
+            f.write(QByteArray(44 + qsizetype(seconds * 32000), '\0'));
+            f.close();
+            const time_t when = now - age;
+            utimbuf times{when, when};
+            return ::utime(QFile::encodeName(path).constData(), &times) == 0;
+        };
+        QVERIFY(audio("susso-dictate-" + id + ".wav", 1, 2 * 3600));
+        QVERIFY(audio("susso-listen-3-" + id + ".wav", 2, 600));
+        QVERIFY(audio("susso-rewrite-" + id + ".wav", 1, 600));
+        QVERIFY(audio("susso-live-" + id + ".wav", 0.1, 600));
+        QVERIFY(audio(QString("failed-%1-dictate-%2.wav").arg(now - 8 * 86400).arg(id), 1, 8 * 86400));
+        QVERIFY(audio(QString("failed-%1-listen-0-%2.wav").arg(now - 86400).arg(id), 1, 86400));
+        QVERIFY(audio(QString("unfinished-%1-live-%2.wav").arg(now - 3 * 3600).arg(id), 1, 2 * 3600));
+        QVERIFY(audio("voice.wav", 1, 5 * 3600));
+
+        const QList<SussoStorage::KeptRecording> kept = SussoStorage::takeStockOfRecordings();
+        QStringList offered;
+        for (const auto& k : kept) offered << QStringLiteral("%1 %2 %3").arg(k.tag, k.unfinished ? "unfinished" : "failed").arg(k.seconds);
+        QCOMPARE(offered, (QStringList{"listen-0 failed 1", "dictate unfinished 1", "listen-3 unfinished 2"}));
+        QCOMPARE(kept[1].recordedAt.toSecsSinceEpoch(), now - 2 * 3600);
+        QStringList left = QDir(dir).entryList(QDir::Files, QDir::Name);
+        left.removeAll("voice.wav");
+        QCOMPARE(left, (QStringList{QString("failed-%1-listen-0-%2.wav").arg(now - 86400).arg(id),
+                                    QString("unfinished-%1-dictate-%2.wav").arg(now - 2 * 3600).arg(id),
+                                    QString("unfinished-%1-listen-3-%2.wav").arg(now - 600).arg(id)}));
+        QVERIFY(QFile::exists(dir + "/voice.wav"));
+        QVERIFY(!SussoStorage::keptRecording(dir + "/voice.wav"));
+
+        // A failed take keeps its audio under a name the hourly sweep passes by.
+        QVERIFY(audio("susso-dictate-" + id + ".wav", 1, 0));
+        const QString failed = SussoStorage::keepFailedRecording(dir + "/susso-dictate-" + id + ".wav");
+        QVERIFY2(QFileInfo(failed).fileName().startsWith("failed-"), qPrintable(failed));
+        QCOMPARE(SussoStorage::keptRecording(failed)->tag, QString("dictate"));
+    }
+
     void atomicWritesReplaceWholeFilesWithTheirPermissions() {
         const QString path = SussoStorage::appDirectory() + "/atomic.json";
         QVERIFY(writeFileAtomically(path, "first").has_value());
