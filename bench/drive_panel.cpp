@@ -55,15 +55,20 @@ int screenshots(const QString& dir) {
     session.setEngine("Whisper small.en");
     session.setTexts(sentences.mid(0, 3).join(' '));
     session.setLevel(0.55);
+    session.failedChunks = 1;
     session.setChunkError("Part 3 failed: The server took too long to answer.");
     ok &= shoot(panel, dir + "/panel-listening.png");
+    session.failedChunks = 0;
 
     session.setChunkError({});
     session.setTexts(sentences.join(' '), sentences.join(' '));
     session.setState("idle");
     model.setNotice(PanelNotice{"Pasting needs Accessibility: Susso can't type into other apps yet.",
-                                PanelNotice::Action::openAccessibility});
+                                PanelNotice::Action::openAccessibility, {}});
     ok &= shoot(panel, dir + "/panel-notice.png");
+    model.setNotice(PanelNotice{"Susso found an unfinished recording from 09:41 — transcribe it?",
+                                PanelNotice::Action::transcribeRecording, "/tmp/unfinished.wav"});
+    ok &= shoot(panel, dir + "/panel-offer.png");
 
     model.setNotice(std::nullopt);
     session.setState("recording");

@@ -398,6 +398,20 @@ QPoint CompanionWindowController::clampToVisible(QPoint origin, QSize size, cons
     return {x, y};
 }
 
+qsizetype CompanionWindowController::screenIndexAt(QPoint point, const QList<QRect>& screens) {
+    for (qsizetype i = 0; i < screens.size(); ++i)
+        if (screens[i].contains(point)) return i;
+    return -1;
+}
+
+QScreen* CompanionWindowController::screenAt(QPoint point, QScreen* fallback) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> geometries;
+    for (const QScreen* screen : screens) geometries << screen->geometry();
+    if (const qsizetype index = screenIndexAt(point, geometries); index >= 0) return screens[index];
+    return fallback ? fallback : QGuiApplication::primaryScreen();
+}
+
 QPoint CompanionWindowController::defaultPlace(QSize size, const QScreen* screen) {
     if (!screen) return {0, 0};
     const QRect v = screen->availableGeometry();
@@ -423,10 +437,11 @@ QSize CompanionWindowController::resizedTo(double a, double b, QRect available) 
 void CompanionWindowController::positionFromSavedOrDefault() {
     const std::optional<double> w = storedNumber("companionW"), h = storedNumber("companionH");
     if (w && h && *w > 50 && *h > 50) window_->resize(int(std::lround(*w)), int(std::lround(*h)));
-    QScreen* screen = QGuiApplication::primaryScreen();
     const std::optional<double> x = storedNumber("companionX"), y = storedNumber("companionY");
-    const QPoint origin = x && y ? clampToVisible(QPoint(int(std::lround(*x)), int(std::lround(*y))), window_->size(), screen)
-                                 : defaultPlace(window_->size(), screen);
+    const QPoint saved = x && y ? QPoint(int(std::lround(*x)), int(std::lround(*y))) : QPoint();
+    // Back on the monitor it was left on, when that one is still there; else on the primary one.
+    QScreen* screen = x && y ? screenAt(QRect(saved, window_->size()).center()) : QGuiApplication::primaryScreen();
+    const QPoint origin = x && y ? clampToVisible(saved, window_->size(), screen) : defaultPlace(window_->size(), screen);
     window_->setPosition(origin);
 }
 
@@ -439,7 +454,8 @@ void CompanionWindowController::moveDrag() {
         return;
     }
     const QPoint origin = *moveStartOrigin_ + (m - *moveStartMouse_);
-    window_->setPosition(clampToVisible(origin, window_->size(), QGuiApplication::primaryScreen()));
+    // Kept on the monitor under the pointer, so the bot can be dragged from one to another.
+    window_->setPosition(clampToVisible(origin, window_->size(), screenAt(m, window_->screen())));
 }
 
 void CompanionWindowController::moveWindowEnd() {
@@ -463,7 +479,7 @@ void CompanionWindowController::applyResize(double a, double b) {
     const QSize size = resizedTo(a, b, screen->availableGeometry());
     const QPointF centre = QRectF(window_->geometry()).center();
     const QPoint origin(int(std::lround(centre.x() - size.width() / 2.0)), int(std::lround(centre.y() - size.height() / 2.0)));
-    window_->setGeometry(QRect(clampToVisible(origin, size, QGuiApplication::primaryScreen()), size));
+    window_->setGeometry(QRect(clampToVisible(origin, size, screen), size));
 }
 
 void CompanionWindowController::saveFrame() {
@@ -477,7 +493,7 @@ void CompanionWindowController::saveFrame() {
 void CompanionWindowController::resetPosition() {
     rig_->forceUprightAndHalo();
     if (!window_) return;
-    const QPoint target = defaultPlace(window_->size(), QGuiApplication::primaryScreen());
+    const QPoint target = defaultPlace(window_->size(), screenAt(window_->geometry().center(), window_->screen()));
     // A short glide home.
     auto* glide = new QVariantAnimation(this);
     glide->setDuration(220);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -81,6 +82,11 @@ public:
     // The window's size for a requested width and height on a screen with this free area.
     static QSize resizedTo(double a, double b, QRect available);
     static QPoint defaultPlace(QSize size, const QScreen* screen);
+    // Which of `screens` (their geometries) holds `point`; -1 when none does (a monitor that
+    // has gone away since the point was saved).
+    static qsizetype screenIndexAt(QPoint point, const QList<QRect>& screens);
+    // The screen holding `point`, else `fallback`, else the primary one.
+    static QScreen* screenAt(QPoint point, QScreen* fallback = nullptr);
 
 signals:
     void mouseEngagedChanged();

@@ -485,6 +485,21 @@ void Transcriber::saveCurrentToHistoryIfNeeded() {
     services_.saveToHistory(*savedEntry_);
 }
 
+void Transcriber::saveUnfinished() {
+    saveCurrentToHistoryIfNeeded();
+    // The chunk being recorded is closed whole and stays on disk: the next start offers it.
+    if (recorder_) {
+        ++loopId_;
+        recorder_->stop();
+        recorder_.reset();
+    }
+    if (!liveSession_) return;
+    // A live take's words are what was heard; its capture was kept only for the second pass.
+    const std::optional<QString> capture = liveSession_->capturePath();
+    cancelLive();
+    if (capture) QFile::remove(*capture);
+}
+
 QCoro::Task<void> Transcriber::flushNow() {
     QPointer<Transcriber> self(this);
     if (isLive_) co_return;

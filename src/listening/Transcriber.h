@@ -121,7 +121,9 @@ public:
     Q_INVOKABLE void toggle() override;
     QCoro::Task<void> flushNow() override;
     QString copyableText() const override;
-    void saveUnfinished() override { saveCurrentToHistoryIfNeeded(); }
+    // At quit: what was heard goes to the history. A live take's capture, kept only for the
+    // second pass, goes; a chunk still recording is closed and stays, offered at the next start.
+    void saveUnfinished() override;
 
     QCoro::Task<void> start();
     Q_INVOKABLE void stop();

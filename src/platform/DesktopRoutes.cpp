@@ -56,6 +56,7 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
     DesktopRoutes routes;
     if (facts.session == DesktopFacts::Session::none) {
         routes.notices << QStringLiteral("There is no desktop session here, so Susso can't reach the clipboard or the keyboard.");
+        routes.insertNotice = routes.notices.last();
         return routes;
     }
     if (facts.session == DesktopFacts::Session::x11) {
@@ -67,6 +68,7 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
             routes.typing = Typing::xtest;
         } else {
             routes.notices << QStringLiteral("Your X server has no XTEST extension, so Susso can't type or paste at the cursor.");
+            routes.insertNotice = routes.notices.last();
         }
         return routes;
     }
@@ -122,19 +124,22 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
             routes.notices << QStringLiteral("Your desktop gives Susso no way to reach the clipboard, so words can't be "
                                              "pasted at the cursor.");
     }
+    if (routes.clipboard == Clipboard::none) routes.insertNotice = routes.notices.last();
     if (routes.paste == Paste::remoteDesktopPortal) routes.notices << permissionNotice();
-    if (routes.typing == Typing::none && keyboard && !wtype)
+    if (routes.typing == Typing::none && keyboard && !wtype) {
         routes.notices << QStringLiteral("Install wtype so Susso can type and paste at the cursor.");
-    else if (routes.paste == Paste::none && routes.clipboard != Clipboard::none)
+        if (routes.paste == Paste::none && routes.insertNotice.isEmpty()) routes.insertNotice = routes.notices.last();
+    } else if (routes.paste == Paste::none && routes.clipboard != Clipboard::none) {
         routes.notices << QStringLiteral("Your desktop gives Susso no way to press keys, so words can't be pasted at the "
                                          "cursor; they wait on the clipboard for you to paste.");
+        if (routes.typing == Typing::none) routes.insertNotice = routes.notices.last();
+    }
     return routes;
 }
 
 QString DesktopRoutes::cannotInsert() const {
     if (paste != Paste::none || typing != Typing::none) return {};
-    for (const QString& notice : notices)
-        if (!notice.contains(u"hotkey")) return notice;
+    if (!insertNotice.isEmpty()) return insertNotice;
     return QStringLiteral("Susso can't type or paste at the cursor here.");
 }
 

@@ -53,6 +53,8 @@ struct DesktopRoutes {
     static constexpr int mutterRemoteDesktopVersion = 1;
     // Whole sentences, one per thing the user should install, bind or know.
     QStringList notices;
+    // Of those, the one that says why words can't be put at the cursor here; empty where they can.
+    QString insertNotice;
 
     bool operator==(const DesktopRoutes&) const = default;
 

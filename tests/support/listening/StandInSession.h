@@ -19,6 +19,7 @@ class StandInSession : public ListeningSession {
     Q_PROPERTY(double currentAudioLevel READ currentAudioLevel NOTIFY currentAudioLevelChanged)
     Q_PROPERTY(QString lastEngineName READ lastEngineName NOTIFY lastEngineUsedChanged)
     Q_PROPERTY(QDateTime sessionStart READ sessionStart NOTIFY sessionStartChanged)
+    Q_PROPERTY(int failedChunkCount MEMBER failedChunks NOTIFY lastChunkErrorChanged)
 
 public:
     using ListeningSession::ListeningSession;
@@ -39,6 +40,7 @@ public:
     QCoro::Task<void> flushNow() override { co_return; }
     QString copyableText() const override;
     Q_INVOKABLE void clearChunkError() { setChunkError({}); }
+    Q_INVOKABLE void retryFailedChunks() { ++retries; }
 
     void setState(const QString& name, const QString& error = {});
     void setTexts(const QString& live, const QString& last = {}, const QString& volatileText = {});
@@ -49,6 +51,9 @@ public:
     void setSessionStart(const QDateTime& start);
 
     int toggles = 0;
+    int retries = 0;
+    // Parts whose recordings are kept for another try; set before setChunkError().
+    int failedChunks = 0;
 
 signals:
     void transcriptChanged();

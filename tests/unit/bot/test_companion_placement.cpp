@@ -26,6 +26,25 @@ private slots:
         QCOMPARE(CompanionWindowController::resizedTo(request.width(), request.height(), QRect(QPoint(0, 0), free)), result);
     }
 
+    // The monitor a point is on, for a bot placed, dragged or restored on a second monitor.
+    void findsTheMonitorAPointIsOn_data() {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<int>("index");
+        QTest::newRow("on the first") << QPoint(100, 100) << 0;
+        QTest::newRow("on the second, to its right") << QPoint(2000, 300) << 1;
+        QTest::newRow("the second's first column") << QPoint(1920, 0) << 1;
+        QTest::newRow("below the shorter second") << QPoint(2000, 1000) << -1;
+        QTest::newRow("on a monitor unplugged since") << QPoint(5000, 100) << -1;
+    }
+    void findsTheMonitorAPointIsOn() {
+        QFETCH(QPoint, point);
+        QFETCH(int, index);
+        const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 800)};
+        QCOMPARE(int(CompanionWindowController::screenIndexAt(point, screens)), index);
+        // Off every monitor: the primary one takes the bot.
+        QCOMPARE(CompanionWindowController::screenAt(QPoint(-100000, -100000)), QGuiApplication::primaryScreen());
+    }
+
     void atLeastHalfStaysOnScreen() {
         const QScreen* screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);

@@ -149,13 +149,15 @@ private slots:
         DesktopRoutes chosen = DesktopRoutes::choose(facts);
         const QStringList said = chosen.notices;
         chosen.notices.clear();
+        chosen.insertNotice.clear();
         QVERIFY2(chosen == expected, qPrintable(chosen.describe()));
         QCOMPARE(said.size(), notices.size());
         for (qsizetype i = 0; i < said.size(); ++i) QVERIFY2(said[i].contains(notices[i]), qPrintable(said[i]));
-        // A hold flow that cannot insert says why, with one of these sentences.
+        // A hold flow that cannot insert says why: in every row the last sentence, never the
+        // hotkey bindings, whatever words they use.
         const DesktopRoutes full = DesktopRoutes::choose(facts);
         if (full.paste == Paste::none && full.typing == Typing::none)
-            QVERIFY2(said.contains(full.cannotInsert()), qPrintable(full.cannotInsert()));
+            QCOMPARE(full.cannotInsert(), said.last());
         else
             QVERIFY(full.cannotInsert().isEmpty());
     }
