@@ -137,14 +137,21 @@ Item {
             implicitHeight: noticeLayout.implicitHeight + 2 * (root.compact ? 3 : 8)
             radius: Style.rowRadius
             color: Style.tint(Style.warning, 0.10)
-            RowLayout {
+            // One line of buttons beside the text; with two choices (a kept recording), the
+            // text takes the whole width and the choices sit under it.
+            GridLayout {
                 id: noticeLayout
+                readonly property bool twoRows: controller.noticeCanDiscard && !root.compact
                 anchors.fill: parent
                 anchors.margins: root.compact ? 3 : 8
                 anchors.leftMargin: 8
-                spacing: Style.gap
+                columnSpacing: Style.gap
+                rowSpacing: 6
                 Text {
                     objectName: "noticeText"
+                    Layout.row: 0
+                    Layout.column: 0
+                    Layout.columnSpan: noticeLayout.twoRows ? 3 : 1
                     Layout.fillWidth: true
                     text: root.model.noticeText
                     wrapMode: root.compact ? Text.NoWrap : Text.Wrap
@@ -154,20 +161,33 @@ Item {
                     font.pixelSize: Style.labelSize
                     color: Style.warning
                 }
+                Item {
+                    Layout.row: 1
+                    Layout.column: 0
+                    Layout.fillWidth: true
+                    visible: noticeLayout.twoRows
+                }
                 QuietButton {
                     objectName: "noticeAction"
+                    Layout.row: noticeLayout.twoRows ? 1 : 0
+                    Layout.column: 1
                     visible: text !== ""
                     text: controller.noticeActionTitle
                     onClicked: controller.runNoticeAction()
                 }
                 QuietButton {
                     objectName: "noticeDiscard"
-                    visible: controller.noticeCanDiscard
+                    Layout.row: 1
+                    Layout.column: 2
+                    visible: noticeLayout.twoRows
                     text: "Discard"
                     onClicked: controller.discardNoticeRecording()
                 }
                 QuietButton {
                     objectName: "noticeDismiss"
+                    Layout.row: 0
+                    Layout.column: 3
+                    Layout.alignment: Qt.AlignTop
                     glyph: "xmark"
                     help: "Dismiss"
                     horizontalPadding: 6
