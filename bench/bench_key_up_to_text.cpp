@@ -15,7 +15,7 @@
 #include "BenchModels.h"
 #include "engines/AudioPCMDecoder.h"
 #include "support/DesktopDriver.h"
-#include "support/cursor/TextTarget.h"
+#include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/WhisperModelWriter.h"
 

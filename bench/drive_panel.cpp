@@ -3,8 +3,8 @@
 //   drive_panel --listen SECONDS      a listening session: the meter at 30 Hz, a chunk's text
 //                                     every 10 s, the elapsed time; then it quits
 //   drive_panel --still SECONDS       the same panel shown with nothing changing
-#include "listening/PanelModel.h"
-#include "listening/TranscriptPanelController.h"
+#include "ui/panel/PanelModel.h"
+#include "ui/panel/TranscriptPanelController.h"
 #include "platform/Clipboard.h"
 #include "platform/Seam.h"
 #include "support/listening/StandInSession.h"

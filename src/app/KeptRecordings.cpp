@@ -1,7 +1,7 @@
 #include "app/KeptRecordings.h"
 
 #include "core/Log.h"
-#include "cursor/TextCleaner.h"
+#include "text/TextCleaner.h"
 #include "engines/TranscriptionEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
-#include "listening/PanelNotice.h"
+#include "ui/panel/PanelNotice.h"
 #include "services/SussoStorage.h"
 
 #include <QCoro/QCoroTask>

@@ -4,8 +4,8 @@
 #include "app/AppDelegate.h"
 #include "app/HotkeyRegistry.h"
 #include "app/KeptRecordings.h"
-#include "listening/PanelModel.h"
-#include "listening/TranscriptPanelController.h"
+#include "ui/panel/PanelModel.h"
+#include "ui/panel/TranscriptPanelController.h"
 
 void AppDelegate::createPanel() {
     QPointer<AppDelegate> self(this);

@@ -3,7 +3,7 @@
 #include "core/BlockingPool.h"
 #include "core/Clock.h"
 #include "core/Log.h"
-#include "cursor/TextCleaner.h"
+#include "text/TextCleaner.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"

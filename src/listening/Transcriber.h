@@ -2,7 +2,7 @@
 
 #include "engines/TranscriptionEngine.h"
 #include "history/HistoryEntry.h"
-#include "listening/LevelMeter.h"
+#include "platform/LevelMeter.h"
 #include "listening/ListenMode.h"
 #include "listening/ListeningSession.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
-#include "cursor/TextCleaner.h"
+#include "text/TextCleaner.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "listening/ListenMode.h"

@@ -2,7 +2,7 @@
 // sentences and exit codes when nothing can take the command, and a dictation driven by two
 // toggles (as a desktop's press-only shortcut would) putting the words into a target program.
 #include "support/DesktopDriver.h"
-#include "support/cursor/TextTarget.h"
+#include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "platform/linux/LibsecretStore.h"
 #include "services/APIKey.h"
 #include "support/DesktopDriver.h"
-#include "support/cursor/TextTarget.h"
+#include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/LoopbackHttpServer.h"
 

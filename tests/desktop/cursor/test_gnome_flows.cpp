@@ -4,7 +4,7 @@
 // user's clipboard (text, HTML, an image) is the same afterwards as other programs read it.
 #include "platform/linux/MutterSession.h"
 #include "support/DesktopDriver.h"
-#include "support/cursor/TextTarget.h"
+#include "support/dictation/TextTarget.h"
 #include "support/platform/MutterClipboardReader.h"
 #include "support/engines/AudioFixtures.h"
 

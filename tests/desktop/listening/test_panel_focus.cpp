@@ -1,7 +1,10 @@
 // The transcript panel on a real X display: it floats as a frameless tool window, and showing
-// it without focus leaves the keyboard with the window that had it.
-#include "listening/PanelModel.h"
-#include "listening/TranscriptPanelController.h"
+// it without focus leaves the keyboard with the window that had it. Under a window manager it
+// also stays above the window in use and shows on every workspace.
+#include "ui/panel/PanelModel.h"
+#include "ui/panel/TranscriptPanelController.h"
+#include "platform/Seam.h"
+#include "platform/linux/X11WindowStates.h"
 #include "support/DesktopDriver.h"
 #include "support/TempHome.h"
 #include "support/listening/StandInSession.h"
@@ -24,6 +27,24 @@ QString windowProperty(WId window, const QString& name) {
     return run("xprop", {"-id", QString::number(window), name}).value_or(QString());
 }
 
+bool windowManagerRunning() {
+    return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or(QString()).contains("window id");
+}
+
+// Whether the window manager stacks `window` above `other`, as its list of managed windows
+// (bottom to top) says.
+bool stackedAbove(WId window, qulonglong other) {
+    const QString list = run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"}).value_or(QString()).section('#', 1);
+    QList<qulonglong> order;
+    for (const QString& id : list.split(',', Qt::SkipEmptyParts)) order << id.trimmed().toULongLong(nullptr, 16);
+    const qsizetype at = order.indexOf(qulonglong(window)), otherAt = order.indexOf(other);
+    return at >= 0 && otherAt >= 0 && at > otherAt;
+}
+
+bool viewable(WId window) {
+    return run("xwininfo", {"-id", QString::number(window)}).value_or(QString()).contains("IsViewable");
+}
+
 }  // namespace
 
 class PanelFocusTest : public QObject {
@@ -42,6 +63,7 @@ private slots:
         QVERIFY(run("xdotool", {"windowfocus", "--sync", QString::number(owner)}));
         QCOMPARE(focusedWindow(), owner);
 
+        platform::install<platform::WindowStates>(std::make_shared<X11WindowStates>());
         StandInSession session;
         PanelModel model(false);
         TranscriptPanelController panel(&session, model, {});
@@ -79,6 +101,23 @@ private slots:
         const QPoint inside = panel.window()->geometry().topLeft() + QPoint(60, 120);
         click(inside, 1);
         QTRY_COMPARE(focusedWindow(), qulonglong(id));
+
+        // Under a window manager: above the window in use when that one is raised, and on every
+        // workspace, where moving to another one leaves the keyboard away from the panel.
+        if (windowManagerRunning()) {
+            QVERIFY(run("xdotool", {"windowactivate", "--sync", QString::number(owner)}));
+            QTRY_COMPARE(focusedWindow(), owner);
+            QTRY_VERIFY(stackedAbove(id, owner));
+            QVERIFY2(windowProperty(id, "_NET_WM_DESKTOP").contains("= 4294967295"), qPrintable(windowProperty(id, "_NET_WM_DESKTOP")));
+            QVERIFY(run("xdotool", {"set_desktop", "--", "1"}));
+            QTRY_COMPARE(run("xdotool", {"get_desktop"}).value_or(QString()).trimmed(), QString("1"));
+            QTest::qWait(200);
+            QVERIFY(viewable(id));
+            QVERIFY(focusedWindow() != qulonglong(id));
+            QVERIFY(!panel.window()->isActive());
+            QVERIFY(run("xdotool", {"set_desktop", "--", "0"}));
+            QTRY_COMPARE(run("xdotool", {"get_desktop"}).value_or(QString()).trimmed(), QString("0"));
+        }
 
         other.kill();
         other.waitForFinished();

@@ -6,7 +6,7 @@
 #include "platform/linux/MutterInput.h"
 #include "platform/linux/MutterSession.h"
 #include "support/DesktopDriver.h"
-#include "support/cursor/TextTarget.h"
+#include "support/dictation/TextTarget.h"
 #include "support/platform/MutterClipboardReader.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/HotkeyRegistry.h"
-#include "cursor/HoldFlow.h"
+#include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "support/FakeHotkeyGrabber.h"
 #include "support/FakeShellServices.h"

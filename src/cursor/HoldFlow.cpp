@@ -1,1 +1,0 @@
-#include "cursor/HoldFlow.h"

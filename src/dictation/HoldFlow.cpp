@@ -1,0 +1,1 @@
+#include "dictation/HoldFlow.h"

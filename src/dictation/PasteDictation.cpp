@@ -1,0 +1,185 @@
+#include "dictation/PasteDictation.h"
+
+#include "dictation/HoldTake.h"
+#include "dictation/PasteInjector.h"
+#include "engines/TranscriptionSettings.h"
+#include "history/HistoryStore.h"
+#include "platform/Clipboard.h"
+#include "platform/Seam.h"
+#include "services/SussoStorage.h"
+
+#include "core/Log.h"
+
+#include <QFile>
+#include <QMetaEnum>
+#include <QPointer>
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString nothingReady = QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
+// A hold this long or shorter is a tap: nothing is transcribed.
+constexpr double shortestTake = 0.3;
+}  // namespace
+
+PasteDictation::PasteDictation(HoldFlowServices services, QObject* parent)
+    : HoldFlow(parent), services_(std::move(services)) {
+    levelTimer_.setInterval(std::chrono::milliseconds(1000 / 30));
+    levelTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&levelTimer_, &QTimer::timeout, this, [this] {
+        if (!take_ || !take_->recorder().isRecording()) return;
+        take_->recorder().updateMeters();
+        const double power = take_->recorder().averagePower();
+        setAudioLevel(0.45 * std::clamp((power + 55) / 55, 0.0, 1.0) + 0.55 * audioLevel_);
+    });
+}
+
+PasteDictation::~PasteDictation() {
+    if (take_) take_->discard();
+}
+
+std::optional<QString> PasteDictation::errorMessage() const {
+    if (state_ == State::error) return errorText_;
+    return std::nullopt;
+}
+
+void PasteDictation::setState(State state, const QString& errorText) {
+    if (state == state_ && errorText == errorText_) return;
+    state_ = state;
+    errorText_ = errorText;
+    qCDebug(appLog).noquote() << "dictation:" << QMetaEnum::fromType<State>().valueToKey(int(state));
+    emit stateChanged();
+}
+
+void PasteDictation::setAudioLevel(double level) {
+    if (level == audioLevel_) return;
+    audioLevel_ = level;
+    emit audioLevelChanged();
+}
+
+void PasteDictation::begin() {
+    if (state_ == State::recording || state_ == State::transcribing || state_ == State::injecting) return;
+    if (!services_.anythingReady()) return fail(nothingReady);
+    services_.refreshTrust();
+    if (!services_.isTrusted()) {
+        services_.promptTrust();
+        return fail(services_.untrustedText());
+    }
+    const quint64 generation = ++beginGeneration_;
+    endRequested_ = false;
+    // A recording kept from an earlier failure stays on disk; it is offered again at the next start.
+    keptRecording_.clear();
+    startRecording(generation);
+}
+
+QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
+    QPointer<PasteDictation> self(this);
+    auto asking = services_.requestMicrophone();
+    const bool granted = co_await std::move(asking);
+    // Released while the question was open, or a newer press took over: nothing happened.
+    if (!self || beginGeneration_ != generation || endRequested_) co_return;
+    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"));
+
+    if (TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
+        engine && engine->id() == TranscriptionEngineKind::whisperLarge && services_.prewarm)
+        services_.prewarm(*engine);
+
+    auto take = HoldTake::start(QStringLiteral("dictate"),
+                                Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true);
+    if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message);
+    take_ = std::move(*take);
+    setState(State::recording);
+    startLevelMonitoring();
+}
+
+void PasteDictation::end() {
+    qCDebug(appLog) << "dictation: key up";
+    endRequested_ = true;
+    if (state_ != State::recording) return;
+    const double duration = take_ ? take_->elapsed() : 0;
+    std::unique_ptr<HoldTake> take = std::move(take_);
+    stopLevelMonitoring();
+    if (take && duration > shortestTake) {
+        take->stop();
+        setState(State::transcribing);
+        transcribeTake(take->path(), duration);
+        return;
+    }
+    if (take) take->discard();
+    setState(State::idle);
+}
+
+void PasteDictation::cancel() {
+    endRequested_ = true;
+    if (state_ != State::recording) return;
+    qCDebug(appLog) << "dictation: cancelled";
+    std::unique_ptr<HoldTake> take = std::move(take_);
+    stopLevelMonitoring();
+    if (take) take->discard();
+    setState(State::idle);
+}
+
+QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) {
+    QPointer<PasteDictation> self(this);
+    struct RemoveFile {
+        QString path;
+        ~RemoveFile() {
+            if (!path.isEmpty()) QFile::remove(path);
+        }
+    } removeWhenDone{path};
+    // A take no engine could hear is kept for the user to try again, never deleted unheard.
+    auto keepAndFail = [this, &removeWhenDone](const QString& message) {
+        keptRecording_ = SussoStorage::keepFailedRecording(removeWhenDone.path);
+        removeWhenDone.path.clear();
+        fail(message);
+    };
+
+    // Settings, keys and models may have changed since the press.
+    TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
+    if (!engine) co_return keepAndFail(nothingReady);
+    auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
+    const Result<QString> raw = co_await std::move(transcribing);
+    if (!self) co_return;
+    qCDebug(appLog) << "dictation: engine answered";
+    if (!raw) co_return keepAndFail(raw.error().message);
+
+    auto tidying = services_.tidy(*raw);
+    const QString tidied = co_await std::move(tidying);
+    if (!self) co_return;
+    qCDebug(appLog) << "dictation: tidied";
+    const QString text = tidied.trimmed();
+    if (text.isEmpty()) co_return setState(State::idle);
+
+    HistoryStore::shared().add(HistoryEntry::make(text, duration, 1, HistoryEntry::Source::dictate,
+                                                  EngineKind::identifier(engine->id())));
+    setState(State::injecting);
+    if (!services_.injector || !services_.injector->inject(text)) {
+        // No typing allowed: the words wait on the clipboard for the user to paste.
+        auto& clipboard = platform::get<platform::Clipboard>();
+        clipboard.clear();
+        clipboard.setString(text);
+    }
+    setState(State::idle);
+}
+
+void PasteDictation::startLevelMonitoring() {
+    ++decayGeneration_;
+    levelTimer_.start();
+}
+
+void PasteDictation::stopLevelMonitoring() {
+    levelTimer_.stop();
+    decayLevel(++decayGeneration_);
+}
+
+QCoro::Task<void> PasteDictation::decayLevel(quint64 decay) {
+    QPointer<PasteDictation> self(this);
+    for (int step = 0; step < 6; ++step) {
+        setAudioLevel(audioLevel_ * 0.6);
+        auto pause = Clock::shared().sleep(30ms);
+        co_await std::move(pause);
+        if (!self || decay != decayGeneration_) co_return;
+    }
+    setAudioLevel(0);
+}

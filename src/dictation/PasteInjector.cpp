@@ -1,0 +1,112 @@
+#include "dictation/PasteInjector.h"
+
+#include "core/BlockingPool.h"
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "dictation/TerminalKeys.h"
+#include "platform/Seam.h"
+
+#include <QCoroFuture>
+#include <QPointer>
+#include <QtConcurrent>
+
+using Chord = platform::SyntheticInput::Chord;
+
+PasteInjector::PasteInjector(Trust trust, QObject* parent) : QObject(parent), trust_(std::move(trust)) {}
+
+PasteInjector::Mode PasteInjector::defaultMode() {
+    return Settings::stringValue(QString::fromLatin1(modeKey)) == u"type" ? Mode::type : Mode::paste;
+}
+
+bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
+    if (text.isEmpty()) return false;
+    if (!trust_.isTrusted || !trust_.isTrusted()) {
+        if (trust_.prompt) trust_.prompt();
+        return false;
+    }
+    Mode chosen = mode.value_or(defaultMode());
+    platform::SyntheticInput& input = platform::get<platform::SyntheticInput>();
+    const auto route = TerminalKeys::routeFor(input.focusedWindowClass());
+    if (route == TerminalKeys::Route::typeOnly || !input.canPaste()) chosen = Mode::type;
+    if (chosen == Mode::type && !input.canType() && input.canPaste()) chosen = Mode::paste;
+    if (chosen == Mode::type)
+        type(text);
+    else
+        paste(text, route == TerminalKeys::Route::controlShift ? Chord::controlShift : Chord::control);
+    return true;
+}
+
+QCoro::Task<void> PasteInjector::paste(QString text, Chord keys) {
+    const std::shared_ptr<platform::Clipboard> clipboard = platform::slot<platform::Clipboard>();
+    const std::shared_ptr<platform::SyntheticInput> input = platform::slot<platform::SyntheticInput>();
+    if (!clipboard || !input) co_return;
+    // An earlier paste of a burst has not put the clipboard back yet: the clipboard holds its
+    // text, and what it saved is still the user's.
+    if (!pendingRestore_) {
+        platform::ClipboardContents saved = clipboard->snapshot();
+        if (!clipboard->canRestore(saved)) {
+            // The user's clipboard could not be put back whole: the words are typed instead.
+            qCDebug(appLog) << "injection: the clipboard can't be put back whole; typing";
+            auto typing = type(text);
+            co_await std::move(typing);
+            co_return;
+        }
+        pendingRestore_ = std::move(saved);
+    }
+    const quint64 job = ++pasteJob_;
+    clipboard->setString(text);
+    QPointer<PasteInjector> self(this);
+    if (clipboard->string() != text) {
+        // The desktop refused the write: a paste now would put something else at the cursor.
+        qCWarning(appLog) << "injection: the clipboard did not take the words; typing them instead";
+        if (pendingRestore_) clipboard->restore(*pendingRestore_);
+        pendingRestore_.reset();
+        auto typing = type(text);
+        co_await std::move(typing);
+        co_return;
+    }
+    const int expected = clipboard->changeCount();
+
+    auto settling = Clock::shared().sleep(beforePaste);
+    co_await std::move(settling);
+    if (!self || job != pasteJob_) co_return;
+    // The keystrokes may wait for a held modifier to be let go: off the main thread.
+    QFuture<Result<void>> pressing = QtConcurrent::run(&blockingPool(), [input, keys] { return input->paste(keys); });
+    const Result<void> pressed = co_await pressing;
+    if (!self || job != pasteJob_) co_return;
+    if (!pressed) {
+        // Nothing was pasted: the words stay on the clipboard for the user to paste.
+        qCWarning(appLog).noquote() << "injection: the paste keys did not go out, the words stay on the clipboard:"
+                                    << pressed.error().message;
+        pendingRestore_.reset();
+        emit pasteRefused(QStringLiteral("%1 Your words are on the clipboard: paste them with Ctrl+V.")
+                              .arg(pressed.error().message));
+        emit finished();
+        co_return;
+    }
+    qCDebug(appLog) << "injection: paste keys sent";
+
+    auto reading = Clock::shared().sleep(beforeRestore);
+    co_await std::move(reading);
+    if (!self || job != pasteJob_) co_return;
+    // Someone wrote to the clipboard after the paste: theirs stays.
+    if (clipboard->changeCount() == expected) clipboard->restore(*pendingRestore_);
+    pendingRestore_.reset();
+    qCDebug(appLog) << "injection: clipboard dealt with";
+    emit finished();
+}
+
+QCoro::Task<void> PasteInjector::type(QString text) {
+    const std::shared_ptr<platform::SyntheticInput> input = platform::slot<platform::SyntheticInput>();
+    if (!input) co_return;
+    QPointer<PasteInjector> self(this);
+    // Typing blocks for as long as the keystrokes take; the focused window may be ours.
+    QFuture<Result<void>> typing = QtConcurrent::run(&blockingPool(), [input, text] { return input->typeText(text); });
+    const Result<void> typed = co_await typing;
+    if (!typed)
+        qCWarning(appLog) << "typing at the cursor stopped early";
+    else
+        qCDebug(appLog) << "injection: typed";
+    if (self) emit finished();
+}

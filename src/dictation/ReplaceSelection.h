@@ -1,0 +1,54 @@
+#pragma once
+
+#include "dictation/HoldFlow.h"
+#include "dictation/HoldFlowServices.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+class HoldTake;
+
+// Hold-to-rewrite: with text selected, the hotkey down records a spoken instruction; the hotkey
+// up transcribes it, sends selection and instruction to an OpenAI chat model, and pastes the
+// answer over the still-selected text. History keeps the text as it was. Main thread only.
+class ReplaceSelection : public HoldFlow {
+    Q_OBJECT
+    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+public:
+    enum class State { idle, recording, processing, error };
+    Q_ENUM(State)
+
+    static inline const QString errorDomain = QStringLiteral("Susso.ReplaceSelection");
+    static const QString rewriteInstructions;
+    // The one message sent to the chat model.
+    static QString prompt(const QString& selection, const QString& instruction);
+
+    explicit ReplaceSelection(HoldFlowServices services, QObject* parent = nullptr);
+    ~ReplaceSelection() override;
+
+    void begin() override;
+    void end() override;
+    void cancel() override;
+    bool isRecording() const override { return state_ == State::recording; }
+    std::optional<QString> errorMessage() const override;
+
+    State state() const { return state_; }
+    QString errorText() const { return errorText_; }
+    // The selection read at the press, kept until the rewrite is done or abandoned.
+    std::optional<QString> capturedSelection() const { return capturedSelection_; }
+
+private:
+    QCoro::Task<void> startRecording(quint64 generation);
+    QCoro::Task<void> rewrite(QString path);
+    void setState(State state, const QString& errorText = {});
+    void fail(const QString& message) { setState(State::error, message); }
+
+    HoldFlowServices services_;
+    State state_ = State::idle;
+    QString errorText_;
+    std::optional<QString> capturedSelection_;
+    std::unique_ptr<HoldTake> take_;
+    quint64 beginGeneration_ = 0;
+    bool endRequested_ = false;
+};

@@ -1,0 +1,58 @@
+#include "dictation/SelectedText.h"
+
+#include "core/BlockingPool.h"
+#include "core/Clock.h"
+#include "dictation/TerminalKeys.h"
+#include "platform/Clipboard.h"
+#include "platform/Seam.h"
+#include "platform/SelectionReader.h"
+#include "platform/SyntheticInput.h"
+
+#include <QCoroFuture>
+#include <QtConcurrent>
+
+using namespace std::chrono_literals;
+
+namespace SelectedText {
+
+std::optional<QString> highlighted() {
+    const auto reader = platform::slot<platform::SelectionReader>();
+    if (!reader) return std::nullopt;
+    std::optional<QString> text = reader->selectedText();
+    if (text && text->isEmpty()) return std::nullopt;
+    return text;
+}
+
+QCoro::Task<std::optional<QString>> copied() {
+    const auto clipboard = platform::slot<platform::Clipboard>();
+    const auto input = platform::slot<platform::SyntheticInput>();
+    if (!clipboard || !input) co_return std::nullopt;
+    const auto route = TerminalKeys::routeFor(input->focusedWindowClass());
+    // A terminal without a copy shortcut would take the keys as an interrupt.
+    if (route == TerminalKeys::Route::typeOnly) co_return std::nullopt;
+    const auto keys = route == TerminalKeys::Route::controlShift ? platform::SyntheticInput::Chord::controlShift
+                                                                 : platform::SyntheticInput::Chord::control;
+
+    const platform::ClipboardContents saved = clipboard->snapshot();
+    const int before = clipboard->changeCount();
+    QFuture<void> pressing = QtConcurrent::run(&blockingPool(), [input, keys] { input->pressCopy(keys); });
+    co_await pressing;
+
+    Clock& clock = Clock::shared();
+    const auto deadline = clock.now() + 250ms;
+    std::optional<QString> text;
+    for (;;) {
+        auto pause = clock.sleep(15ms);
+        co_await std::move(pause);
+        if (clipboard->changeCount() != before) {
+            text = clipboard->string();
+            break;
+        }
+        if (clock.now() >= deadline) break;
+    }
+    if (clipboard->changeCount() != before) clipboard->restore(saved);
+    if (text && text->isEmpty()) text.reset();
+    co_return text;
+}
+
+}  // namespace SelectedText

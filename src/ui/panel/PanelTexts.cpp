@@ -1,0 +1,59 @@
+#include "ui/panel/PanelTexts.h"
+
+namespace PanelTexts {
+
+Status statusFrom(const QString& stateName) {
+    if (stateName == QLatin1String("recording")) return Status::recording;
+    if (stateName == QLatin1String("transcribing")) return Status::transcribing;
+    if (stateName == QLatin1String("error")) return Status::error;
+    return Status::idle;
+}
+
+QString statusText(Status status, const QString& errorText, bool hasCopyable) {
+    switch (status) {
+    case Status::recording: return QStringLiteral("Listening");
+    case Status::transcribing: return QStringLiteral("Writing it down");
+    case Status::error: return errorText;
+    case Status::idle: break;
+    }
+    return hasCopyable ? QStringLiteral("Done") : QStringLiteral("Ready");
+}
+
+QString elapsed(qint64 seconds) {
+    seconds = std::max<qint64>(seconds, 0);
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString shortName(TranscriptionEngineKind kind) {
+    switch (kind) {
+    case TranscriptionEngineKind::systemSpeech: return QStringLiteral("System speech");
+    case TranscriptionEngineKind::whisperLarge: return QStringLiteral("Whisper turbo");
+    case TranscriptionEngineKind::whisperLocal: return QStringLiteral("Whisper small.en");
+    case TranscriptionEngineKind::scribe: return QStringLiteral("Scribe");
+    case TranscriptionEngineKind::whisperCloud: return QStringLiteral("OpenAI Whisper");
+    }
+    return {};
+}
+
+QString engineLabel(bool isLive, TranscriptionEngineKind chosen, const QString& lastEngineName) {
+    if (isLive && chosen != TranscriptionEngineKind::systemSpeech)
+        return QStringLiteral("System speech → ") + shortName(chosen);
+    return lastEngineName;
+}
+
+QString hint(Status status, const QString& listenShortcut) {
+    if (status == Status::transcribing) return QStringLiteral("Writing it down…");
+    if (status == Status::recording) return QStringLiteral("Listening. Speak, then tap the bot again.");
+    if (listenShortcut.isEmpty()) return QStringLiteral("Tap the bot, then speak.");
+    return QStringLiteral("Tap the bot or press %1, then speak.").arg(listenShortcut);
+}
+
+QString latestLine(const QString& transcript) {
+    const QString trimmed = transcript.trimmed();
+    if (trimmed.size() <= 120) return trimmed;
+    QString tail = trimmed.right(120);
+    if (tail.front().isLowSurrogate()) tail.remove(0, 1);
+    return tail;
+}
+
+}  // namespace PanelTexts

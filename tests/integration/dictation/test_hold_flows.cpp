@@ -1,0 +1,445 @@
+// Hold-to-dictate and hold-to-rewrite over the fakes, with time under the test's control and a
+// loopback server standing in for OpenAI: what is recorded, transcribed, saved and injected,
+// and every way a hold can end early or fail.
+#include "app/AppDelegate.h"
+#include "core/Settings.h"
+#include "dictation/PasteDictation.h"
+#include "dictation/PasteInjector.h"
+#include "dictation/ReplaceSelection.h"
+#include "text/TextCleaner.h"
+#include "engines/ServiceEndpoints.h"
+#include "history/HistoryStore.h"
+#include "ui/panel/PanelModel.h"
+#include "services/APIKey.h"
+#include "support/FakeClipboard.h"
+#include "support/FakeMicrophone.h"
+#include "support/FakeShellServices.h"
+#include "support/FakeSyntheticInput.h"
+#include "support/TempHome.h"
+#include "support/dictation/VirtualClock.h"
+#include "support/engines/LoopbackHttpServer.h"
+#include "support/engines/MemorySecretStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Reply = LoopbackHttpServer::Reply;
+
+namespace {
+
+// An engine that answers what the test scripted, after a while on the test's clock.
+class TimedEngine : public TranscriptionEngine {
+public:
+    bool isAvailable() const override { return true; }
+    TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
+    QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override {
+        files << filePath;
+        languages << languageCode;
+        fileWasThere << QFile::exists(filePath);
+        auto working = Clock::shared().sleep(delay);
+        co_await std::move(working);
+        co_return answer;
+    }
+    Result<QString> answer = QStringLiteral("hello world");
+    std::chrono::milliseconds delay = 500ms;
+    QStringList files, languages;
+    QList<bool> fileWasThere;
+};
+
+QByteArray chatReply(const QString& content) {
+    const QJsonObject message{{"role", "assistant"}, {"content", content}};
+    return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", message}}}}}).toJson();
+}
+
+QStringList recordings() {
+    return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/susso").entryList({"*.wav"}, QDir::Files);
+}
+
+}  // namespace
+
+class TestHoldFlows : public QObject {
+    Q_OBJECT
+    TempHome home;
+    std::shared_ptr<VirtualClock> clock;
+    FakeMicrophone* microphone = nullptr;
+    FakeClipboard* clipboard = nullptr;
+    FakeSyntheticInput* input = nullptr;
+    FakeSelectionReader* selection = nullptr;
+    std::shared_ptr<MemorySecretStore> keys;
+    std::unique_ptr<LoopbackHttpServer> openAI;
+    std::unique_ptr<PasteInjector> injector;
+    TimedEngine engine;
+    bool ready = true, trusted = true, microphoneAllowed = true;
+    std::chrono::milliseconds microphoneDelay{0};  // how long the microphone question stays open
+    int prompts = 0;
+
+    HoldFlowServices services() {
+        HoldFlowServices s = HoldFlowServices::standard();
+        s.anythingReady = [this] { return ready; };
+        s.resolve = [this](TranscriptionContext) { return &engine; };
+        s.refreshTrust = [] {};
+        s.isTrusted = [this] { return trusted; };
+        s.promptTrust = [this] { ++prompts; };
+        s.requestMicrophone = [this]() -> QCoro::Task<bool> {
+            auto asking = Clock::shared().sleep(microphoneDelay);
+            co_await std::move(asking);
+            co_return microphoneAllowed;
+        };
+        s.injector = injector.get();
+        return s;
+    }
+
+    // Holds the hotkey for `seconds` while the microphone hears a tone.
+    template <class Flow>
+    void hold(Flow& flow, double seconds) {
+        flow.begin();
+        settle();
+        microphone->feedTone(seconds);
+        clock->run(std::chrono::milliseconds(int(seconds * 1000)));
+        flow.end();
+    }
+
+private slots:
+    void initTestCase() {
+        static FakeShellServices shell;
+        shell.install();
+    }
+
+    void init() {
+        clock = std::make_shared<VirtualClock>();
+        Clock::install(clock);
+        microphone = FakeMicrophone::install();
+        clipboard = &FakeClipboard::install();
+        clipboard->setString(QStringLiteral("the user's clipboard"));
+        input = &FakeSyntheticInput::install();
+        selection = &FakeSelectionReader::install();
+        keys = MemorySecretStore::install();
+        openAI = std::make_unique<LoopbackHttpServer>();
+        Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
+        Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
+        Settings::remove(QStringLiteral("transcribeLanguage"));
+        injector = std::make_unique<PasteInjector>(PasteInjector::Trust{[this] { return trusted; }, [this] { ++prompts; }});
+        engine = TimedEngine();
+        ready = trusted = microphoneAllowed = true;
+        microphoneDelay = 0ms;
+        prompts = 0;
+    }
+    void cleanup() {
+        injector.reset();
+        Clock::install(nullptr);
+    }
+
+    void dictationPutsTheWordsAtTheCursorAndInHistory() {
+        PasteDictation flow(services());
+        const auto before = HistoryStore::shared().entries().size();
+        QStringList pasted;
+        input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
+        hold(flow, 1.2);
+        QCOMPARE(flow.state(), PasteDictation::State::transcribing);
+        QCOMPARE(engine.files.size(), 1);
+        QVERIFY(engine.fileWasThere.first());
+        QCOMPARE(engine.languages, QStringList{"en"});  // the setting is absent
+        clock->run(500ms);
+        QCOMPARE(flow.state(), PasteDictation::State::idle);
+        clock->run(400ms);
+        QCOMPARE(pasted, QStringList{"hello world"});
+        QCOMPARE(clipboard->string(), std::optional<QString>("the user's clipboard"));
+        QCOMPARE(HistoryStore::shared().entries().size(), before + 1);
+        const HistoryEntry& entry = HistoryStore::shared().entries().first();
+        QCOMPARE(entry.text, QStringLiteral("hello world"));
+        QCOMPARE(entry.source, HistoryEntry::Source::dictate);
+        QCOMPARE(entry.engine, std::optional<QString>("whisper-local"));
+        QVERIFY(qAbs(entry.durationSeconds - 1.2) < 0.01);
+        QVERIFY(recordings().isEmpty());
+    }
+
+    void theLevelFollowsTheMicrophoneAndFallsAfter() {
+        PasteDictation flow(services());
+        flow.begin();
+        settle();
+        QCOMPARE(flow.state(), PasteDictation::State::recording);
+        QVERIFY(flow.isRecording());
+        for (int i = 0; i < 30; ++i) {
+            microphone->feedTone(1.0 / 30, 0.8);
+            clock->run(33ms);
+            QTest::qWait(34);  // the meter's timer runs on real time
+        }
+        QVERIFY2(flow.audioLevel() > 0.5, qPrintable(QString::number(flow.audioLevel())));
+        flow.end();
+        clock->run(200ms);
+        QCOMPARE(flow.audioLevel(), 0.0);
+        clock->run(1s);
+    }
+
+    void aTapRecordsNothing() {
+        PasteDictation flow(services());
+        hold(flow, 0.3);
+        QCOMPARE(flow.state(), PasteDictation::State::idle);
+        clock->run(1s);
+        QVERIFY(engine.files.isEmpty());
+        QVERIFY(input->events.isEmpty());
+        QVERIFY(recordings().isEmpty());
+    }
+
+    void aReleaseBeforeTheMicrophoneAnswersRecordsNothing() {
+        microphoneDelay = 100ms;
+        PasteDictation flow(services());
+        flow.begin();
+        flow.end();  // while the question is open
+        clock->run(200ms);
+        QCOMPARE(flow.state(), PasteDictation::State::idle);
+        QVERIFY(recordings().isEmpty());
+        QCOMPARE(microphone->starts(), 0);
+        // Press, release, press before the answer: the first press ends silently, the second records.
+        flow.begin();
+        flow.end();
+        flow.begin();
+        clock->run(200ms);
+        QCOMPARE(flow.state(), PasteDictation::State::recording);
+        QCOMPARE(recordings().size(), 1);
+        flow.end();
+        QCOMPARE(flow.state(), PasteDictation::State::idle);  // a tap
+        QVERIFY(recordings().isEmpty());
+    }
+
+    void refusedPressesSayWhy_data() {
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("microphone");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no engine") << false << true << true
+                                   << "Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.";
+        QTest::newRow("no typing permission") << true << false << true << "Grant Accessibility, then try again";
+        QTest::newRow("no microphone") << true << true << false << "Microphone permission denied";
+    }
+    void refusedPressesSayWhy() {
+        QFETCH(bool, ready);
+        QFETCH(bool, trusted);
+        QFETCH(bool, microphone);
+        QFETCH(QString, message);
+        this->ready = ready;
+        this->trusted = trusted;
+        microphoneAllowed = microphone;
+        PasteDictation flow(services());
+        int changes = 0;
+        connect(&flow, &HoldFlow::stateChanged, this, [&] { ++changes; });
+        flow.begin();
+        settle();
+        QCOMPARE(flow.errorMessage(), std::optional<QString>(message));
+        QCOMPARE(prompts, trusted ? 0 : 1);
+        flow.end();
+        flow.begin();  // the same error again is not announced again
+        settle();
+        QCOMPARE(changes, 1);
+        QCOMPARE(flow.state(), PasteDictation::State::error);
+    }
+
+    void anEngineFailureIsShownAndNothingIsInjected() {
+        engine.answer = std::unexpected(Error::make("Susso.Whisper", 3, "The model file is damaged."));
+        PasteDictation flow(services());
+        const auto before = HistoryStore::shared().entries().size();
+        hold(flow, 1);
+        clock->run(1s);
+        QCOMPARE(flow.errorMessage(), std::optional<QString>("The model file is damaged."));
+        QVERIFY(input->events.isEmpty());
+        QCOMPARE(clipboard->string(), std::optional<QString>("the user's clipboard"));
+        QCOMPARE(HistoryStore::shared().entries().size(), before);
+        // The take is kept for another try, out of the way of the sweep of stray recordings.
+        const QStringList left = recordings();
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(left.first().startsWith("failed-") && left.first().contains("-dictate-"), qPrintable(left.first()));
+        QCOMPARE(QFileInfo(flow.keptRecording()).fileName(), left.first());
+        QVERIFY(QFileInfo(flow.keptRecording()).size() > 44 + 16000);  // the audio is in it
+        QFile::remove(flow.keptRecording());
+    }
+
+    void aTidyFailureUsesTheRawWords() {
+        Settings::setValue(QString::fromLatin1(TextCleaner::enabledKey), true);
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        openAI->answer(Reply{500, "{\"error\":\"overloaded\"}"});
+        engine.answer = QStringLiteral("  um so the raw words  ");
+        PasteDictation flow(services());
+        hold(flow, 1);
+        clock->run(500ms);
+        QTRY_COMPARE(flow.state(), PasteDictation::State::idle);
+        QCOMPARE(openAI->requests().size(), 1);
+        clock->run(400ms);
+        QCOMPARE(input->pastes, 1);
+        QCOMPARE(HistoryStore::shared().entries().first().text, QStringLiteral("um so the raw words"));
+    }
+
+    void withoutTypingPermissionAtTheEndTheWordsWaitOnTheClipboard() {
+        PasteDictation flow(services());
+        hold(flow, 1);
+        trusted = false;  // withdrawn while transcribing
+        clock->run(1s);
+        QCOMPARE(flow.state(), PasteDictation::State::idle);
+        QCOMPARE(clipboard->string(), std::optional<QString>("hello world"));
+        QVERIFY(input->events.isEmpty());
+        QCOMPARE(prompts, 1);
+        QCOMPARE(HistoryStore::shared().entries().first().text, QStringLiteral("hello world"));
+    }
+
+    void aSecondHoldWhileTranscribingIsIgnored() {
+        engine.delay = 3s;
+        PasteDictation flow(services());
+        hold(flow, 1);
+        QCOMPARE(flow.state(), PasteDictation::State::transcribing);
+        hold(flow, 1);
+        QCOMPARE(flow.state(), PasteDictation::State::transcribing);
+        clock->run(3s);
+        QCOMPARE(engine.files.size(), 1);
+        QCOMPARE(input->pastes, 1);
+        QCOMPARE(flow.state(), PasteDictation::State::idle);
+    }
+
+    void emptyWordsAreNeitherSavedNorInjected() {
+        engine.answer = QStringLiteral(" \n ");
+        PasteDictation flow(services());
+        const auto before = HistoryStore::shared().entries().size();
+        hold(flow, 1);
+        clock->run(1s);
+        QCOMPARE(flow.state(), PasteDictation::State::idle);
+        QCOMPARE(HistoryStore::shared().entries().size(), before);
+        QVERIFY(input->events.isEmpty());
+    }
+
+    void rewriteReplacesTheSelectionWithTheAnswer() {
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        openAI->answer(Reply{200, chatReply("  Hi there, friend!\n")});
+        selection->selection = QStringLiteral("hey you ");
+        engine.answer = QStringLiteral(" make it friendlier ");
+        ReplaceSelection flow(services());
+        QStringList pasted;
+        input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
+        hold(flow, 1.5);
+        QCOMPARE(flow.state(), ReplaceSelection::State::processing);
+        clock->run(500ms);
+        QTRY_COMPARE(flow.state(), ReplaceSelection::State::idle);
+        clock->run(400ms);
+        QCOMPARE(pasted, QStringList{"Hi there, friend!"});
+        QCOMPARE(input->copies, 0);  // what was highlighted was enough
+        QCOMPARE(openAI->requests().size(), 1);
+        const auto request = openAI->requests().first();
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer sk-test"));
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        QCOMPARE(body.value("messages").toArray().first().toObject().value("content").toString(),
+                 ReplaceSelection::prompt(QStringLiteral("hey you "), QStringLiteral("make it friendlier")));
+        QVERIFY(ReplaceSelection::prompt("hey you ", "make it friendlier")
+                    .endsWith("SELECTED:\n<<<\nhey you \n>>>\n\nINSTRUCTION:\nmake it friendlier\n\nREWRITTEN:"));
+        const HistoryEntry& entry = HistoryStore::shared().entries().first();
+        QCOMPARE(entry.text, QStringLiteral("hey you "));
+        QCOMPARE(entry.source, HistoryEntry::Source::rewrite);
+        QCOMPARE(entry.durationSeconds, 0.0);
+        QCOMPARE(flow.capturedSelection(), std::nullopt);
+        QVERIFY(recordings().isEmpty());
+    }
+
+    void rewriteCopiesTheSelectionAfterTheReleaseWhenNothingIsHighlighted() {
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        openAI->answer(Reply{200, chatReply("Better words.")});
+        selection->selection = std::nullopt;
+        const platform::ClipboardContents user = clipboard->contents;
+        bool keyWasUp = false;
+        ReplaceSelection flow(services());
+        input->onCopy = [&] {
+            keyWasUp = flow.state() == ReplaceSelection::State::processing;
+            clipboard->otherProgramWrites(QStringLiteral("copied words"));
+        };
+        flow.begin();
+        settle();
+        clock->run(1s);
+        QCOMPARE(input->copies, 0);  // not while the hotkey is held
+        flow.end();
+        clock->run(1s);
+        QTRY_COMPARE(flow.state(), ReplaceSelection::State::idle);
+        QVERIFY(keyWasUp);
+        QCOMPARE(input->events.first(), QStringLiteral("Ctrl+C"));
+        QVERIFY(QJsonDocument::fromJson(openAI->requests().first().body).toJson().contains("copied words"));
+        clock->run(400ms);
+        QCOMPARE(clipboard->contents, user);
+        QCOMPARE(HistoryStore::shared().entries().first().text, QStringLiteral("copied words"));
+    }
+
+    void rewriteWithNothingSelectedSaysSoAndLeavesTheClipboard() {
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        selection->selection = QString();
+        input->focusedClass = QStringLiteral("gnome-terminal-server");  // a terminal: Ctrl+Shift+C
+        const platform::ClipboardContents user = clipboard->contents;
+        ReplaceSelection flow(services());
+        hold(flow, 1);
+        clock->run(1s);
+        QCOMPARE(flow.errorMessage(), std::optional<QString>("Nothing selected — highlight some text first"));
+        QCOMPARE(input->events, QStringList{"Ctrl+Shift+C"});
+        QCOMPARE(clipboard->contents, user);
+        QVERIFY(engine.files.isEmpty());
+        QVERIFY(openAI->requests().isEmpty());
+        QVERIFY(recordings().isEmpty());
+    }
+
+    void rewriteNeedsTheKey() {
+        selection->selection = QStringLiteral("some text");
+        ReplaceSelection flow(services());
+        flow.begin();
+        settle();
+        const QString noKey = QStringLiteral("Rewrite uses your OpenAI key. Add it in Settings ▸ Keys.");
+        QCOMPARE(flow.errorMessage(), std::optional<QString>(noKey));
+        flow.end();
+
+        // Removed while the instruction is transcribed.
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        hold(flow, 1);
+        QVERIFY(APIKey::save(APIKey::openAI, QString()));
+        clock->run(1s);
+        QCOMPARE(flow.errorMessage(), std::optional<QString>(noKey));
+        QVERIFY(openAI->requests().isEmpty());
+        QVERIFY(input->events.isEmpty());
+    }
+
+    // The hub shows each flow's error once, in the panel, without taking the focus, with the
+    // action its wording asks for.
+    void theHubShowsTheFlowsErrorsWithoutTakingTheFocus() {
+        PasteDictation dictation(services());
+        ReplaceSelection rewrite(services());
+        AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, [] { return true; }});
+        QList<bool> panelShows;
+        app.applicationDidFinishLaunching();
+        app.windows().showPanel = [&](bool takeFocus) { panelShows << takeFocus; };
+
+        trusted = false;
+        dictation.begin();
+        QTRY_COMPARE(panelShows, QList<bool>{false});
+        QCOMPARE(app.panelModel().notice()->text, QStringLiteral("Grant Accessibility, then try again"));
+        QCOMPARE(app.panelModel().notice()->action, PanelNotice::Action::openAccessibility);
+        dictation.end();
+
+        rewrite.begin();  // no key
+        QTRY_COMPARE(panelShows, (QList<bool>{false, false}));
+        QCOMPARE(app.panelModel().notice()->text, QStringLiteral("Rewrite uses your OpenAI key. Add it in Settings ▸ Keys."));
+        QCOMPARE(app.panelModel().notice()->action, PanelNotice::Action::openSettings);
+        rewrite.end();
+        rewrite.begin();  // the same error, not news
+        QTest::qWait(20);
+        QCOMPARE(panelShows.size(), 2);
+    }
+
+    void aRewriteErrorFromOpenAIIsShown() {
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        openAI->answer(Reply{401, "{\"error\":\"bad key\"}"});
+        selection->selection = QStringLiteral("some text");
+        ReplaceSelection flow(services());
+        hold(flow, 1);
+        clock->run(1s);
+        QTRY_COMPARE(flow.state(), ReplaceSelection::State::error);
+        QCOMPARE(flow.errorText(), QStringLiteral("OpenAI returned HTTP 401: {\"error\":\"bad key\"}"));
+        QVERIFY(input->events.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestHoldFlows)
+#include "test_hold_flows.moc"
