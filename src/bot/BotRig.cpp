@@ -171,7 +171,7 @@ void BotRig::resyncHaloTint(double t) {
 
 // A fast spin shows a face of its own, with a blink as it starts.
 void BotRig::updateSpinFace() {
-    const int levelBefore = spin_.spinFaceLevel;
+    const int levelBefore = spin_.state().spinFaceLevel;
     const std::optional<int> level = spin_.updateFaceLevel();
     if (!level) return;
     state_.face.spinExcited = *level > 0;
@@ -181,16 +181,17 @@ void BotRig::updateSpinFace() {
 
 // The body's orientation, bob and scale. The gaze sways the body unless it is spinning.
 void BotRig::pose(double t, double dtc, bool beat) {
-    const bool swayHeld = state_.face.spinExcited || spin_.spinAngVel.length() > 3 || spin_.isDraggingSpin;
+    const SpinState& spin = spin_.state();
+    const bool swayHeld = state_.face.spinExcited || spin.spinAngVel.length() > 3 || spin.isDraggingSpin;
     const float k = swayHeld ? 0 : 1;
     if (beat && scene_) {
         const double bob = std::sin(pi * (t - state_.pacing.animStart) / 1.6);
-        scene_->setBodyPose(spin_.spinOrientation * Quaternions::ry(float(behavior_.gazeX * 0.1 * k)) *
+        scene_->setBodyPose(spin.spinOrientation * Quaternions::ry(float(behavior_.gazeX * 0.1 * k)) *
                                 Quaternions::rx(float(-behavior_.gazeY * 0.05 * k)),
                             QVector3D(0, float(0.1 * bob), 0));
     }
-    spin_.revPulse += std::min(13 * float(dtc), 1.0f) * (1 - spin_.revPulse);
-    if (beat && scene_) scene_->setBodyScale(state_.inputs.hoverScale * state_.inputs.pressScale * spin_.revPulse);
+    const float pulse = spin_.easeRevPulse(dtc);
+    if (beat && scene_) scene_->setBodyScale(state_.inputs.hoverScale * state_.inputs.pressScale * pulse);
 }
 
 void BotRig::updateBlink(bool blinkEdge, double dtc) {
@@ -228,7 +229,7 @@ void BotRig::updateMouth() {
 void BotRig::animateFace(double t, bool beat) {
     if (PixelFace::recipe(currentFace()).idle == PixelFace::IdleKind::none) return;
     // Turned away in a spin, the face is out of sight: it catches up as it comes round again.
-    if (spin_.spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.2f) return;
+    if (spin_.state().spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.2f) return;
     Face& f = state_.face;
     const Pacing& p = state_.pacing;
     const bool due = !p.lively ? beat : t - f.lastAnimRefresh >= (p.idleTurn ? 1 : 1 / f.animHz);
@@ -252,11 +253,12 @@ void BotRig::updateTalking(double t) {
 void BotRig::chooseTickRate(double t) {
     const Inputs& in = state_.inputs;
     Pacing& p = state_.pacing;
+    const SpinState& spin = spin_.state();
     const bool answering = in.mouseEngaged || in.isRecordingNow || in.audioActive ||
-                           spin_.fidgetPhase != FidgetPhase::idle || spin_.isDraggingSpin || spin_.resettingSpin ||
-                           spin_.spinAngVel.length() > 0.05f || ackActive(t);
-    p.lively = answering || spin_.autoSpinning;
-    p.idleTurn = spin_.autoSpinning && !answering;
+                           spin.fidgetPhase != FidgetPhase::idle || spin.isDraggingSpin ||
+                           spin.spinAngVel.length() > 0.05f || ackActive(t);
+    p.lively = answering || spin.autoSpinning;
+    p.idleTurn = spin.autoSpinning && !answering;
     const bool blinking = state_.face.blinkRemaining > 0;
     p.preferredTickHz = p.idleTurn && !blinking ? idleTurnHz : p.lively || blinking ? 30 : 10;
 }
@@ -292,8 +294,8 @@ void BotRig::updateHaloIdle(double dt, bool beat) {
         if (!rest) return;
         captureHaloRest(*rest);
     }
-    if (spin_.fidgetPhase != FidgetPhase::idle) {
-        scene_->setHaloOrientation(spin_.spinOrientation * h.flatten * h.defaultOrientation);
+    if (spin_.state().fidgetPhase != FidgetPhase::idle) {
+        scene_->setHaloOrientation(spin_.state().spinOrientation * h.flatten * h.defaultOrientation);
     } else {
         h.selfSpin += h.selfSpinSpeed * float(dt);
         constexpr float wrap = 10 * std::numbers::pi_v<float>;

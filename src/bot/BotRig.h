@@ -130,7 +130,7 @@ public:
     void dragSpin(float tx, float ty);
     void endDragSpin(float velX, float velY);
     void forceUprightAndHalo();
-    FidgetPhase fidgetPhase() const { return spin_.fidgetPhase; }
+    FidgetPhase fidgetPhase() const { return spin_.state().fidgetPhase; }
 
     void playCopyAck();
     void refreshFace();

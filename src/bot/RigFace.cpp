@@ -34,9 +34,9 @@ void BotRig::playCopyAck() {
 PixelFace::Face BotRig::currentFace() const {
     using F = PixelFace::Face;
     if (ackActive(now())) return F::copied;
-    if (spin_.spinFaceLevel == 1) return F::ember;
-    if (spin_.spinFaceLevel == 2) return F::galaxy;
-    if (spin_.spinFaceLevel >= 3) return F::error;
+    if (spin_.state().spinFaceLevel == 1) return F::ember;
+    if (spin_.state().spinFaceLevel == 2) return F::galaxy;
+    if (spin_.state().spinFaceLevel >= 3) return F::error;
     if (state_.inputs.isRecordingNow) return F::recording;
     if (state_.inputs.mouseEngaged) return F::glance;
     return state_.face.currentMood;

@@ -279,10 +279,10 @@ private slots:
             rig.tickBehavior();
             const bool redrawn = rig.state().face.lastAnimRefresh != last;
             last = rig.state().face.lastAnimRefresh;
-            if (rig.spin().spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.5f) {
+            if (rig.spin().state().spinOrientation.rotatedVector(QVector3D(0, 0, 1)).z() < -0.5f) {
                 sawAway = true;
                 QVERIFY(!redrawn);
-            } else if (rig.spin().autoSpinning && redrawn) {
+            } else if (rig.spin().state().autoSpinning && redrawn) {
                 redrawnFacing = true;
             }
         }
@@ -296,14 +296,14 @@ private slots:
         PinnedRig pinned(Face::galaxy);
         BotRig& rig = pinned.rig;
         const double start = clock->t;
-        while (!rig.spin().autoSpinning) {
+        while (!rig.spin().state().autoSpinning) {
             clock->advance(1.0 / rig.preferredTickHz());
             rig.tickBehavior();
             QVERIFY(clock->t - start < 30);
         }
         int refreshes = 0, turnTicks = 0;
         double last = rig.state().face.lastAnimRefresh;
-        while (rig.spin().autoSpinning) {
+        while (rig.spin().state().autoSpinning) {
             if (rig.state().face.blinkRemaining <= 0) QCOMPARE(rig.preferredTickHz(), BotRig::idleTurnHz);
             clock->advance(1.0 / rig.preferredTickHz());
             rig.tickBehavior();
@@ -315,7 +315,7 @@ private slots:
         QVERIFY2(refreshes <= 2, qPrintable(QString::number(refreshes)));
 
         // Another turn, and the pointer arrives halfway through it.
-        while (!rig.spin().autoSpinning) {
+        while (!rig.spin().state().autoSpinning) {
             clock->advance(1.0 / rig.preferredTickHz());
             rig.tickBehavior();
         }
@@ -335,7 +335,7 @@ private slots:
         }
         clock->advance(1.0 / 30);
         rig.tickBehavior();
-        QCOMPARE(rig.spin().spinFaceLevel, 1);
+        QCOMPARE(rig.spin().state().spinFaceLevel, 1);
         QVERIFY(rig.state().face.spinExcited);
         QCOMPARE(rig.currentFace(), Face::ember);
         QVERIFY(rig.state().face.blinkRemaining > 0);
