@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QQuick3DGeometry>
+#include <QByteArray>
 #include <QVector3D>
-#include <QtQml/qqmlregistration.h>
 
 // The bot's meshes, generated here rather than loaded: a rounded box for the body, a torus for
 // the halo and a square for the face screen. Each carries positions, normals and one set of
@@ -33,24 +32,3 @@ Mesh torus(float radius, float tube, int rings, int sides);
 Mesh square(float side);
 
 }  // namespace BotShape
-
-class BotBodyGeometry : public QQuick3DGeometry {
-    Q_OBJECT
-    QML_ELEMENT
-public:
-    explicit BotBodyGeometry(QQuick3DObject* parent = nullptr);
-};
-
-class BotHaloGeometry : public QQuick3DGeometry {
-    Q_OBJECT
-    QML_ELEMENT
-public:
-    explicit BotHaloGeometry(QQuick3DObject* parent = nullptr);
-};
-
-class BotFaceGeometry : public QQuick3DGeometry {
-    Q_OBJECT
-    QML_ELEMENT
-public:
-    explicit BotFaceGeometry(QQuick3DObject* parent = nullptr);
-};

@@ -1,5 +1,5 @@
 // Where the bot window goes: the resize rule and keeping at least half of it on screen.
-#include "bot/CompanionWindowController.h"
+#include "bot/PlacementRules.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,7 +23,7 @@ private slots:
         QFETCH(QSizeF, request);
         QFETCH(QSize, free);
         QFETCH(QSize, result);
-        QCOMPARE(CompanionWindowController::resizedTo(request.width(), request.height(), QRect(QPoint(0, 0), free)), result);
+        QCOMPARE(PlacementRules::resizedTo(request.width(), request.height(), QRect(QPoint(0, 0), free)), result);
     }
 
     // The monitor a point is on, for a bot placed, dragged or restored on a second monitor.
@@ -40,9 +40,9 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(int, index);
         const QList<QRect> screens{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 800)};
-        QCOMPARE(int(CompanionWindowController::screenIndexAt(point, screens)), index);
+        QCOMPARE(int(PlacementRules::screenIndexAt(point, screens)), index);
         // Off every monitor: the primary one takes the bot.
-        QCOMPARE(CompanionWindowController::screenAt(QPoint(-100000, -100000)), QGuiApplication::primaryScreen());
+        QCOMPARE(PlacementRules::screenAt(QPoint(-100000, -100000)), QGuiApplication::primaryScreen());
     }
 
     void atLeastHalfStaysOnScreen() {
@@ -50,14 +50,14 @@ private slots:
         QVERIFY(screen);
         const QRect s = screen->geometry();
         const QSize size(130, 130);
-        QCOMPARE(CompanionWindowController::clampToVisible(QPoint(s.right() + 500, 40), size, screen),
+        QCOMPARE(PlacementRules::clampToVisible(QPoint(s.right() + 500, 40), size, screen),
                  QPoint(s.left() + s.width() - 65, 40));
-        QCOMPARE(CompanionWindowController::clampToVisible(QPoint(-900, -900), size, screen),
+        QCOMPARE(PlacementRules::clampToVisible(QPoint(-900, -900), size, screen),
                  QPoint(s.left() - 65, s.top() - 65));
-        QCOMPARE(CompanionWindowController::clampToVisible(QPoint(100, 100), size, screen), QPoint(100, 100));
+        QCOMPARE(PlacementRules::clampToVisible(QPoint(100, 100), size, screen), QPoint(100, 100));
         // 28 in from the right, 80 up from the bottom of the free area.
         const QRect v = screen->availableGeometry();
-        const QPoint place = CompanionWindowController::defaultPlace(size, screen);
+        const QPoint place = PlacementRules::defaultPlace(size, screen);
         QCOMPARE(place.x() + size.width(), v.left() + v.width() - 28);
         QCOMPARE(place.y() + size.height(), v.top() + v.height() - 80);
     }
