@@ -64,7 +64,7 @@ int screenshots(const QString& dir) {
     session.setTexts(sentences.join(' '), sentences.join(' '));
     session.setState("idle");
     model.setNotice(PanelNotice{"Pasting needs Accessibility: Susso can't type into other apps yet.",
-                                PanelNotice::Action::openAccessibility, {}});
+                                PanelNotice::Action::showTypingHelp, {}});
     ok &= shoot(panel, dir + "/panel-notice.png");
     model.setNotice(PanelNotice{"Susso found an unfinished recording from 09:41 — transcribe it?",
                                 PanelNotice::Action::transcribeRecording, "/tmp/unfinished.wav"});

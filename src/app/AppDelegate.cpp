@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "services/APIKey.h"
-#include "app/AccessibilityGate.h"
+#include "app/TypingPermission.h"
 #include "app/KeptRecordings.h"
 #include "history/HistoryStore.h"
 #include "app/HotkeyRegistry.h"
@@ -79,7 +79,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // 5.
     SystemSpeechEngine::shared().refreshAvailability();
     // 6.
-    AccessibilityGate::shared().refresh();
+    TypingPermission::shared().refresh();
     // 7.
     ModelRegistry::shared().verifyIfDue();
     // 8.
@@ -272,7 +272,7 @@ void AppDelegate::surfaceHoldErrors() {
                                                    PanelNotice::Action::tryAgain, kept});
                 showPanel(false);
             } else {
-                showHoldError(*message);
+                showHoldError(*message, flow->errorCode());
             }
         }
         lastShown = message;
@@ -281,12 +281,14 @@ void AppDelegate::surfaceHoldErrors() {
     look(flows_.rewrite, lastRewriteError_);
 }
 
-void AppDelegate::showHoldError(const QString& message) {
+void AppDelegate::showHoldError(const QString& message, HoldFlow::ErrorCode code) {
     std::optional<PanelNotice::Action> action;
-    if (message.contains(QStringLiteral("Accessibility")))
-        action = PanelNotice::Action::openAccessibility;
-    else if (message.contains(QStringLiteral("Settings")))
-        action = PanelNotice::Action::openSettings;
+    switch (code) {
+    case HoldFlow::ErrorCode::typingNotAllowed: action = PanelNotice::Action::showTypingHelp; break;
+    case HoldFlow::ErrorCode::nothingCanHear:
+    case HoldFlow::ErrorCode::needsKey: action = PanelNotice::Action::openSettings; break;
+    default: break;
+    }
     panelModel_->setNotice(PanelNotice{message, action, {}});
     showPanel(false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dictation/HoldFlow.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +14,6 @@
 class FirstRunWindowController;
 class KeptRecordings;
 struct PanelNotice;
-class HoldFlow;
 class ListeningSession;
 class PanelModel;
 class TranscriptPanelController;
@@ -70,7 +71,8 @@ public:
     void installHotkeys();
     void watchHoldErrors();
     void surfaceHoldErrors();
-    void showHoldError(const QString& message);
+    // A hold flow's failure, with the way out its code asks for.
+    void showHoldError(const QString& message, HoldFlow::ErrorCode code = HoldFlow::ErrorCode::none);
     // Shows a notice now, or after the one on show has been dealt with.
     void queueNotice(const PanelNotice& notice);
 

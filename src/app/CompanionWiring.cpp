@@ -4,7 +4,8 @@
 
 #include "bot/BotRig.h"
 #include "bot/CompanionWindowController.h"
-#include "listening/Transcriber.h"
+#include "dictation/HoldFlow.h"
+#include "listening/ListeningSession.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -58,10 +59,14 @@ void AppDelegate::createCompanion() {
     };
     connect(this, &AppDelegate::isAnythingListeningChanged, companion,
             [this, companion] { companion->setListening(isAnythingListening()); });
-    // The bot's mouth follows the microphone while the session listens.
-    if (auto* transcriber = qobject_cast<Transcriber*>(flows_.transcriber))
-        connect(transcriber, &Transcriber::currentAudioLevelChanged, companion,
-                [transcriber, companion] { companion->setAudioLevel(transcriber->currentAudioLevel()); });
+    // The bot's mouth follows the microphone while the session listens or a hold records.
+    if (ListeningSession* session = flows_.transcriber)
+        connect(session, &ListeningSession::currentAudioLevelChanged, companion,
+                [session, companion] { companion->setAudioLevel(session->currentAudioLevel()); });
+    for (HoldFlow* flow : {flows_.dictation, flows_.rewrite})
+        if (flow)
+            connect(flow, &HoldFlow::audioLevelChanged, companion,
+                    [flow, companion] { companion->setAudioLevel(flow->audioLevel()); });
     // Loading the scene and compiling its shaders leave freed heap and the shader compiler's
     // pages behind; once the bot has drawn and settled they go back to the system.
     connect(companion, &CompanionWindowController::firstFrameDrawn, this, [] {

@@ -1,7 +1,7 @@
 // The hub's side of onboarding: the first-run window gets the permission checks and the
 // desktop's settings from here, and when it ends the hub lets it go and warms the large model
 // if that is the chosen engine.
-#include "app/AccessibilityGate.h"
+#include "app/TypingPermission.h"
 #include "app/AppDelegate.h"
 #include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
@@ -41,13 +41,13 @@ void AppDelegate::createFirstRun() {
     FirstRunController::Services services;
     services.microphoneAllowed = [] { return MicrophonePermission::request(); };
     services.typingAllowed = [] {
-        AccessibilityGate::shared().refresh();
-        return AccessibilityGate::shared().isTrusted();
+        TypingPermission::shared().refresh();
+        return TypingPermission::shared().isTrusted();
     };
     services.openSoundSettings = openSoundSettings;
     services.openTypingSettings = [] {
-        AccessibilityGate::shared().ensureTrustedPrompting();
-        AccessibilityGate::openSystemSettings();
+        TypingPermission::shared().askAgain();
+        TypingPermission::showHowToAllow();
     };
     services.dictateShortcut = [] { return HotkeyRegistry::shared().shortcutText(HotkeyRegistry::pasteDictate); };
     services.routeText = [] {

@@ -1,4 +1,4 @@
-#include "app/AccessibilityGate.h"
+#include "app/TypingPermission.h"
 #include "app/AppDelegate.h"
 #include "app/HotkeyCommands.h"
 #include "app/HotkeyRegistry.h"
@@ -54,11 +54,11 @@ void quitOnSignals(QApplication& app) {
 
 // The hold flows' services, with the permission gates that live in the hub.
 HoldFlowServices holdFlowServices(PasteInjector& injector) {
-    auto& gate = AccessibilityGate::shared();
+    auto& gate = TypingPermission::shared();
     HoldFlowServices services = HoldFlowServices::standard();
     services.refreshTrust = [&gate] { gate.refresh(); };
     services.isTrusted = [&gate] { return gate.isTrusted(); };
-    services.promptTrust = [&gate] { gate.ensureTrustedPrompting(); };
+    services.promptTrust = [&gate] { gate.askAgain(); };
     services.untrustedReason = [] {
         return platform::installed<platform::InputTrust>() ? platform::get<platform::InputTrust>().untrustedReason() : QString();
     };
@@ -108,8 +108,8 @@ int runApplication(int argc, char** argv) {
     } uninstallBeforeTheApp;
     quitOnSignals(app);
 
-    auto& gate = AccessibilityGate::shared();
-    PasteInjector injector({[&gate] { return gate.isTrusted(); }, [&gate] { gate.ensureTrustedPrompting(); }});
+    auto& gate = TypingPermission::shared();
+    PasteInjector injector({[&gate] { return gate.isTrusted(); }, [&gate] { gate.askAgain(); }});
     PasteDictation dictation(holdFlowServices(injector));
     ReplaceSelection rewrite(holdFlowServices(injector));
     AppDelegate::Flows flows;
@@ -119,7 +119,8 @@ int runApplication(int argc, char** argv) {
     flows.transcriber = &Transcriber::shared();
     flows.insertText = [&injector](const QString& text) { return injector.inject(text); };
     AppDelegate delegate(flows);
-    QObject::connect(&injector, &PasteInjector::pasteRefused, &delegate, &AppDelegate::showHoldError);
+    QObject::connect(&injector, &PasteInjector::pasteRefused, &delegate,
+                     [&delegate](const QString& message) { delegate.showHoldError(message); });
     TrayIcon trayIcon(delegate);
     // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
     HotkeyRegistry& hotkeys = HotkeyRegistry::shared();

@@ -1,6 +1,6 @@
 // The transcript panel's side of the hub: the actions the panel is handed, and the two the
 // hub gets back.
-#include "app/AccessibilityGate.h"
+#include "app/TypingPermission.h"
 #include "app/AppDelegate.h"
 #include "app/HotkeyRegistry.h"
 #include "app/KeptRecordings.h"
@@ -19,7 +19,7 @@ void AppDelegate::createPanel() {
     actions.showSettings = [self] {
         if (self) self->showSettings();
     };
-    actions.openAccessibility = [] { AccessibilityGate::openSystemSettings(); };
+    actions.showTypingHelp = [] { TypingPermission::showHowToAllow(); };
     actions.copied = [self] {
         if (!self) return;
         if (self->windows_.flashPress) self->windows_.flashPress();

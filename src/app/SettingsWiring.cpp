@@ -1,6 +1,6 @@
 // The settings window's side of the hub: what the window is handed (the bot, the login item,
 // Accessibility, the update check and a recorder per hotkey), and the hub's way to open it.
-#include "app/AccessibilityGate.h"
+#include "app/TypingPermission.h"
 #include "app/AppDelegate.h"
 #include "app/HotkeyRecorder.h"
 #include "app/HotkeyRegistry.h"
@@ -21,11 +21,11 @@ void AppDelegate::createSettings() {
     actions.loginItemEnabled = [] { return LoginItem().isEnabled(); };
     actions.setLoginItem = [](bool on) { return LoginItem().setEnabled(on); };
     actions.accessibilityTrusted = [] {
-        AccessibilityGate::shared().refresh();
-        return AccessibilityGate::shared().isTrusted();
+        TypingPermission::shared().refresh();
+        return TypingPermission::shared().isTrusted();
     };
-    actions.allowAccessibility = [] {
-        if (!AccessibilityGate::shared().ensureTrustedPrompting()) AccessibilityGate::openSystemSettings();
+    actions.allowTyping = [] {
+        if (!TypingPermission::shared().askAgain()) TypingPermission::showHowToAllow();
     };
     Updater& updater = Updater::shared();
     actions.canCheckForUpdates = [&updater] { return updater.canCheckForUpdates(); };
@@ -44,7 +44,7 @@ void AppDelegate::createSettings() {
     SettingsController& controller = settings->controller();
     connect(&updater, &Updater::canCheckForUpdatesChanged, &controller, &SettingsController::updatesMoved);
     connect(&updater, &Updater::statusChanged, &controller, &SettingsController::updatesMoved);
-    connect(&AccessibilityGate::shared(), &AccessibilityGate::isTrustedChanged, &controller,
+    connect(&TypingPermission::shared(), &TypingPermission::isTrustedChanged, &controller,
             &SettingsController::accessibilityMoved);
 
     QPointer<SettingsWindowController> window(settings);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -9,6 +11,21 @@
 class HoldFlow : public QObject {
     Q_OBJECT
 public:
+    // What a failure is, so the app can offer the way out (Settings, how to let Susso type)
+    // by the code, never by the words of the sentence.
+    enum class ErrorCode {
+        none,
+        nothingCanHear,         // no engine is ready
+        needsKey,               // a key is missing or refused
+        typingNotAllowed,       // the desktop does not let Susso press keys
+        microphoneDenied,
+        recorderFailed,
+        nothingSelected,
+        engineFailed,
+        rewriteFailed,
+    };
+    Q_ENUM(ErrorCode)
+
     using QObject::QObject;
 
     virtual void begin() = 0;
@@ -19,11 +36,19 @@ public:
     virtual bool isRecording() const = 0;
     // The message while the state is the error case; nothing otherwise.
     virtual std::optional<QString> errorMessage() const = 0;
+    // The code of that error; none while there is no error.
+    virtual ErrorCode errorCode() const { return ErrorCode::none; }
+    // The code for an engine's or a client's failure: a missing or refused key asks for Settings.
+    static ErrorCode codeOf(const Error& error, ErrorCode otherwise);
     // While the state is the error case: the recording kept because no engine could transcribe
     // it (a path), for the user to try again; empty when there is none.
     virtual QString keptRecording() const { return {}; }
+    // The smoothed microphone level, 0…1, while recording (falling to 0 after); 0 for a flow
+    // that does not meter.
+    virtual double audioLevel() const { return 0; }
 
 signals:
     // Emitted only when the state really changes.
     void stateChanged();
+    void audioLevelChanged();
 };

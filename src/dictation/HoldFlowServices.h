@@ -22,7 +22,7 @@ struct HoldFlowServices {
     // What the user is told when the permission is missing.
     QString untrustedText() const {
         const QString reason = untrustedReason ? untrustedReason() : QString();
-        return reason.isEmpty() ? QStringLiteral("Grant Accessibility, then try again") : reason;
+        return reason.isEmpty() ? QStringLiteral("Let Susso type for you, then try again") : reason;
     }
     // Where the desktop lacks a route rather than a permission, the sentence saying what to set up.
     std::function<QString()> untrustedReason;

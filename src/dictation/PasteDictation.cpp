@@ -24,15 +24,11 @@ constexpr double shortestTake = 0.3;
 }  // namespace
 
 PasteDictation::PasteDictation(HoldFlowServices services, QObject* parent)
-    : HoldFlow(parent), services_(std::move(services)) {
-    levelTimer_.setInterval(std::chrono::milliseconds(1000 / 30));
-    levelTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&levelTimer_, &QTimer::timeout, this, [this] {
-        if (!take_ || !take_->recorder().isRecording()) return;
-        take_->recorder().updateMeters();
-        const double power = take_->recorder().averagePower();
-        setAudioLevel(0.45 * std::clamp((power + 55) / 55, 0.0, 1.0) + 0.55 * audioLevel_);
-    });
+    : HoldFlow(parent),
+      services_(std::move(services)),
+      // A hold's level falls quicker than a session's: the key is up and the words are on their way.
+      level_(LevelMeter::Fade{6, 0.6, 30}) {
+    connect(&level_, &LevelMeter::levelChanged, this, &HoldFlow::audioLevelChanged);
 }
 
 PasteDictation::~PasteDictation() {
@@ -44,27 +40,22 @@ std::optional<QString> PasteDictation::errorMessage() const {
     return std::nullopt;
 }
 
-void PasteDictation::setState(State state, const QString& errorText) {
-    if (state == state_ && errorText == errorText_) return;
+void PasteDictation::setState(State state, const QString& errorText, ErrorCode code) {
+    if (state == state_ && errorText == errorText_ && code == errorCode_) return;
     state_ = state;
     errorText_ = errorText;
+    errorCode_ = code;
     qCDebug(appLog).noquote() << "dictation:" << QMetaEnum::fromType<State>().valueToKey(int(state));
     emit stateChanged();
 }
 
-void PasteDictation::setAudioLevel(double level) {
-    if (level == audioLevel_) return;
-    audioLevel_ = level;
-    emit audioLevelChanged();
-}
-
 void PasteDictation::begin() {
     if (state_ == State::recording || state_ == State::transcribing || state_ == State::injecting) return;
-    if (!services_.anythingReady()) return fail(nothingReady);
+    if (!services_.anythingReady()) return fail(nothingReady, ErrorCode::nothingCanHear);
     services_.refreshTrust();
     if (!services_.isTrusted()) {
         services_.promptTrust();
-        return fail(services_.untrustedText());
+        return fail(services_.untrustedText(), ErrorCode::typingNotAllowed);
     }
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
@@ -79,7 +70,7 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     const bool granted = co_await std::move(asking);
     // Released while the question was open, or a newer press took over: nothing happened.
     if (!self || beginGeneration_ != generation || endRequested_) co_return;
-    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"));
+    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
 
     if (TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
         engine && engine->id() == TranscriptionEngineKind::whisperLarge && services_.prewarm)
@@ -87,7 +78,7 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
 
     auto take = HoldTake::start(QStringLiteral("dictate"),
                                 Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true);
-    if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message);
+    if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
     startLevelMonitoring();
@@ -99,7 +90,7 @@ void PasteDictation::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
-    stopLevelMonitoring();
+    level_.stop();
     if (take && duration > shortestTake) {
         take->stop();
         setState(State::transcribing);
@@ -115,7 +106,7 @@ void PasteDictation::cancel() {
     if (state_ != State::recording) return;
     qCDebug(appLog) << "dictation: cancelled";
     std::unique_ptr<HoldTake> take = std::move(take_);
-    stopLevelMonitoring();
+    level_.stop();
     if (take) take->discard();
     setState(State::idle);
 }
@@ -129,20 +120,20 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
         }
     } removeWhenDone{path};
     // A take no engine could hear is kept for the user to try again, never deleted unheard.
-    auto keepAndFail = [this, &removeWhenDone](const QString& message) {
+    auto keepAndFail = [this, &removeWhenDone](const QString& message, ErrorCode code) {
         keptRecording_ = SussoStorage::keepFailedRecording(removeWhenDone.path);
         removeWhenDone.path.clear();
-        fail(message);
+        fail(message, code);
     };
 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
-    if (!engine) co_return keepAndFail(nothingReady);
+    if (!engine) co_return keepAndFail(nothingReady, ErrorCode::nothingCanHear);
     auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;
     qCDebug(appLog) << "dictation: engine answered";
-    if (!raw) co_return keepAndFail(raw.error().message);
+    if (!raw) co_return keepAndFail(raw.error().message, codeOf(raw.error(), ErrorCode::engineFailed));
 
     auto tidying = services_.tidy(*raw);
     const QString tidied = co_await std::move(tidying);
@@ -164,22 +155,9 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
 }
 
 void PasteDictation::startLevelMonitoring() {
-    ++decayGeneration_;
-    levelTimer_.start();
-}
-
-void PasteDictation::stopLevelMonitoring() {
-    levelTimer_.stop();
-    decayLevel(++decayGeneration_);
-}
-
-QCoro::Task<void> PasteDictation::decayLevel(quint64 decay) {
-    QPointer<PasteDictation> self(this);
-    for (int step = 0; step < 6; ++step) {
-        setAudioLevel(audioLevel_ * 0.6);
-        auto pause = Clock::shared().sleep(30ms);
-        co_await std::move(pause);
-        if (!self || decay != decayGeneration_) co_return;
-    }
-    setAudioLevel(0);
+    level_.start([this]() -> std::optional<float> {
+        if (!take_ || !take_->recorder().isRecording()) return std::nullopt;
+        take_->recorder().updateMeters();
+        return take_->recorder().averagePower();
+    });
 }

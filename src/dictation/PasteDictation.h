@@ -4,6 +4,8 @@
 #include "dictation/HoldFlowServices.h"
 
 #include <QCoro/QCoroTask>
+#include "platform/LevelMeter.h"
+
 #include <QTimer>
 #include <memory>
 
@@ -31,35 +33,29 @@ public:
     void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
     std::optional<QString> errorMessage() const override;
+    ErrorCode errorCode() const override { return state_ == State::error ? errorCode_ : ErrorCode::none; }
     QString keptRecording() const override { return state_ == State::error ? keptRecording_ : QString(); }
 
     State state() const { return state_; }
     // The sentence while the state is the error case; empty otherwise.
     QString errorText() const { return errorText_; }
     // The smoothed microphone level, 0…1, while recording (falling to 0 after).
-    double audioLevel() const { return audioLevel_; }
-
-signals:
-    void audioLevelChanged();
+    double audioLevel() const override { return level_.level(); }
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
     QCoro::Task<void> transcribeTake(QString path, double duration);
-    void setState(State state, const QString& errorText = {});
-    void fail(const QString& message) { setState(State::error, message); }
-    void setAudioLevel(double level);
+    void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
+    void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
     void startLevelMonitoring();
-    void stopLevelMonitoring();
-    QCoro::Task<void> decayLevel(quint64 decay);
 
     HoldFlowServices services_;
     State state_ = State::idle;
     QString errorText_;
+    ErrorCode errorCode_ = ErrorCode::none;
     QString keptRecording_;
-    double audioLevel_ = 0;
     std::unique_ptr<HoldTake> take_;
-    QTimer levelTimer_;
+    LevelMeter level_;
     quint64 beginGeneration_ = 0;
-    quint64 decayGeneration_ = 0;
     bool endRequested_ = false;
 };

@@ -47,22 +47,23 @@ std::optional<QString> ReplaceSelection::errorMessage() const {
     return std::nullopt;
 }
 
-void ReplaceSelection::setState(State state, const QString& errorText) {
-    if (state == state_ && errorText == errorText_) return;
+void ReplaceSelection::setState(State state, const QString& errorText, ErrorCode code) {
+    if (state == state_ && errorText == errorText_ && code == errorCode_) return;
     state_ = state;
     errorText_ = errorText;
+    errorCode_ = code;
     qCDebug(appLog).noquote() << "rewrite:" << QMetaEnum::fromType<State>().valueToKey(int(state));
     emit stateChanged();
 }
 
 void ReplaceSelection::begin() {
     if (state_ == State::recording || state_ == State::processing) return;
-    if (services_.openAIKey().isEmpty()) return fail(noKey);
-    if (!services_.anythingReady()) return fail(nothingReady);
+    if (services_.openAIKey().isEmpty()) return fail(noKey, ErrorCode::needsKey);
+    if (!services_.anythingReady()) return fail(nothingReady, ErrorCode::nothingCanHear);
     services_.refreshTrust();
     if (!services_.isTrusted()) {
         services_.promptTrust();
-        return fail(services_.untrustedText());
+        return fail(services_.untrustedText(), ErrorCode::typingNotAllowed);
     }
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
@@ -83,11 +84,11 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
         capturedSelection_.reset();
         co_return;
     }
-    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"));
+    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
 
     auto take = HoldTake::start(QStringLiteral("rewrite"),
                                 Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false);
-    if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message);
+    if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
 }
@@ -123,36 +124,37 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
         QString path;
         ~RemoveFile() { QFile::remove(path); }
     } removeWhenDone{path};
-    auto finish = [&](State state, const QString& message = {}) {
+    auto finish = [&](State state, const QString& message = {}, ErrorCode code = ErrorCode::none) {
         if (!self) return;
         capturedSelection_.reset();
-        setState(state, message);
+        setState(state, message, code);
     };
 
     if (!capturedSelection_) {
         auto copying = SelectedText::copied();
         std::optional<QString> copied = co_await std::move(copying);
         if (!self) co_return;
-        if (!copied) co_return finish(State::error, nothingSelected);
+        if (!copied) co_return finish(State::error, nothingSelected, ErrorCode::nothingSelected);
         capturedSelection_ = std::move(copied);
     }
     const QString selection = *capturedSelection_;
 
     TranscriptionEngine* engine = services_.resolve(TranscriptionContext::rewrite);
+    if (!engine) co_return finish(State::error, nothingReady, ErrorCode::nothingCanHear);
     auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;
-    if (!heard) co_return finish(State::error, heard.error().message);
+    if (!heard) co_return finish(State::error, heard.error().message, codeOf(heard.error(), ErrorCode::engineFailed));
     const QString instruction = heard->trimmed();
     if (instruction.isEmpty()) co_return finish(State::idle);
 
     const QString key = services_.openAIKey();
-    if (key.isEmpty()) co_return finish(State::error, noKey);
+    if (key.isEmpty()) co_return finish(State::error, noKey, ErrorCode::needsKey);
     const QString model = ModelRegistry::firstUsable(ModelRegistry::rewriteCandidates());
     auto asking = OpenAIClient::complete(prompt(selection, instruction), model, key);
     const Result<QString> reply = co_await std::move(asking);
     if (!self) co_return;
-    if (!reply) co_return finish(State::error, reply.error().message);
+    if (!reply) co_return finish(State::error, reply.error().message, codeOf(reply.error(), ErrorCode::rewriteFailed));
     const QString answer = reply->trimmed();
     if (answer.isEmpty()) co_return finish(State::idle);
 

@@ -32,6 +32,7 @@ public:
     void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
     std::optional<QString> errorMessage() const override;
+    ErrorCode errorCode() const override { return state_ == State::error ? errorCode_ : ErrorCode::none; }
 
     State state() const { return state_; }
     QString errorText() const { return errorText_; }
@@ -41,12 +42,13 @@ public:
 private:
     QCoro::Task<void> startRecording(quint64 generation);
     QCoro::Task<void> rewrite(QString path);
-    void setState(State state, const QString& errorText = {});
-    void fail(const QString& message) { setState(State::error, message); }
+    void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
+    void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
 
     HoldFlowServices services_;
     State state_ = State::idle;
     QString errorText_;
+    ErrorCode errorCode_ = ErrorCode::none;
     std::optional<QString> capturedSelection_;
     std::unique_ptr<HoldTake> take_;
     quint64 beginGeneration_ = 0;

@@ -28,26 +28,13 @@ class LiveListenSession;
 // replaces the live words when it has any. Main thread only.
 class Transcriber : public ListeningSession {
     Q_OBJECT
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QString stateName READ stateName NOTIFY stateChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
     Q_PROPERTY(QString lastTranscript READ lastTranscript NOTIFY transcriptChanged)
-    Q_PROPERTY(QString liveTranscript READ liveTranscript NOTIFY transcriptChanged)
-    Q_PROPERTY(QString volatileText READ volatileText NOTIFY transcriptChanged)
     Q_PROPERTY(QString settledTranscript READ settledTranscript NOTIFY transcriptChanged)
     Q_PROPERTY(QString latestChunk READ latestChunk NOTIFY transcriptChanged)
-    Q_PROPERTY(QString copyableText READ copyableText NOTIFY transcriptChanged)
-    Q_PROPERTY(bool isLive READ isLive NOTIFY isLiveChanged)
-    Q_PROPERTY(QString lastChunkError READ lastChunkErrorText NOTIFY lastChunkErrorChanged)
-    Q_PROPERTY(double currentAudioLevel READ currentAudioLevel NOTIFY currentAudioLevelChanged)
     Q_PROPERTY(QString lastEngineUsed READ lastEngineIdentifier NOTIFY lastEngineUsedChanged)
-    Q_PROPERTY(QString lastEngineName READ lastEngineName NOTIFY lastEngineUsedChanged)
-    Q_PROPERTY(QDateTime sessionStart READ sessionStart NOTIFY sessionStartChanged)
-    Q_PROPERTY(int failedChunkCount READ failedChunkCount NOTIFY failedChunksChanged)
 
 public:
-    enum class State { idle, recording, transcribing, error };
-    Q_ENUM(State)
+    using State = ListeningSession::State;
 
     // What the session reaches outside itself. Each has a working default; tests replace them.
     struct Services {
@@ -93,54 +80,44 @@ public:
     static Transcriber& shared();
     static Services defaultServices();
 
-    State state() const { return state_; }
+    // ListeningSession
+    State state() const override { return state_; }
+    QString errorText() const override { return errorText_; }
+    QString liveTranscript() const override { return liveTranscript_; }
+    QString volatileText() const override { return volatileText_; }
+    QString copyableText() const override;
+    bool isLive() const override { return isLive_; }
+    QString lastChunkErrorText() const override { return lastChunkError_.value_or(QString()); }
+    int failedChunkCount() const override { return int(failedChunks_.size()); }
+    double currentAudioLevel() const override { return level_.level(); }
+    QString lastEngineName() const override;
+    QDateTime sessionStart() const override { return sessionStart_; }
+    void toggle() override;
+    QCoro::Task<void> flushNow() override;
+    // At quit: what was heard goes to the history. A live take's capture, kept only for the
+    // second pass, goes; a chunk still recording is closed and stays, offered at the next start.
+    void saveUnfinished() override;
+    void clearChunkError() override;
+    // The kept recordings of failed chunks go to the listening engine resolved now (the one
+    // chosen in Settings, or another that is ready); what they answer takes its place in the
+    // transcript, and in the history once the session is over.
+    void retryFailedChunks() override;
+
+    // For the log and the tests: "idle", "recording", "transcribing", "error".
     QString stateName() const;
-    QString errorText() const { return errorText_; }
     QString lastTranscript() const { return lastTranscript_; }
-    QString liveTranscript() const { return liveTranscript_; }
-    QString volatileText() const { return volatileText_; }
     QString settledTranscript() const { return settledTranscript_; }
     QString latestChunk() const { return latestChunk_; }
-    bool isLive() const { return isLive_; }
     const std::optional<QString>& lastChunkError() const { return lastChunkError_; }
-    QString lastChunkErrorText() const { return lastChunkError_.value_or(QString()); }
-    double currentAudioLevel() const { return level_.level(); }
     std::optional<TranscriptionEngineKind> lastEngineUsed() const { return lastEngineUsed_; }
     QString lastEngineIdentifier() const;
-    QString lastEngineName() const;
-    QDateTime sessionStart() const { return sessionStart_; }
     // Chunks started in this session.
     int chunkCount() const { return nextSeq_; }
     // Chunks sent and not yet answered.
     int pendingChunks() const { return pendingShips_; }
-    // Chunks of this session no engine could transcribe; their recordings are kept.
-    int failedChunkCount() const { return int(failedChunks_.size()); }
-
-    // ListeningSession
-    bool isRecording() const override { return state_ == State::recording; }
-    Q_INVOKABLE void toggle() override;
-    QCoro::Task<void> flushNow() override;
-    QString copyableText() const override;
-    // At quit: what was heard goes to the history. A live take's capture, kept only for the
-    // second pass, goes; a chunk still recording is closed and stays, offered at the next start.
-    void saveUnfinished() override;
 
     QCoro::Task<void> start();
     Q_INVOKABLE void stop();
-    Q_INVOKABLE void clearChunkError();
-    // Sends the kept recordings of the failed chunks to the listening engine resolved now (the
-    // one chosen in Settings, or another that is ready); what they answer takes its place in
-    // the transcript, and in the history once the session is over.
-    Q_INVOKABLE void retryFailedChunks();
-
-signals:
-    void transcriptChanged();
-    void isLiveChanged();
-    void lastChunkErrorChanged();
-    void currentAudioLevelChanged();
-    void lastEngineUsedChanged();
-    void sessionStartChanged();
-    void failedChunksChanged();
 
 private:
     void setState(State state, QString errorText = {});

@@ -67,7 +67,8 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
             routes.paste = Paste::xtest;
             routes.typing = Typing::xtest;
         } else {
-            routes.notices << QStringLiteral("Your X server has no XTEST extension, so Susso can't type or paste at the cursor.");
+            routes.notices << QStringLiteral("Your display doesn't take keystrokes from other programs, so Susso can't type or "
+                                             "paste at the cursor; your words wait in the transcript panel and in history.");
             routes.insertNotice = routes.notices.last();
         }
         return routes;
@@ -156,17 +157,19 @@ QString DesktopRoutes::describe() const {
 }
 
 QString DesktopRoutes::summary() const {
-    static const char* pasteNames[] = {"XTEST", "the virtual keyboard", "mutter's remote desktop",
-                                       "the remote desktop portal", ""};
-    static const char* typingNames[] = {"XTEST", "the virtual keyboard", ""};
-    static const char* hotkeyNames[] = {"X11 key grabs", "the desktop's shortcuts portal", "your desktop's key bindings",
-                                        ""};
     if (paste == Paste::none && typing == Typing::none) return cannotInsert();
-    QString words = paste != Paste::none
-                        ? QStringLiteral("On this desktop Susso pastes through %1").arg(QLatin1String(pasteNames[int(paste)]))
-                        : QStringLiteral("On this desktop Susso types through %1").arg(QLatin1String(typingNames[int(typing)]));
-    if (hotkeys != Hotkeys::none)
-        words += QStringLiteral(", and its hotkeys come from %1").arg(QLatin1String(hotkeyNames[int(hotkeys)]));
+    // What works here and what the user does about it, in plain words.
+    static const char* pasteWords[] = {"pastes your words for you with Ctrl+V",
+                                       "pastes your words for you with Ctrl+V, through wtype",
+                                       "pastes your words for you through GNOME's remote desktop service",
+                                       "pastes your words for you once your desktop allows it", ""};
+    static const char* typingWords[] = {"types your words for you", "types your words for you through wtype", ""};
+    static const char* hotkeyWords[] = {"its hotkeys work in every program",
+                                        "its hotkeys are set in your desktop's shortcut settings",
+                                        "its hotkeys are keys you bind in your desktop's settings", ""};
+    QString words = QStringLiteral("On this desktop Susso ") +
+                    QLatin1String(paste != Paste::none ? pasteWords[int(paste)] : typingWords[int(typing)]);
+    if (hotkeys != Hotkeys::none) words += QStringLiteral(", and ") + QLatin1String(hotkeyWords[int(hotkeys)]);
     words += u'.';
     if (paste == Paste::remoteDesktopPortal) words += u' ' + permissionNotice();
     return words;

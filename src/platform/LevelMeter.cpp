@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <algorithm>
 
-LevelMeter::LevelMeter(QObject* parent) : QObject(parent) {
+LevelMeter::LevelMeter(QObject* parent) : LevelMeter(Fade{}, parent) {}
+
+LevelMeter::LevelMeter(Fade fade, QObject* parent) : QObject(parent), fade_(fade) {
     timer_.setInterval(sampleIntervalMs);
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &LevelMeter::sample);
 }
 
@@ -40,9 +43,10 @@ void LevelMeter::setLevel(double level) {
 
 QCoro::Task<void> LevelMeter::fadeOut(quint64 generation) {
     QPointer<LevelMeter> self(this);
-    for (int step = 0; step < fadeSteps; ++step) {
-        setLevel(level_ * fadeFactor);
-        co_await Clock::shared().sleep(std::chrono::milliseconds(fadeStepMs));
+    for (int step = 0; step < fade_.steps; ++step) {
+        setLevel(level_ * fade_.factor);
+        auto pause = Clock::shared().sleep(std::chrono::milliseconds(fade_.stepMs));
+        co_await std::move(pause);
         if (!self || fadeGeneration_ != generation) co_return;
     }
     setLevel(0);

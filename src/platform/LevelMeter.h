@@ -21,7 +21,16 @@ public:
     // A reading in dBFS, or nothing when there is no meter to read.
     using Meter = std::function<std::optional<float>()>;
 
+    // How the level falls once sampling stops: `steps` steps of `factor`, one every `stepMs`,
+    // then exactly 0.
+    struct Fade {
+        int steps = fadeSteps;
+        double factor = fadeFactor;
+        int stepMs = fadeStepMs;
+    };
+
     explicit LevelMeter(QObject* parent = nullptr);
+    explicit LevelMeter(Fade fade, QObject* parent = nullptr);
 
     double level() const { return level_; }
     // −55 dB or less is 0, 0 dB or more is 1, linear between.
@@ -42,6 +51,7 @@ private:
     void setLevel(double level);
     QCoro::Task<void> fadeOut(quint64 generation);
 
+    Fade fade_;
     Meter meter_;
     QTimer timer_;
     double level_ = 0;

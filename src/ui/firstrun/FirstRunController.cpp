@@ -40,7 +40,7 @@ QString FirstRunController::stepText() const {
 
 QString FirstRunController::typingText() const {
     const QString shortcut = services_.dictateShortcut ? services_.dictateShortcut() : QString();
-    return QStringLiteral("Hold %1, speak, let go: your words land where the cursor is. That needs Accessibility. "
+    return QStringLiteral("Hold %1, speak, let go: your words land where the cursor is. That needs permission to type for you. "
                           "You can skip this and turn it on later.")
         .arg(shortcut.isEmpty() ? QStringLiteral("Alt+Space") : shortcut);
 }

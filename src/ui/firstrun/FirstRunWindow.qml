@@ -132,12 +132,12 @@ Rectangle {
                 StatusLine {
                     objectName: "typingAllowed"
                     visible: root.controller.typingAllowed
-                    text: "Accessibility allowed"
+                    text: "Typing allowed"
                 }
                 CopperButton {
                     objectName: "openTypingSettings"
                     visible: !root.controller.typingAllowed
-                    text: "Open Accessibility settings"
+                    text: "How to let Susso type"
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()

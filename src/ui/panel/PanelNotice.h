@@ -6,7 +6,7 @@
 // A one-line message for the transcript panel, with the button it offers, if any.
 struct PanelNotice {
     enum class Action {
-        openAccessibility,
+        showTypingHelp,
         openSettings,
         // Both send `recording` to an engine again; the notice also offers to discard it.
         tryAgain,

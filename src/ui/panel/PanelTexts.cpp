@@ -2,13 +2,6 @@
 
 namespace PanelTexts {
 
-Status statusFrom(const QString& stateName) {
-    if (stateName == QLatin1String("recording")) return Status::recording;
-    if (stateName == QLatin1String("transcribing")) return Status::transcribing;
-    if (stateName == QLatin1String("error")) return Status::error;
-    return Status::idle;
-}
-
 QString statusText(Status status, const QString& errorText, bool hasCopyable) {
     switch (status) {
     case Status::recording: return QStringLiteral("Listening");

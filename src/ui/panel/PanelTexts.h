@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/TranscriptionEngineKind.h"
+#include "listening/ListeningSession.h"
 
 #include <QString>
 #include <optional>
@@ -8,9 +9,7 @@
 // The words the transcript panel shows for a state of the listening session.
 namespace PanelTexts {
 
-// The session's state as the panel reads it.
-enum class Status { idle, recording, transcribing, error };
-Status statusFrom(const QString& stateName);
+using Status = ListeningSession::State;
 
 // "Listening", "Writing it down", the error's own text, "Done" or "Ready".
 QString statusText(Status status, const QString& errorText, bool hasCopyable);

@@ -12,7 +12,6 @@
 #include "platform/WindowStates.h"
 
 #include <QGuiApplication>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -28,10 +27,6 @@ namespace {
 
 const QString widthKey = QStringLiteral("panelWidth");
 const QString heightKey = QStringLiteral("panelHeight");
-
-// The session properties the panel's texts are made from.
-const char* const watchedProperties[] = {"stateName", "errorText", "liveTranscript", "copyableText",
-                                         "isLive", "lastEngineName", "sessionStart"};
 
 void call(const std::function<void()>& action) {
     if (action) action();
@@ -52,14 +47,12 @@ TranscriptPanelController::TranscriptPanelController(ListeningSession* session, 
     connect(model_, &PanelModel::noticeChanged, this, &TranscriptPanelController::noticeActionTitleChanged);
 
     if (session_) {
-        const QMetaObject* meta = session_->metaObject();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("refresh()"));
-        for (const char* name : watchedProperties) {
-            const int index = meta->indexOfProperty(name);
-            if (index < 0) continue;
-            const QMetaProperty property = meta->property(index);
-            if (property.hasNotifySignal()) connect(session_, property.notifySignal(), this, slot);
-        }
+        // Each signal the panel's texts depend on, connected once.
+        connect(session_, &ListeningSession::stateChanged, this, &TranscriptPanelController::refresh);
+        connect(session_, &ListeningSession::transcriptChanged, this, &TranscriptPanelController::refresh);
+        connect(session_, &ListeningSession::isLiveChanged, this, &TranscriptPanelController::refresh);
+        connect(session_, &ListeningSession::lastEngineUsedChanged, this, &TranscriptPanelController::refresh);
+        connect(session_, &ListeningSession::sessionStartChanged, this, &TranscriptPanelController::refresh);
     }
     refresh();
 }
@@ -79,19 +72,20 @@ QString TranscriptPanelController::status() const {
 }
 
 void TranscriptPanelController::refresh() {
-    auto read = [this](const char* name) { return session_ ? session_->property(name) : QVariant(); };
-    const auto status = PanelTexts::statusFrom(read("stateName").toString());
-    const QString live = read("liveTranscript").toString();
-    const QString copyable = read("copyableText").toString();
+    const ListeningSession* session = session_.data();
+    const auto status = session ? session->state() : PanelTexts::Status::idle;
+    const QString live = session ? session->liveTranscript() : QString();
+    const QString copyable = session ? session->copyableText() : QString();
     const bool recording = status == PanelTexts::Status::recording;
     const QString shortcut = actions_.listenShortcut ? actions_.listenShortcut() : QString();
     // The chosen engine matters only while live (looked up then, since it reads the settings).
-    const bool isLive = read("isLive").toBool();
+    const bool isLive = session && session->isLive();
     const QString engine = PanelTexts::engineLabel(
         isLive, isLive ? TranscriptionSettings::defaultEngine() : TranscriptionEngineKind::systemSpeech,
-        read("lastEngineName").toString());
+        session ? session->lastEngineName() : QString());
 
-    const QString statusText = PanelTexts::statusText(status, read("errorText").toString(), !copyable.isEmpty());
+    const QString statusText =
+        PanelTexts::statusText(status, session ? session->errorText() : QString(), !copyable.isEmpty());
     const QString shown = recording ? live : copyable;
     const QString hint = PanelTexts::hint(status, shortcut);
     const QString latest = PanelTexts::latestLine(shown);
@@ -118,7 +112,7 @@ void TranscriptPanelController::refresh() {
 }
 
 void TranscriptPanelController::refreshElapsed() {
-    const QDateTime start = session_ ? session_->property("sessionStart").toDateTime() : QDateTime();
+    const QDateTime start = session_ ? session_->sessionStart() : QDateTime();
     const qint64 seconds = start.isValid() ? start.secsTo(Clock::shared().wallNow()) : 0;
     const QString text = PanelTexts::elapsed(seconds);
     if (text == elapsedText_) return;
@@ -130,7 +124,7 @@ QString TranscriptPanelController::noticeActionTitle() const {
     const auto& notice = model_->notice();
     if (!notice || !notice->action) return {};
     switch (*notice->action) {
-    case PanelNotice::Action::openAccessibility: return QStringLiteral("Open settings");
+    case PanelNotice::Action::showTypingHelp: return QStringLiteral("How to let Susso type");
     case PanelNotice::Action::openSettings: return QStringLiteral("Settings");
     case PanelNotice::Action::tryAgain: return QStringLiteral("Try again");
     case PanelNotice::Action::transcribeRecording: return QStringLiteral("Transcribe");
@@ -158,7 +152,13 @@ std::optional<QSize> TranscriptPanelController::savedSize() {
 void TranscriptPanelController::makePanel() {
     view_ = std::make_unique<QQuickView>();
     view_->setTitle(QStringLiteral("Susso"));
-    view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // It refuses the keyboard until the user asks for it or clicks it, and again once it has
+    // lost it: a window manager moving the focus on its own (to another workspace and back, a
+    // window closing) leaves the panel out.
+    view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    connect(view_.get(), &QWindow::activeChanged, this, [this] {
+        if (!view_->isActive()) view_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    });
     QSurfaceFormat format = view_->format();
     format.setAlphaBufferSize(8);
     view_->setFormat(format);
@@ -189,6 +189,7 @@ bool TranscriptPanelController::eventFilter(QObject* watched, QEvent* event) {
     if (view_ && watched == view_.get()) {
         if (event->type() == QEvent::MouseButtonPress && !view_->isActive()) {
             // A click is the one way, besides being asked, that the panel takes the keyboard.
+            view_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
             view_->requestActivate();
         } else if (event->type() == QEvent::Close) {
             event->ignore();
@@ -215,7 +216,10 @@ void TranscriptPanelController::show(bool takeFocus) {
     view_->setProperty("_q_showWithoutActivating", !takeFocus);
     view_->show();
     view_->raise();
-    if (takeFocus) view_->requestActivate();
+    if (takeFocus) {
+        view_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+        view_->requestActivate();
+    }
 }
 
 void TranscriptPanelController::toggle() {
@@ -279,7 +283,7 @@ void TranscriptPanelController::runNoticeAction() {
     const auto& notice = model_->notice();
     if (!notice || !notice->action) return;
     switch (*notice->action) {
-    case PanelNotice::Action::openAccessibility: call(actions_.openAccessibility); break;
+    case PanelNotice::Action::showTypingHelp: call(actions_.showTypingHelp); break;
     case PanelNotice::Action::openSettings: call(actions_.showSettings); break;
     case PanelNotice::Action::tryAgain:
     case PanelNotice::Action::transcribeRecording: emit transcribeRecordingRequested(notice->recording); break;

@@ -44,7 +44,7 @@ public:
         std::function<void()> listen;
         std::function<void()> showHistory;
         std::function<void()> showSettings;
-        std::function<void()> openAccessibility;
+        std::function<void()> showTypingHelp;
         // Called after a copy put text on the clipboard (the bot acknowledges it).
         std::function<void()> copied;
         // The bot window's frame while it is shown.

@@ -202,8 +202,8 @@ void SettingsController::accessibilityMoved() {
     emit accessibilityTrustedChanged();
 }
 
-void SettingsController::allowAccessibility() {
-    if (actions_.allowAccessibility) actions_.allowAccessibility();
+void SettingsController::allowTyping() {
+    if (actions_.allowTyping) actions_.allowTyping();
     accessibilityMoved();
 }
 

@@ -51,7 +51,7 @@ public:
         std::function<Result<void>(bool)> setLoginItem;
         // Accessibility: asking again, and asking the user to allow it.
         std::function<bool()> accessibilityTrusted;
-        std::function<void()> allowAccessibility;
+        std::function<void()> allowTyping;
         // The update check: whether one can start, its outcome, and starting it.
         std::function<bool()> canCheckForUpdates;
         std::function<QString()> updateStatus;
@@ -101,7 +101,7 @@ public:
     QString loginError() const { return loginError_; }
 
     bool accessibilityTrusted() const { return accessibilityTrusted_; }
-    Q_INVOKABLE void allowAccessibility();
+    Q_INVOKABLE void allowTyping();
     bool canCheckForUpdates() const;
     QString updateStatus() const;
     Q_INVOKABLE void checkForUpdates();

@@ -142,7 +142,7 @@ Rectangle {
                     spacing: 8
                     Text {
                         Layout.fillWidth: true
-                        text: "Dictate and rewrite need Accessibility, to type for you."
+                        text: "Dictate and rewrite need permission to type for you."
                         wrapMode: Text.Wrap
                         font.pixelSize: Style.smallSize
                         color: Style.secondary
@@ -150,7 +150,7 @@ Rectangle {
                     KeyButton {
                         text: "Allow"
                         Accessible.name: "Allow typing for you"
-                        onClicked: root.controller.allowAccessibility()
+                        onClicked: root.controller.allowTyping()
                     }
                 }
             }

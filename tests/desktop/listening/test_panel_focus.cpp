@@ -67,7 +67,7 @@ private slots:
         StandInSession session;
         PanelModel model(false);
         TranscriptPanelController panel(&session, model, {});
-        model.setNotice(PanelNotice{"Pasting needs Accessibility.", PanelNotice::Action::openAccessibility});
+        model.setNotice(PanelNotice{"Pasting needs Accessibility.", PanelNotice::Action::showTypingHelp});
         panel.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
         QTest::qWait(300);
@@ -103,20 +103,25 @@ private slots:
         QTRY_COMPARE(focusedWindow(), qulonglong(id));
 
         // Under a window manager: above the window in use when that one is raised, and on every
-        // workspace, where moving to another one leaves the keyboard away from the panel.
+        // workspace. Going to another workspace and back hands it the keyboard no more than
+        // showing it does, though the user gave it the keyboard before.
         if (windowManagerRunning()) {
             QVERIFY(run("xdotool", {"windowactivate", "--sync", QString::number(owner)}));
             QTRY_COMPARE(focusedWindow(), owner);
             QTRY_VERIFY(stackedAbove(id, owner));
             QVERIFY2(windowProperty(id, "_NET_WM_DESKTOP").contains("= 4294967295"), qPrintable(windowProperty(id, "_NET_WM_DESKTOP")));
-            QVERIFY(run("xdotool", {"set_desktop", "--", "1"}));
-            QTRY_COMPARE(run("xdotool", {"get_desktop"}).value_or(QString()).trimmed(), QString("1"));
+            const auto workspace = [] { return run("xdotool", {"get_desktop"}).value_or(QString()).trimmed(); };
+            QVERIFY(run("xdotool", {"set_desktop", "1"}));
+            QTRY_COMPARE(workspace(), QString("1"));
+            QTRY_VERIFY(viewable(id));
             QTest::qWait(200);
-            QVERIFY(viewable(id));
-            QVERIFY(focusedWindow() != qulonglong(id));
             QVERIFY(!panel.window()->isActive());
-            QVERIFY(run("xdotool", {"set_desktop", "--", "0"}));
-            QTRY_COMPARE(run("xdotool", {"get_desktop"}).value_or(QString()).trimmed(), QString("0"));
+            QVERIFY(run("xdotool", {"set_desktop", "0"}));
+            QTRY_COMPARE(workspace(), QString("0"));
+            QTRY_COMPARE(focusedWindow(), owner);
+            QTest::qWait(200);
+            QCOMPARE(focusedWindow(), owner);
+            QVERIFY(!panel.window()->isActive());
         }
 
         other.kill();

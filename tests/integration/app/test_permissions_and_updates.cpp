@@ -1,4 +1,4 @@
-#include "app/AccessibilityGate.h"
+#include "app/TypingPermission.h"
 #include "app/MicrophonePermission.h"
 #include "app/Updater.h"
 #include "core/Settings.h"
@@ -50,7 +50,7 @@ private slots:
 
     void trustIsLookedAtAgainWhenSussoBecomesActive() {
         fakes.trust->trusted = false;
-        AccessibilityGate& gate = AccessibilityGate::shared();
+        TypingPermission& gate = TypingPermission::shared();
         QVERIFY(!gate.isTrusted());
 
         // Granted elsewhere: nothing changes until Susso is active again.
@@ -63,15 +63,15 @@ private slots:
         // Revoked while active: stays until the next look.
         fakes.trust->trusted = false;
         QVERIFY(gate.isTrusted());
-        QVERIFY(!gate.ensureTrustedPrompting());
+        QVERIFY(!gate.askAgain());
         QVERIFY(!gate.isTrusted());
     }
 
     void theHelpPageIsWrittenAndOpened() {
-        AccessibilityGate::openSystemSettings();
+        TypingPermission::showHowToAllow();
         QCOMPARE(fakes.links->opened.size(), 1);
         const QString path = fakes.links->opened.first().toLocalFile();
-        QCOMPARE(path, AccessibilityGate::helpPagePath());
+        QCOMPARE(path, TypingPermission::helpPagePath());
         QFile page(path);
         QVERIFY(page.open(QIODevice::ReadOnly));
         QVERIFY(page.readAll().contains("XTEST"));

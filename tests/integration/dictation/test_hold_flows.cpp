@@ -214,7 +214,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no engine") << false << true << true
                                    << "Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.";
-        QTest::newRow("no typing permission") << true << false << true << "Grant Accessibility, then try again";
+        QTest::newRow("no typing permission") << true << false << true << "Let Susso type for you, then try again";
         QTest::newRow("no microphone") << true << true << false << "Microphone permission denied";
     }
     void refusedPressesSayWhy() {
@@ -402,7 +402,7 @@ private slots:
     }
 
     // The hub shows each flow's error once, in the panel, without taking the focus, with the
-    // action its wording asks for.
+    // action its code asks for.
     void theHubShowsTheFlowsErrorsWithoutTakingTheFocus() {
         PasteDictation dictation(services());
         ReplaceSelection rewrite(services());
@@ -414,8 +414,8 @@ private slots:
         trusted = false;
         dictation.begin();
         QTRY_COMPARE(panelShows, QList<bool>{false});
-        QCOMPARE(app.panelModel().notice()->text, QStringLiteral("Grant Accessibility, then try again"));
-        QCOMPARE(app.panelModel().notice()->action, PanelNotice::Action::openAccessibility);
+        QCOMPARE(app.panelModel().notice()->text, QStringLiteral("Let Susso type for you, then try again"));
+        QCOMPARE(app.panelModel().notice()->action, PanelNotice::Action::showTypingHelp);
         dictation.end();
 
         rewrite.begin();  // no key

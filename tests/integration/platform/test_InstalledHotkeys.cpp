@@ -13,7 +13,7 @@ namespace {
 class StubSession : public ListeningSession {
 public:
     int toggles = 0;
-    bool isRecording() const override { return false; }
+    State state() const override { return State::idle; }
     void toggle() override { ++toggles; }
     QCoro::Task<void> flushNow() override { co_return; }
     QString copyableText() const override { return {}; }

@@ -43,7 +43,7 @@ struct Panel {
         actions.listen = [this] { calls << "listen"; };
         actions.showHistory = [this] { calls << "history"; };
         actions.showSettings = [this] { calls << "settings"; };
-        actions.openAccessibility = [this] { calls << "accessibility"; };
+        actions.showTypingHelp = [this] { calls << "accessibility"; };
         actions.copied = [this] { calls << "copied"; };
         actions.anchorFrame = [this] { return anchor; };
         actions.listenShortcut = [] { return QStringLiteral("Alt+Shift+Space"); };
@@ -133,7 +133,7 @@ private slots:
         QTRY_COMPARE(p.text("elapsed"), QString("1:25"));  // refreshed every second
 
         QVERIFY(p.click("chunkErrorDismiss"));
-        QCOMPARE(p.session.lastChunkError(), QString());
+        QCOMPARE(p.session.lastChunkErrorText(), QString());
         QVERIFY(!p.shows("chunkErrorRow"));
         QVERIFY(p.click("listenButton"));
         QCOMPARE(p.calls, QStringList{"listen"});
@@ -216,7 +216,7 @@ private slots:
         QTest::addColumn<int>("action");  // -1: none
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("call");
-        QTest::newRow("accessibility") << int(PanelNotice::Action::openAccessibility) << "Open settings" << "accessibility";
+        QTest::newRow("typing") << int(PanelNotice::Action::showTypingHelp) << "How to let Susso type" << "accessibility";
         QTest::newRow("settings") << int(PanelNotice::Action::openSettings) << "Settings" << "settings";
         QTest::newRow("no action") << -1 << "" << "";
     }

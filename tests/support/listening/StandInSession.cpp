@@ -6,8 +6,12 @@ QString StandInSession::copyableText() const {
 }
 
 void StandInSession::setState(const QString& name, const QString& error) {
-    if (name == stateName_ && error == errorText_) return;
-    stateName_ = name;
+    const State state = name == u"recording"      ? State::recording
+                        : name == u"transcribing" ? State::transcribing
+                        : name == u"error"        ? State::error
+                                                  : State::idle;
+    if (state == state_ && error == errorText_) return;
+    state_ = state;
     errorText_ = error;
     emit stateChanged();
     emit transcriptChanged();  // the copyable text follows the state

@@ -23,7 +23,7 @@ public:
     int toggles = 0;
     int flushes = 0;
     QString text;
-    bool isRecording() const override { return recording; }
+    State state() const override { return recording ? State::recording : State::idle; }
     void toggle() override { ++toggles; }
     QCoro::Task<void> flushNow() override {
         ++flushes;
@@ -45,9 +45,12 @@ public:
     void begin() override {}
     void end() override {}
     bool isRecording() const override { return recording; }
+    ErrorCode code = ErrorCode::none;
     std::optional<QString> errorMessage() const override { return error; }
-    void fail(const QString& message) {
+    ErrorCode errorCode() const override { return error ? code : ErrorCode::none; }
+    void fail(const QString& message, ErrorCode why = ErrorCode::engineFailed) {
         error = message;
+        code = why;
         recording = false;
         emit stateChanged();
     }
@@ -155,10 +158,10 @@ private slots:
 
     void holdErrorsAreShownOncePerOccurrenceWithoutFocus() {
         Harness h;
-        const QString message = "Susso needs Accessibility access to paste. Grant it in Settings.";
-        h.dictation.fail(message);
+        const QString message = "Let Susso type for you, then try again";
+        h.dictation.fail(message, HoldFlow::ErrorCode::typingNotAllowed);
         QTRY_COMPARE(h.panelShows, QList<bool>{false});
-        QCOMPARE(h.app->panelModel().notice()->action, PanelNotice::Action::openAccessibility);
+        QCOMPARE(h.app->panelModel().notice()->action, PanelNotice::Action::showTypingHelp);
 
         // Re-reading the same error state shows nothing new.
         emit h.dictation.stateChanged();
@@ -168,22 +171,33 @@ private slots:
         // After a good dictation the same error is news again.
         h.dictation.recover();
         QTest::qWait(20);
-        h.dictation.fail(message);
+        h.dictation.fail(message, HoldFlow::ErrorCode::typingNotAllowed);
         QTRY_COMPARE(h.panelShows.size(), 2);
     }
 
-    void theNoticeActionComesFromTheWording_data() {
+    // The button beside a failure comes from its code; the words never choose it (a sentence
+    // that says "Settings" about the desktop's own settings gets no Settings button).
+    void theNoticeActionComesFromTheCode_data() {
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("code");
         QTest::addColumn<int>("action");  // -1: none
-        QTest::newRow("settings") << "Add an OpenAI key in Settings." << int(PanelNotice::Action::openSettings);
-        QTest::newRow("lower-case settings") << "check your settings" << -1;
-        QTest::newRow("plain") << "Couldn't hear anything." << -1;
+        QTest::newRow("a missing key") << "Add an OpenAI key in Settings." << int(HoldFlow::ErrorCode::needsKey)
+                                       << int(PanelNotice::Action::openSettings);
+        QTest::newRow("no engine") << "Nothing can hear you yet." << int(HoldFlow::ErrorCode::nothingCanHear)
+                                   << int(PanelNotice::Action::openSettings);
+        QTest::newRow("typing") << "Let Susso type for you, then try again" << int(HoldFlow::ErrorCode::typingNotAllowed)
+                                << int(PanelNotice::Action::showTypingHelp);
+        QTest::newRow("the desktop's settings named") << "Plasma's custom shortcuts fire on press only: in System Settings ▸ Shortcuts …"
+                                                      << int(HoldFlow::ErrorCode::engineFailed) << -1;
+        QTest::newRow("lower-case settings") << "check your settings" << int(HoldFlow::ErrorCode::rewriteFailed) << -1;
+        QTest::newRow("plain") << "Couldn't hear anything." << int(HoldFlow::ErrorCode::engineFailed) << -1;
     }
-    void theNoticeActionComesFromTheWording() {
+    void theNoticeActionComesFromTheCode() {
         QFETCH(QString, message);
+        QFETCH(int, code);
         QFETCH(int, action);
         Harness h;
-        h.rewrite.fail(message);
+        h.rewrite.fail(message, HoldFlow::ErrorCode(code));
         QTRY_VERIFY(h.app->panelModel().notice().has_value());
         const auto notice = *h.app->panelModel().notice();
         QCOMPARE(notice.text, message);

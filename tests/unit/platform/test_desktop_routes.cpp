@@ -71,7 +71,7 @@ private slots:
         x11.xtest = false;
         QTest::newRow("X11 without XTEST")
             << x11 << routes(Hotkeys::x11Grab, Clipboard::x11, Primary::x11, Paste::none, Typing::none)
-            << QStringList{"no XTEST"};
+            << QStringList{"doesn't take keystrokes"};
 
         QTest::newRow("sway")
             << wayland("sway", wlrootsGlobals)
@@ -168,9 +168,27 @@ private slots:
         const QString summary =
             DesktopRoutes::choose(wayland("KDE", kwinGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, portal, true))
                 .summary();
-        QVERIFY2(summary.contains("remote desktop portal") && summary.contains("shortcuts portal"), qPrintable(summary));
+        QVERIFY2(summary.contains("once your desktop allows it") && summary.contains("shortcut settings"), qPrintable(summary));
         QVERIFY2(summary.contains("asks once per session whether Susso may press keys"), qPrintable(summary));
         QVERIFY(!DesktopRoutes::choose(wayland("sway", wlrootsGlobals)).summary().contains("asks once"));
+    }
+
+    // What the first-run window says of the routes is in plain words: what works and what to do.
+    void theSummaryIsInPlainWords() {
+        DesktopFacts x11;
+        x11.session = DesktopFacts::Session::x11;
+        x11.xtest = true;
+        DesktopFacts bare = x11;
+        bare.xtest = false;
+        const QList<DesktopFacts> sessions{x11, bare, wayland("sway", wlrootsGlobals, allPrograms),
+                                           wayland("KDE", kwinGlobals, allPrograms, {}, {}, true)};
+        for (const DesktopFacts& facts : sessions) {
+            const QString summary = DesktopRoutes::choose(facts).summary();
+            for (const char* jargon : {"XTEST", "X11", "grab", "virtual keyboard", "data-control"})
+                QVERIFY2(!summary.contains(QLatin1String(jargon)), qPrintable(summary));
+        }
+        QCOMPARE(DesktopRoutes::choose(x11).summary(),
+                 QString("On this desktop Susso pastes your words for you with Ctrl+V, and its hotkeys work in every program."));
     }
 };
 

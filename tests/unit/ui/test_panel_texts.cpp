@@ -15,22 +15,20 @@ class PanelTextsTest : public QObject {
     Q_OBJECT
 private slots:
     void statusText_data() {
-        QTest::addColumn<QString>("stateName");
+        QTest::addColumn<Status>("state");
         QTest::addColumn<bool>("hasCopyable");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ready after launch") << "idle" << false << "Ready";
-        QTest::newRow("done once a transcript exists") << "idle" << true << "Done";
-        QTest::newRow("recording") << "recording" << true << "Listening";
-        QTest::newRow("transcribing") << "transcribing" << false << "Writing it down";
-        QTest::newRow("an error shows its own words") << "error" << true << "The microphone could not start.";
-        QTest::newRow("an unknown state reads as idle") << "starting" << false << "Ready";
+        QTest::newRow("ready after launch") << Status::idle << false << "Ready";
+        QTest::newRow("done once a transcript exists") << Status::idle << true << "Done";
+        QTest::newRow("recording") << Status::recording << true << "Listening";
+        QTest::newRow("transcribing") << Status::transcribing << false << "Writing it down";
+        QTest::newRow("an error shows its own words") << Status::error << true << "The microphone could not start.";
     }
     void statusText() {
-        QFETCH(QString, stateName);
+        QFETCH(Status, state);
         QFETCH(bool, hasCopyable);
         QFETCH(QString, expected);
-        QCOMPARE(PanelTexts::statusText(PanelTexts::statusFrom(stateName), "The microphone could not start.", hasCopyable),
-                 expected);
+        QCOMPARE(PanelTexts::statusText(state, "The microphone could not start.", hasCopyable), expected);
     }
 
     void elapsed_data() {

@@ -1,4 +1,4 @@
-#include "app/AccessibilityGate.h"
+#include "app/TypingPermission.h"
 
 #include "services/SussoStorage.h"
 #include "core/AtomicFile.h"
@@ -14,15 +14,15 @@
 #include <QTimer>
 #include <QUrl>
 
-AccessibilityGate& AccessibilityGate::shared() {
-    static AccessibilityGate* gate = new AccessibilityGate();
+TypingPermission& TypingPermission::shared() {
+    static TypingPermission* gate = new TypingPermission();
     return *gate;
 }
 
-AccessibilityGate::AccessibilityGate() {
+TypingPermission::TypingPermission() {
     isTrusted_ = platform::get<platform::InputTrust>().isTrusted();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QPointer<AccessibilityGate> self(this);
+        QPointer<TypingPermission> self(this);
         connect(app, &QGuiApplication::applicationStateChanged, this, [self](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) return;
             QTimer::singleShot(0, self, [self] {
@@ -32,24 +32,24 @@ AccessibilityGate::AccessibilityGate() {
     }
 }
 
-void AccessibilityGate::store(bool trusted) {
+void TypingPermission::store(bool trusted) {
     if (trusted == isTrusted_) return;
     isTrusted_ = trusted;
     emit isTrustedChanged();
 }
 
-void AccessibilityGate::refresh() { store(platform::get<platform::InputTrust>().isTrusted()); }
+void TypingPermission::refresh() { store(platform::get<platform::InputTrust>().isTrusted()); }
 
-bool AccessibilityGate::ensureTrustedPrompting() {
+bool TypingPermission::askAgain() {
     refresh();
     return isTrusted_;
 }
 
-QString AccessibilityGate::helpPagePath() {
+QString TypingPermission::helpPagePath() {
     return SussoStorage::appDirectory() + QStringLiteral("/help/typing-permissions.html");
 }
 
-void AccessibilityGate::openSystemSettings() {
+void TypingPermission::showHowToAllow() {
     const QString path = helpPagePath();
     QFile page(QStringLiteral(":/help/typing-permissions.html"));
     if (!page.open(QIODevice::ReadOnly)) return;

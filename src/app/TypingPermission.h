@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+// Whether Susso can type into and read from other programs here: on X11, whether the display
+// takes synthetic keystrokes; on Wayland, whether the desktop offers a way to press keys. It is
+// looked at again whenever Susso becomes active.
+class TypingPermission : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isTrusted READ isTrusted NOTIFY isTrustedChanged)
+public:
+    static TypingPermission& shared();
+
+    bool isTrusted() const { return isTrusted_; }
+    Q_INVOKABLE void refresh();
+    // There is no system prompt to raise here: it looks again and answers.
+    Q_INVOKABLE bool askAgain();
+    // Opens Susso's help page on typing permissions.
+    Q_INVOKABLE static void showHowToAllow();
+    // The help page's location (written from the program's resources on first use).
+    static QString helpPagePath();
+
+signals:
+    void isTrustedChanged();
+
+private:
+    TypingPermission();
+    void store(bool trusted);
+    bool isTrusted_ = false;
+};
