@@ -27,8 +27,11 @@ QString windowProperty(WId window, const QString& name) {
     return run("xprop", {"-id", QString::number(window), name}).value_or(QString());
 }
 
+// Whether a window manager runs: the root names its check window and that window is still
+// there (one that has quit may leave the root's property behind).
 bool windowManagerRunning() {
-    return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or(QString()).contains("window id");
+    const QString id = run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).value_or(QString()).section('#', 1).trimmed();
+    return !id.isEmpty() && run("xprop", {"-id", id, "_NET_SUPPORTING_WM_CHECK"}).value_or(QString()).contains(id);
 }
 
 // Whether the window manager stacks `window` above `other`, as its list of managed windows
