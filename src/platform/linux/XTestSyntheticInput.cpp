@@ -146,6 +146,125 @@ Result<void> displayTrouble(const Connection& connection) {
                                            : QStringLiteral("there is no X display to type into"));
 }
 
+// The characters of a text that keys can type, as keysyms, with each one's character for a
+// message. A CR LF pair is one Return; other control characters are left out.
+struct Characters {
+    std::vector<KeySym> syms;
+    QStringList texts;
+};
+
+Characters typeable(const QString& text) {
+    Characters wanted;
+    const QList<uint> points = text.toUcs4();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (points[i] == U'\r' && i + 1 < points.size() && points[i + 1] == U'\n') continue;
+        if (const KeySym sym = keysymFor(char32_t(points[i])); sym != NoSymbol) {
+            wanted.syms.push_back(sym);
+            const char32_t point = char32_t(points[i]);
+            wanted.texts << QString::fromUcs4(&point, 1);
+        }
+    }
+    return wanted;
+}
+
+// Where each keysym already sits on the first two levels of the map; of several places, the
+// lowest keycode and level.
+std::map<KeySym, Stroke> strokesOn(const Keymap& map) {
+    std::map<KeySym, Stroke> present;
+    for (int code = map.maxCode; code >= map.minCode; --code)
+        for (int level = std::min(map.perCode, 2) - 1; level >= 0; --level)
+            if (const KeySym sym = map.at(code, level); sym != NoSymbol) present[sym] = Stroke{KeyCode(code), level == 1};
+    return present;
+}
+
+// Spare keycodes, longest unbroken runs first, so that a batch touches few runs. Only spare
+// keycodes are ever written: rewriting a bound key through the core mapping would lose its
+// XKB details even with the same keysyms.
+std::vector<int> spareKeycodes(const Keymap& map) {
+    std::vector<std::vector<int>> runs;
+    for (int code = map.minCode; code <= map.maxCode; ++code) {
+        if (!map.isSpare(code)) continue;
+        if (runs.empty() || runs.back().back() != code - 1) runs.emplace_back();
+        runs.back().push_back(code);
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    std::vector<int> spares;
+    for (const auto& run : runs) spares.insert(spares.end(), run.begin(), run.end());
+    return spares;
+}
+
+// One batch: the characters from `from` up to `end`, as many as the spare keycodes can carry in
+// one mapping, and the spare keycode given to each keysym the map lacks. `end` equals `from`
+// when the first character finds no spare keycode.
+struct Batch {
+    std::size_t from = 0, end = 0;
+    std::map<KeySym, Stroke> bound;
+};
+
+Batch nextBatch(const std::vector<KeySym>& wanted, std::size_t from, const std::map<KeySym, Stroke>& present,
+                const std::vector<int>& spares) {
+    Batch batch{from, from, {}};
+    for (; batch.end < wanted.size(); ++batch.end) {
+        const KeySym sym = wanted[batch.end];
+        if (present.count(sym) || batch.bound.count(sym)) continue;
+        if (batch.bound.size() == spares.size()) break;
+        batch.bound[sym] = Stroke{KeyCode(spares[batch.bound.size()]), false};
+    }
+    return batch;
+}
+
+// Writes the rows of `map` for `codes` (ascending), one request per unbroken run.
+void writeRows(Display* display, Keymap& map, const std::vector<int>& codes) {
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t j = i + 1;
+        while (j < codes.size() && codes[j] == codes[j - 1] + 1) ++j;
+        XChangeKeyboardMapping(display, codes[i], map.perCode, map.row(codes[i]), int(j - i));
+        i = j;
+    }
+    XSync(display, False);
+}
+
+// Binds each keysym of `bound` to its keycode in `map`, on the first two levels and no other;
+// answers those keycodes, ascending.
+std::vector<int> bindInto(Keymap& map, const std::map<KeySym, Stroke>& bound) {
+    std::vector<int> codes;
+    for (const auto& [sym, stroke] : bound) {
+        KeySym* row = map.row(stroke.code);
+        for (int level = 0; level < map.perCode; ++level) row[level] = (level < 2) ? sym : NoSymbol;
+        codes.push_back(stroke.code);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// Types a batch: its missing keysyms bound to their spare keycodes, every character pressed,
+// and the map put back once the target had time to read the keystrokes. False when the display
+// went away on the way.
+bool typeBatch(const Connection& connection, const Keymap& original, KeyCode shiftCode, const std::vector<KeySym>& wanted,
+               const Batch& batch, const std::map<KeySym, Stroke>& present) {
+    Display* d = connection.display();
+    Keymap changed = original;
+    const std::vector<int> touched = bindInto(changed, batch.bound);
+    if (!touched.empty()) {
+        writeRows(d, changed, touched);
+        std::this_thread::sleep_for(mappingSettle);
+    }
+    for (std::size_t i = batch.from; i < batch.end; ++i) {
+        const auto it = present.find(wanted[i]);
+        const Stroke stroke = it != present.end() ? it->second : batch.bound.at(wanted[i]);
+        tap(d, stroke.code, stroke.shift, shiftCode);
+        if (!connection.ok()) return false;
+        std::this_thread::sleep_for(betweenCharacters);
+    }
+    if (!touched.empty()) {
+        XSync(d, False);
+        std::this_thread::sleep_for(readBeforeRestore);
+        Keymap restore = original;
+        writeRows(d, restore, touched);
+    }
+    return connection.ok();
+}
+
 // The keyboard made neutral for a run of keystrokes: an Alt still held would turn a V into
 // Alt+V, a CapsLock would capitalise a typed letter, a NumLock would change keypad keys. Modifier
 // keys still down are waited for a moment (the user is letting go of the hotkey), then released
@@ -280,20 +399,8 @@ QString XTestSyntheticInput::focusedWindowClass() {
 
 Result<void> XTestSyntheticInput::typeText(const QString& text) {
     std::lock_guard guard(lock_);
-    if (text.isEmpty()) return {};
-
-    std::vector<KeySym> wanted;
-    QStringList wantedText;  // each keysym's character, for a message
-    const QList<uint> points = text.toUcs4();
-    for (qsizetype i = 0; i < points.size(); ++i) {
-        if (points[i] == U'\r' && i + 1 < points.size() && points[i + 1] == U'\n') continue;
-        if (const KeySym sym = keysymFor(char32_t(points[i])); sym != NoSymbol) {
-            wanted.push_back(sym);
-            const char32_t point = char32_t(points[i]);
-            wantedText << QString::fromUcs4(&point, 1);
-        }
-    }
-    if (wanted.empty()) return {};
+    const Characters wanted = typeable(text);
+    if (wanted.syms.empty()) return {};
 
     const Connection connection(displayName_);
     if (!connection.ok()) return displayTrouble(connection);
@@ -303,77 +410,15 @@ Result<void> XTestSyntheticInput::typeText(const QString& text) {
     const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
     const NeutralKeyboard neutral(d);
 
-    // Where each keysym already sits on the first two levels of the map.
-    std::map<KeySym, Stroke> present;
-    for (int code = original.maxCode; code >= original.minCode; --code)
-        for (int level = std::min(original.perCode, 2) - 1; level >= 0; --level)
-            if (const KeySym sym = original.at(code, level); sym != NoSymbol)
-                present[sym] = Stroke{KeyCode(code), level == 1};
-    // Spare keycodes, longest unbroken runs first, so that a batch touches few runs. Only spare
-    // keycodes are ever written: rewriting a bound key through the core mapping would lose its
-    // XKB details even with the same keysyms.
-    std::vector<std::vector<int>> runs;
-    for (int code = original.minCode; code <= original.maxCode; ++code) {
-        if (!original.isSpare(code)) continue;
-        if (runs.empty() || runs.back().back() != code - 1) runs.emplace_back();
-        runs.back().push_back(code);
-    }
-    std::stable_sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    std::vector<int> spares;
-    for (const auto& run : runs) spares.insert(spares.end(), run.begin(), run.end());
-
-    std::size_t next = 0;
-    while (next < wanted.size()) {
-        // One batch: as many characters as the spare keycodes can carry in one mapping.
-        std::map<KeySym, Stroke> bound;
-        std::size_t end = next;
-        for (; end < wanted.size(); ++end) {
-            const KeySym sym = wanted[end];
-            if (present.count(sym) || bound.count(sym)) continue;
-            if (bound.size() == spares.size()) break;
-            bound[sym] = Stroke{KeyCode(spares[bound.size()]), false};
-        }
-        if (end == next)
-            return cannotType(QStringLiteral("the keyboard has no free key for \u201c%1\u201d").arg(wantedText[next]));
-
-        Keymap changed = original;
-        std::vector<int> touched;
-        for (const auto& [sym, stroke] : bound) {
-            KeySym* row = changed.row(stroke.code);
-            for (int level = 0; level < changed.perCode; ++level) row[level] = (level < 2) ? sym : NoSymbol;
-            touched.push_back(stroke.code);
-        }
-        std::sort(touched.begin(), touched.end());
-        // Writes the rows of `map` for each unbroken run of touched keycodes.
-        auto write = [&](Keymap& map) {
-            for (std::size_t i = 0; i < touched.size();) {
-                std::size_t j = i + 1;
-                while (j < touched.size() && touched[j] == touched[j - 1] + 1) ++j;
-                XChangeKeyboardMapping(d, touched[i], map.perCode, map.row(touched[i]), int(j - i));
-                i = j;
-            }
-            XSync(d, False);
-        };
-        if (!touched.empty()) {
-            write(changed);
-            std::this_thread::sleep_for(mappingSettle);
-        }
-        for (std::size_t i = next; i < end; ++i) {
-            const KeySym sym = wanted[i];
-            auto it = present.find(sym);
-            const Stroke stroke = it != present.end() ? it->second : bound[sym];
-            tap(d, stroke.code, stroke.shift, shiftCode);
-            if (!connection.ok()) return displayTrouble(connection);
-            std::this_thread::sleep_for(betweenCharacters);
-        }
-        if (!touched.empty()) {
-            XSync(d, False);
-            std::this_thread::sleep_for(readBeforeRestore);
-            Keymap restore = original;
-            write(restore);
-        }
-        if (!connection.ok()) return displayTrouble(connection);
-        next = end;
+    const std::map<KeySym, Stroke> present = strokesOn(original);
+    const std::vector<int> spares = spareKeycodes(original);
+    for (std::size_t next = 0; next < wanted.syms.size();) {
+        const Batch batch = nextBatch(wanted.syms, next, present, spares);
+        if (batch.end == next)
+            return cannotType(QStringLiteral("the keyboard has no free key for \u201c%1\u201d").arg(wanted.texts[next]));
+        if (!typeBatch(connection, original, shiftCode, wanted.syms, batch, present))
+            return displayTrouble(connection);
+        next = batch.end;
     }
     return {};
 }
