@@ -40,8 +40,11 @@ void runInBackground(std::function<void()> job) {
 
 }  // namespace
 
-AppDelegate::AppDelegate(Flows flows, QObject* parent)
-    : QObject(parent), flows_(std::move(flows)), keptRecordings_(std::make_unique<KeptRecordings>()) {
+AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
+    : QObject(parent),
+      flows_(std::move(flows)),
+      with_(with),
+      keptRecordings_(std::make_unique<KeptRecordings>(with.history)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
@@ -64,10 +67,10 @@ void AppDelegate::watchListeningState(QObject* source) {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
-    // 1. An accessory: no main window, and closing a window never quits.
+    // No main window, and closing a window never quits.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->setQuitOnLastWindowClosed(false);
-    // 2-4. Lock down the data folder; take stock of the recordings earlier runs kept or left
+    // Lock down the data folder; take stock of the recordings earlier runs kept or left
     // unfinished (before anything records: it is a listing of a small private folder), and
     // warm the key cache off the main thread.
     SussoStorage::secureDataDirectories();
@@ -76,27 +79,16 @@ void AppDelegate::applicationDidFinishLaunching() {
         APIKey::value(APIKey::elevenLabs);
         APIKey::value(APIKey::openAI);
     });
-    // 5.
     SystemSpeechEngine::shared().refreshAvailability();
-    // 6.
-    TypingPermission::shared().refresh();
-    // 7.
+    with_.typing.refresh();
     ModelRegistry::shared().verifyIfDue();
-    // 8.
-    Updater::shared();
-    // 9-11.
     createControllers();
     watchHistoryProblems();
     offerNextKeptRecording();
-    // 12.
     restoreBotVisibility();
-    // 13.
     openFirstRunIfNeeded();
-    // 14.
     installHotkeys();
-    // 15.
     watchHoldErrors();
-    // 16.
     LargeWhisperEngine::shared().prewarmAtLaunchIfDefault();
     qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
 }
@@ -112,7 +104,7 @@ void AppDelegate::createControllers() {
 }
 
 void AppDelegate::watchHistoryProblems() {
-    HistoryStore& history = HistoryStore::shared();
+    HistoryStore& history = with_.history;
     if (const QStringList problems = history.takeProblems(); !problems.isEmpty())
         queueNotice(PanelNotice{problems.join(u' '), std::nullopt, {}});
     connect(&history, &HistoryStore::problemFound, this,
@@ -164,7 +156,7 @@ void AppDelegate::applicationWillTerminate() {
     // What a session still listening has heard is kept, and a save still in its quiet time
     // reaches the disk before the process ends.
     if (flows_.transcriber) flows_.transcriber->saveUnfinished();
-    HistoryStore::shared().flushSync();
+    with_.history.flushSync();
 }
 
 bool AppDelegate::isTranscriberRecording() const {
@@ -219,7 +211,7 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
 }
 
 void AppDelegate::installHotkeys() {
-    HotkeyRegistry& hotkeys = HotkeyRegistry::shared();
+    HotkeyRegistry& hotkeys = with_.hotkeys;
     QPointer<AppDelegate> self(this);
     hotkeys.onKeyDown(HotkeyRegistry::toggleListen, [self] {
         if (self) self->listen();

@@ -12,6 +12,10 @@
 #include <optional>
 
 class FirstRunWindowController;
+class HistoryStore;
+class HotkeyRegistry;
+class TypingPermission;
+class Updater;
 class KeptRecordings;
 struct PanelNotice;
 class ListeningSession;
@@ -55,7 +59,15 @@ public:
         std::function<bool(const QString&)> insertText;
     };
 
-    AppDelegate(Flows flows, QObject* parent = nullptr);
+    // The long-lived objects the hub reads and drives, made by the composition root.
+    struct Collaborators {
+        HistoryStore& history;
+        TypingPermission& typing;
+        HotkeyRegistry& hotkeys;
+        Updater& updater;
+    };
+
+    AppDelegate(Flows flows, Collaborators with, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     void applicationDidFinishLaunching();
@@ -107,6 +119,7 @@ private:
     QCoro::Task<void> transcribeKeptRecording(QString path);
 
     Flows flows_;
+    Collaborators with_;
     WindowActions windows_;
     std::unique_ptr<PanelModel> panelModel_;
     std::unique_ptr<TranscriptPanelController> panel_;

@@ -40,16 +40,17 @@ void AppDelegate::createFirstRun() {
 
     FirstRunController::Services services;
     services.microphoneAllowed = [] { return MicrophonePermission::request(); };
-    services.typingAllowed = [] {
-        TypingPermission::shared().refresh();
-        return TypingPermission::shared().isTrusted();
+    TypingPermission& typing = with_.typing;
+    services.typingAllowed = [&typing] {
+        typing.refresh();
+        return typing.isTrusted();
     };
     services.openSoundSettings = openSoundSettings;
-    services.openTypingSettings = [] {
-        TypingPermission::shared().askAgain();
+    services.openTypingSettings = [&typing] {
+        typing.askAgain();
         TypingPermission::showHowToAllow();
     };
-    services.dictateShortcut = [] { return HotkeyRegistry::shared().shortcutText(HotkeyRegistry::pasteDictate); };
+    services.dictateShortcut = [&hotkeys = with_.hotkeys] { return hotkeys.shortcutText(HotkeyRegistry::pasteDictate); };
     services.routeText = [] {
         return platform::installed<platform::DesktopRoutes>() ? platform::get<platform::DesktopRoutes>().summary()
                                                                 : QString();

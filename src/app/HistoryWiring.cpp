@@ -11,7 +11,7 @@ void AppDelegate::createHistory() {
     if (windows_.showHistory) return;
 
     auto copy = [](const QString& text) { platform::get<platform::Clipboard>().setString(text); };
-    QPointer<HistoryWindowController> window = new HistoryWindowController(HistoryStore::shared(), copy, this);
+    QPointer<HistoryWindowController> window = new HistoryWindowController(with_.history, copy, this);
     windows_.showHistory = [window] {
         if (window) window->show();
     };

@@ -19,7 +19,6 @@ bool isModifierKey(int key) {
 
 }  // namespace
 
-HotkeyRecorder::HotkeyRecorder(QObject* parent) : HotkeyRecorder(HotkeyRegistry::shared(), parent) {}
 
 HotkeyRecorder::HotkeyRecorder(HotkeyRegistry& registry, QObject* parent) : QObject(parent), registry_(&registry) {
     connect(&registry, &HotkeyRegistry::shortcutChanged, this, [this](const QString& name) {

@@ -19,7 +19,6 @@ class HotkeyRecorder : public QObject {
     // The registry's error for the name, or why the last recorded combination was refused.
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
-    explicit HotkeyRecorder(QObject* parent = nullptr);
     HotkeyRecorder(HotkeyRegistry& registry, QObject* parent = nullptr);
     ~HotkeyRecorder() override;
 

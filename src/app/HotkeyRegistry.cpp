@@ -45,13 +45,10 @@ public:
 
 }  // namespace
 
-HotkeyRegistry& HotkeyRegistry::shared() {
-    static HotkeyRegistry* registry = [] {
-        std::shared_ptr<platform::HotkeyGrabber> grabber = platform::slot<platform::HotkeyGrabber>();
-        if (!grabber) grabber = std::make_shared<NoHotkeys>();
-        return new HotkeyRegistry(std::move(grabber));
-    }();
-    return *registry;
+std::shared_ptr<platform::HotkeyGrabber> HotkeyRegistry::desktopGrabber() {
+    std::shared_ptr<platform::HotkeyGrabber> grabber = platform::slot<platform::HotkeyGrabber>();
+    if (!grabber) grabber = std::make_shared<NoHotkeys>();
+    return grabber;
 }
 
 HotkeyRegistry::HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent)

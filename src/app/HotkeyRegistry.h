@@ -27,8 +27,9 @@ public:
     static constexpr auto pasteDictate = "pasteDictate";
     static constexpr auto rewriteSelection = "rewriteSelection";
 
-    static HotkeyRegistry& shared();
-    // A registry on a given grabber, which must outlive it (the shared one uses the platform's).
+    // The desktop's own grabber, or one that grabs nothing where the desktop has none.
+    static std::shared_ptr<platform::HotkeyGrabber> desktopGrabber();
+    // A registry on a given grabber, which must outlive it.
     explicit HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent = nullptr);
     explicit HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber> grabber, QObject* parent = nullptr);
     ~HotkeyRegistry() override;

@@ -32,7 +32,7 @@ QString whenText(const QDateTime& when) {
 
 }  // namespace
 
-KeptRecordings::KeptRecordings(QObject* parent) : QObject(parent) {}
+KeptRecordings::KeptRecordings(HistoryStore& history, QObject* parent) : QObject(parent), history_(history) {}
 
 void KeptRecordings::takeStock() {
     toOffer_ = SussoStorage::takeStockOfRecordings();
@@ -84,7 +84,7 @@ QCoro::Task<PanelNotice> KeptRecordings::transcribe(QString path) {
     QFile::remove(path);
     if (text.isEmpty()) co_return PanelNotice{tr("The recording held no words; it is gone now."), std::nullopt, {}};
     const double seconds = kept ? kept->seconds : 0;
-    HistoryStore::shared().add(HistoryEntry::make(text, seconds, 1,
+    history_.add(HistoryEntry::make(text, seconds, 1,
                                                   dictation ? HistoryEntry::Source::dictate : HistoryEntry::Source::listen,
                                                   EngineKind::identifier(kind)));
     qCInfo(appLog) << "a kept recording was transcribed into the history";

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QObject>
 
+class HistoryStore;
+
 // The recordings Susso kept rather than lose: takes an engine failed on and takes an earlier
 // run left unfinished. Each is offered to the user once per start, one at a time, oldest
 // first; transcribing one saves its words to the history (a dictation's also go on the
@@ -15,7 +17,8 @@
 class KeptRecordings : public QObject {
     Q_OBJECT
 public:
-    explicit KeptRecordings(QObject* parent = nullptr);
+    // Transcribed recordings are saved to `history`.
+    explicit KeptRecordings(HistoryStore& history, QObject* parent = nullptr);
 
     // At launch, before anything records: what earlier runs kept.
     void takeStock();
@@ -31,5 +34,6 @@ public:
     static PanelNotice offerFor(const SussoStorage::KeptRecording& recording);
 
 private:
+    HistoryStore& history_;
     QList<SussoStorage::KeptRecording> toOffer_;
 };

@@ -1,20 +1,9 @@
-#include "app/TypingPermission.h"
-#include "app/AppDelegate.h"
-#include "app/HotkeyCommands.h"
-#include "app/HotkeyRegistry.h"
-#include "app/MicrophonePermission.h"
-#include "dictation/PasteDictation.h"
-#include "dictation/PasteInjector.h"
-#include "dictation/ReplaceSelection.h"
-#include "app/TrayIcon.h"
+#include "app/AppRoot.h"
 #include "app/SingleInstance.h"
 #include "services/SussoStorage.h"
-#include "engines/TranscriptionSettings.h"
-#include "listening/Transcriber.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/DesktopRoutes.h"
-#include "platform/InputTrust.h"
 #include "core/Log.h"
 #include "platform/Seam.h"
 
@@ -52,88 +41,64 @@ void quitOnSignals(QApplication& app) {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// The hold flows' services, with the permission gates that live in the hub.
-HoldFlowServices holdFlowServices(PasteInjector& injector) {
-    auto& gate = TypingPermission::shared();
-    HoldFlowServices services = HoldFlowServices::standard();
-    services.refreshTrust = [&gate] { gate.refresh(); };
-    services.isTrusted = [&gate] { return gate.isTrusted(); };
-    services.promptTrust = [&gate] { gate.askAgain(); };
-    services.untrustedReason = [] {
-        return platform::installed<platform::InputTrust>() ? platform::get<platform::InputTrust>().untrustedReason() : QString();
-    };
-    services.requestMicrophone = [] { return MicrophonePermission::request(); };
-    services.injector = &injector;
-    return services;
+
+// Whether Susso can show its windows here; when it cannot, says why.
+bool displayReady() {
+    const QString problem = displayProblem();
+    if (problem.isEmpty()) return true;
+    QTextStream(stderr) << problem
+                        << " Start it from your desktop, or use a command that needs no display"
+                           " (see \"susso --help\").\n";
+    return false;
+}
+
+// On a Wayland desktop with XWayland, Susso's windows go through XWayland, where the bot can
+// float over the others without taking the focus; the services still speak Wayland.
+void preferXWayland() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        x11DisplayOpens())
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+void nameApplication() {
+    QApplication::setApplicationName(QStringLiteral("Susso"));
+    QApplication::setApplicationVersion(QStringLiteral(SUSSO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("com.orvane.susso"));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// The desktop's services for this session, said in the log.
+void installDesktop() {
+    installLinuxPlatform();
+    if (!platform::installed<platform::DesktopRoutes>()) return;
+    const auto& routes = platform::get<platform::DesktopRoutes>();
+    qCDebug(appLog).noquote() << "desktop routes:" << routes.describe();
+    for (const QString& notice : routes.notices) qCDebug(appLog).noquote() << "desktop notice:" << notice;
 }
 
 }  // namespace
 
 int runApplication(int argc, char** argv) {
-    if (const QString problem = displayProblem(); !problem.isEmpty()) {
-        QTextStream(stderr) << problem
-                            << " Start it from your desktop, or use a command that needs no display"
-                               " (see \"susso --help\").\n";
-        return 2;
-    }
-
-    // On a Wayland desktop with XWayland, Susso's windows go through XWayland, where the bot can
-    // float over the others without taking the focus; the services still speak Wayland.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        x11DisplayOpens())
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!displayReady()) return 2;
+    preferXWayland();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Susso"));
-    QApplication::setApplicationVersion(QStringLiteral(SUSSO_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("com.orvane.susso"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    nameApplication();
 
     SingleInstance instance(SussoStorage::recordingsDirectory());
     if (!instance.claim()) {
-        if (!instance.notifyRunning()) {
-            QTextStream(stderr) << "Susso is already running but didn't answer; it may be starting or stuck.\n";
-            return 1;
-        }
-        return 0;
+        if (instance.notifyRunning()) return 0;
+        QTextStream(stderr) << "Susso is already running but didn't answer; it may be starting or stuck.\n";
+        return 1;
     }
 
-    installLinuxPlatform();
-    if (platform::installed<platform::DesktopRoutes>()) {
-        const auto& routes = platform::get<platform::DesktopRoutes>();
-        qCDebug(appLog).noquote() << "desktop routes:" << routes.describe();
-        for (const QString& notice : routes.notices) qCDebug(appLog).noquote() << "desktop notice:" << notice;
-    }
+    installDesktop();
     struct Uninstall {
         ~Uninstall() { uninstallLinuxPlatform(); }
     } uninstallBeforeTheApp;
     quitOnSignals(app);
 
-    auto& gate = TypingPermission::shared();
-    PasteInjector injector({[&gate] { return gate.isTrusted(); }, [&gate] { gate.askAgain(); }});
-    PasteDictation dictation(holdFlowServices(injector));
-    ReplaceSelection rewrite(holdFlowServices(injector));
-    AppDelegate::Flows flows;
-    flows.dictation = &dictation;
-    flows.rewrite = &rewrite;
-    flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
-    flows.transcriber = &Transcriber::shared();
-    flows.insertText = [&injector](const QString& text) { return injector.inject(text); };
-    AppDelegate delegate(flows);
-    QObject::connect(&injector, &PasteInjector::pasteRefused, &delegate,
-                     [&delegate](const QString& message) { delegate.showHoldError(message); });
-    TrayIcon trayIcon(delegate);
-    // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
-    HotkeyRegistry& hotkeys = HotkeyRegistry::shared();
-    HotkeyCommands commands(hotkeys.names(),
-                            {[&hotkeys](const QString& name, bool down) { hotkeys.deliver(name, down); },
-                             [&hotkeys](const QString& name) { return hotkeys.hasKeyUp(name); },
-                             [&dictation, &rewrite] {
-                                 dictation.cancel();
-                                 rewrite.cancel();
-                             }});
-    instance.setCommandHandler([&commands](const QString& line) { return commands.run(line); });
-    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate, [&delegate] { delegate.showPanel(true); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
-    delegate.applicationDidFinishLaunching();
+    AppRoot root(instance);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&root] { root.terminate(); });
+    root.launch();
     return app.exec();
 }

@@ -29,7 +29,7 @@ void AppDelegate::createPanel() {
         if (!self || !self->windows_.botFrame) return std::nullopt;
         return self->windows_.botFrame();
     };
-    actions.listenShortcut = [] { return HotkeyRegistry::shared().shortcutText(HotkeyRegistry::toggleListen); };
+    actions.listenShortcut = [&hotkeys = with_.hotkeys] { return hotkeys.shortcutText(HotkeyRegistry::toggleListen); };
 
     panel_ = std::make_unique<TranscriptPanelController>(flows_.transcriber, *panelModel_, std::move(actions));
     TranscriptPanelController* panel = panel_.get();

@@ -5,7 +5,7 @@
 #include "app/HotkeyRecorder.h"
 #include "app/HotkeyRegistry.h"
 #include "app/Updater.h"
-#include "services/LoginItem.h"
+#include "services/AutostartEntry.h"
 #include "ui/settings/SettingsWindowController.h"
 
 void AppDelegate::createSettings() {
@@ -18,16 +18,17 @@ void AppDelegate::createSettings() {
     actions.setBotVisible = [self](bool visible) {
         if (self) self->setBotVisible(visible);
     };
-    actions.loginItemEnabled = [] { return LoginItem().isEnabled(); };
-    actions.setLoginItem = [](bool on) { return LoginItem().setEnabled(on); };
-    actions.accessibilityTrusted = [] {
-        TypingPermission::shared().refresh();
-        return TypingPermission::shared().isTrusted();
+    actions.autostartEnabled = [] { return AutostartEntry().isEnabled(); };
+    actions.setAutostart = [](bool on) { return AutostartEntry().setEnabled(on); };
+    TypingPermission& typing = with_.typing;
+    actions.accessibilityTrusted = [&typing] {
+        typing.refresh();
+        return typing.isTrusted();
     };
-    actions.allowTyping = [] {
-        if (!TypingPermission::shared().askAgain()) TypingPermission::showHowToAllow();
+    actions.allowTyping = [&typing] {
+        if (!typing.askAgain()) TypingPermission::showHowToAllow();
     };
-    Updater& updater = Updater::shared();
+    Updater& updater = with_.updater;
     actions.canCheckForUpdates = [&updater] { return updater.canCheckForUpdates(); };
     actions.updateStatus = [&updater] { return updater.status(); };
     actions.checkForUpdates = [&updater] { updater.checkForUpdates(); };
@@ -36,7 +37,7 @@ void AppDelegate::createSettings() {
 
     for (const char* name : {HotkeyRegistry::toggleListen, HotkeyRegistry::showPanel, HotkeyRegistry::pasteDictate,
                              HotkeyRegistry::rewriteSelection}) {
-        auto* recorder = new HotkeyRecorder(HotkeyRegistry::shared(), this);
+        auto* recorder = new HotkeyRecorder(with_.hotkeys, this);
         recorder->setName(QString::fromLatin1(name));
         actions.hotkeyRecorders << recorder;
     }
@@ -44,7 +45,7 @@ void AppDelegate::createSettings() {
     SettingsController& controller = settings->controller();
     connect(&updater, &Updater::canCheckForUpdatesChanged, &controller, &SettingsController::updatesMoved);
     connect(&updater, &Updater::statusChanged, &controller, &SettingsController::updatesMoved);
-    connect(&TypingPermission::shared(), &TypingPermission::isTrustedChanged, &controller,
+    connect(&typing, &TypingPermission::isTrustedChanged, &controller,
             &SettingsController::accessibilityMoved);
 
     QPointer<SettingsWindowController> window(settings);

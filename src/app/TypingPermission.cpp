@@ -14,11 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 
-TypingPermission& TypingPermission::shared() {
-    static TypingPermission* gate = new TypingPermission();
-    return *gate;
-}
-
 TypingPermission::TypingPermission() {
     isTrusted_ = platform::get<platform::InputTrust>().isTrusted();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

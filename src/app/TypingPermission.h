@@ -9,7 +9,7 @@ class TypingPermission : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isTrusted READ isTrusted NOTIFY isTrustedChanged)
 public:
-    static TypingPermission& shared();
+    TypingPermission();
 
     bool isTrusted() const { return isTrusted_; }
     Q_INVOKABLE void refresh();
@@ -24,7 +24,6 @@ signals:
     void isTrustedChanged();
 
 private:
-    TypingPermission();
     void store(bool trusted);
     bool isTrusted_ = false;
 };

@@ -11,11 +11,6 @@
 #include <QPointer>
 #include <QVersionNumber>
 
-Updater& Updater::shared() {
-    static Updater* updater = new Updater();
-    return *updater;
-}
-
 QString Updater::currentVersion() { return QStringLiteral(SUSSO_VERSION); }
 
 Updater::Updater() { setCanCheck(!feedURL().isEmpty()); }

@@ -12,7 +12,7 @@ class Updater : public QObject {
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
 public:
-    static Updater& shared();
+    Updater();
     static QString currentVersion();
 
     bool canCheckForUpdates() const { return canCheckForUpdates_; }
@@ -27,7 +27,6 @@ signals:
     void statusChanged();
 
 private:
-    Updater();
     QString feedURL() const;
     void setCanCheck(bool can);
     void setStatus(const QString& status);

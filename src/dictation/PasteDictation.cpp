@@ -23,9 +23,10 @@ const QString nothingReady = QStringLiteral("Nothing can hear you yet. Pick an e
 constexpr double shortestTake = 0.3;
 }  // namespace
 
-PasteDictation::PasteDictation(HoldFlowServices services, QObject* parent)
+PasteDictation::PasteDictation(HoldFlowServices services, HistoryStore& history, QObject* parent)
     : HoldFlow(parent),
       services_(std::move(services)),
+      history_(history),
       // A hold's level falls quicker than a session's: the key is up and the words are on their way.
       level_(LevelMeter::Fade{6, 0.6, 30}) {
     connect(&level_, &LevelMeter::levelChanged, this, &HoldFlow::audioLevelChanged);
@@ -142,7 +143,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     const QString text = tidied.trimmed();
     if (text.isEmpty()) co_return setState(State::idle);
 
-    HistoryStore::shared().add(HistoryEntry::make(text, duration, 1, HistoryEntry::Source::dictate,
+    history_.add(HistoryEntry::make(text, duration, 1, HistoryEntry::Source::dictate,
                                                   EngineKind::identifier(engine->id())));
     setState(State::injecting);
     if (!services_.injector || !services_.injector->inject(text)) {

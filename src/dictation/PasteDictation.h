@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <memory>
 
+class HistoryStore;
 class HoldTake;
 
 // Hold-to-dictate: the hotkey down records, the hotkey up transcribes the take with the engine
@@ -25,7 +26,8 @@ public:
 
     static inline const QString errorDomain = QStringLiteral("Susso.PasteDictation");
 
-    explicit PasteDictation(HoldFlowServices services, QObject* parent = nullptr);
+    // Finished dictations and rewrites are saved to `history`.
+    PasteDictation(HoldFlowServices services, HistoryStore& history, QObject* parent = nullptr);
     ~PasteDictation() override;
 
     void begin() override;
@@ -50,6 +52,7 @@ private:
     void startLevelMonitoring();
 
     HoldFlowServices services_;
+    HistoryStore& history_;
     State state_ = State::idle;
     QString errorText_;
     ErrorCode errorCode_ = ErrorCode::none;

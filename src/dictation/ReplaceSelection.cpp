@@ -35,8 +35,8 @@ QString ReplaceSelection::prompt(const QString& selection, const QString& instru
            QStringLiteral("\n\nREWRITTEN:");
 }
 
-ReplaceSelection::ReplaceSelection(HoldFlowServices services, QObject* parent)
-    : HoldFlow(parent), services_(std::move(services)) {}
+ReplaceSelection::ReplaceSelection(HoldFlowServices services, HistoryStore& history, QObject* parent)
+    : HoldFlow(parent), services_(std::move(services)), history_(history) {}
 
 ReplaceSelection::~ReplaceSelection() {
     if (take_) take_->discard();
@@ -158,7 +158,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     const QString answer = reply->trimmed();
     if (answer.isEmpty()) co_return finish(State::idle);
 
-    HistoryStore::shared().add(
+    history_.add(
         HistoryEntry::make(selection, 0, 1, HistoryEntry::Source::rewrite, EngineKind::identifier(engine->id())));
     // Without typing permission (withdrawn since the press) the answer is dropped.
     if (services_.injector) services_.injector->inject(answer);

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <memory>
 
+class HistoryStore;
 class HoldTake;
 
 // Hold-to-rewrite: with text selected, the hotkey down records a spoken instruction; the hotkey
@@ -24,7 +25,8 @@ public:
     // The one message sent to the chat model.
     static QString prompt(const QString& selection, const QString& instruction);
 
-    explicit ReplaceSelection(HoldFlowServices services, QObject* parent = nullptr);
+    // Finished dictations and rewrites are saved to `history`.
+    ReplaceSelection(HoldFlowServices services, HistoryStore& history, QObject* parent = nullptr);
     ~ReplaceSelection() override;
 
     void begin() override;
@@ -46,6 +48,7 @@ private:
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
 
     HoldFlowServices services_;
+    HistoryStore& history_;
     State state_ = State::idle;
     QString errorText_;
     ErrorCode errorCode_ = ErrorCode::none;

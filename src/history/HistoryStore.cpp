@@ -21,11 +21,6 @@ HistoryStore::HistoryStore(const QString& directory, QObject* parent, int retryM
 
 HistoryStore::~HistoryStore() = default;
 
-HistoryStore& HistoryStore::shared() {
-    static HistoryStore* store = new HistoryStore(SussoStorage::appDirectory());
-    return *store;
-}
-
 void HistoryStore::load() {
     Result<std::optional<QByteArray>> file = RegularFile::read(path_);
     if (!file) {

@@ -29,9 +29,6 @@ public:
     explicit HistoryStore(const QString& directory, QObject* parent = nullptr, int retryMs = 15'000);
     ~HistoryStore() override;
 
-    // The one store, over the data folder; created on first use.
-    static HistoryStore& shared();
-
     const QList<HistoryEntry>& entries() const { return entries_; }
     const QString& filePath() const { return path_; }
     // Where saves go: history.json, or the pending file while history.json can't be read;

@@ -6,7 +6,6 @@
 #include "text/TextCleaner.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
-#include "history/HistoryStore.h"
 #include "listening/ListenMode.h"
 #include "listening/LiveListenSession.h"
 #include "platform/AudioCapture.h"
@@ -47,7 +46,6 @@ Transcriber::Services Transcriber::defaultServices() {
     services.listeningEngine = [] { return TranscriptionSettings::resolve(TranscriptionContext::listen); };
     services.language = [] { return TranscriptionSettings::language(); };
     services.clean = [](QString raw) { return TextCleaner::clean(std::move(raw)); };
-    services.saveToHistory = [](const HistoryEntry& entry) { HistoryStore::shared().replace(entry); };
     services.chunkInterval = [] { return ListenModes::chunkInterval(); };
     services.chunkPath = [](int seq) { return SussoStorage::tempRecordingURL(QStringLiteral("listen-%1").arg(seq)); };
     services.listenMode = [] { return ListenModes::effective(); };
@@ -67,7 +65,6 @@ Transcriber::Services Transcriber::withDefaults(Services services) {
     fill(services.listeningEngine, defaults.listeningEngine);
     fill(services.language, defaults.language);
     fill(services.clean, defaults.clean);
-    fill(services.saveToHistory, defaults.saveToHistory);
     fill(services.chunkInterval, defaults.chunkInterval);
     fill(services.chunkPath, defaults.chunkPath);
     fill(services.listenMode, defaults.listenMode);
@@ -89,11 +86,6 @@ Transcriber::~Transcriber() {
     ++loopId_;
     if (recorder_) recorder_->stop();
     cancelLive();
-}
-
-Transcriber& Transcriber::shared() {
-    static Transcriber* transcriber = new Transcriber();
-    return *transcriber;
 }
 
 QString Transcriber::stateName() const {
@@ -439,7 +431,7 @@ void Transcriber::saveRetriedToHistory() {
     entry.engine = engine;
     savedEntry_ = entry;
     savedToHistory_ = true;
-    services_.saveToHistory(entry);
+    if (services_.saveToHistory) services_.saveToHistory(entry);
 }
 
 void Transcriber::rebuildTranscript() {
@@ -482,7 +474,7 @@ void Transcriber::saveCurrentToHistoryIfNeeded() {
         lastEngineUsed_ ? std::optional(EngineKind::identifier(*lastEngineUsed_)) : std::nullopt;
     qCDebug(listenLog) << "saving the session to history:" << nextSeq_ << "chunks";
     savedEntry_ = HistoryEntry::make(text, duration, nextSeq_, HistoryEntry::Source::listen, engine);
-    services_.saveToHistory(*savedEntry_);
+    if (services_.saveToHistory) services_.saveToHistory(*savedEntry_);
 }
 
 void Transcriber::saveUnfinished() {

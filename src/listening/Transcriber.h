@@ -47,7 +47,7 @@ public:
         // The tidy pass over every chunk's text; whatever it answers is used.
         std::function<QCoro::Task<QString>(QString)> clean;
         // Keeps a finished session: adds the entry, or replaces the one with its id (a session
-        // whose failed parts were heard on a second try).
+        // whose failed parts were heard on a second try). Left empty, nothing is kept.
         std::function<void(const HistoryEntry&)> saveToHistory;
         // Seconds to the next cut, looked up before every wait.
         std::function<double()> chunkInterval;
@@ -77,7 +77,6 @@ public:
     Transcriber(Services services, QObject* parent = nullptr);
     ~Transcriber() override;
 
-    static Transcriber& shared();
     static Services defaultServices();
 
     // ListeningSession

@@ -61,7 +61,7 @@ void SettingsController::reload() {
         botVisible_ = bot;
         emit botVisibleChanged();
     }
-    setLaunchAtLoginShown(actions_.loginItemEnabled && actions_.loginItemEnabled());
+    setLaunchAtLoginShown(actions_.autostartEnabled && actions_.autostartEnabled());
     KeyState::shared().refresh();
     accessibilityMoved();
     refreshNote();
@@ -182,8 +182,8 @@ void SettingsController::setLoginError(const QString& text) {
 void SettingsController::setLaunchAtLogin(bool on) {
     if (on == launchAtLogin_) return;
     setLaunchAtLoginShown(on);
-    const Result<void> done = actions_.setLoginItem
-                                  ? actions_.setLoginItem(on)
+    const Result<void> done = actions_.setAutostart
+                                  ? actions_.setAutostart(on)
                                   : failure(QStringLiteral("Susso"), 1, QStringLiteral("No login item here."));
     if (done) {
         setLoginError({});
@@ -192,7 +192,7 @@ void SettingsController::setLaunchAtLogin(bool on) {
     }
     setLoginError(QStringLiteral("The system said no: ") + done.error().message);
     // The switch shows what is really there.
-    setLaunchAtLoginShown(actions_.loginItemEnabled && actions_.loginItemEnabled());
+    setLaunchAtLoginShown(actions_.autostartEnabled && actions_.autostartEnabled());
 }
 
 void SettingsController::accessibilityMoved() {

@@ -47,8 +47,8 @@ public:
         std::function<bool()> isBotVisible;
         std::function<void(bool)> setBotVisible;
         // The login item: whether it is on, and turning it on or off.
-        std::function<bool()> loginItemEnabled;
-        std::function<Result<void>(bool)> setLoginItem;
+        std::function<bool()> autostartEnabled;
+        std::function<Result<void>(bool)> setAutostart;
         // Accessibility: asking again, and asking the user to allow it.
         std::function<bool()> accessibilityTrusted;
         std::function<void()> allowTyping;

@@ -50,7 +50,7 @@ private slots:
 
     void trustIsLookedAtAgainWhenSussoBecomesActive() {
         fakes.trust->trusted = false;
-        TypingPermission& gate = TypingPermission::shared();
+        TypingPermission gate;
         QVERIFY(!gate.isTrusted());
 
         // Granted elsewhere: nothing changes until Susso is active again.
@@ -86,7 +86,7 @@ private slots:
 
     void updatesAreOnlyCheckedAgainstAConfiguredFeed() {
         CannedServer server;
-        Updater& updater = Updater::shared();  // created with no feed configured
+        Updater updater;  // made with no feed configured
         QVERIFY(!updater.canCheckForUpdates());
         QCoro::waitFor(updater.check());
         QCOMPARE(updater.status(), QString());

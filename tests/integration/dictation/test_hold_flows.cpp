@@ -15,7 +15,9 @@
 #include "support/FakeMicrophone.h"
 #include "support/FakeShellServices.h"
 #include "support/FakeSyntheticInput.h"
+#include "services/SussoStorage.h"
 #include "support/TempHome.h"
+#include "support/app/AppCollaborators.h"
 #include "support/dictation/VirtualClock.h"
 #include "support/engines/LoopbackHttpServer.h"
 #include "support/engines/MemorySecretStore.h"
@@ -65,6 +67,13 @@ QStringList recordings() {
 class TestHoldFlows : public QObject {
     Q_OBJECT
     TempHome home;
+    std::unique_ptr<HistoryStore> store;
+
+    // The history the flows save to, over the test's home, kept across the test functions.
+    HistoryStore& history() {
+        if (!store) store = std::make_unique<HistoryStore>(SussoStorage::appDirectory());
+        return *store;
+    }
     std::shared_ptr<VirtualClock> clock;
     FakeMicrophone* microphone = nullptr;
     FakeClipboard* clipboard = nullptr;
@@ -135,8 +144,8 @@ private slots:
     }
 
     void dictationPutsTheWordsAtTheCursorAndInHistory() {
-        PasteDictation flow(services());
-        const auto before = HistoryStore::shared().entries().size();
+        PasteDictation flow(services(), history());
+        const auto before = history().entries().size();
         QStringList pasted;
         input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
         hold(flow, 1.2);
@@ -149,8 +158,8 @@ private slots:
         clock->run(400ms);
         QCOMPARE(pasted, QStringList{"hello world"});
         QCOMPARE(clipboard->string(), std::optional<QString>("the user's clipboard"));
-        QCOMPARE(HistoryStore::shared().entries().size(), before + 1);
-        const HistoryEntry& entry = HistoryStore::shared().entries().first();
+        QCOMPARE(history().entries().size(), before + 1);
+        const HistoryEntry& entry = history().entries().first();
         QCOMPARE(entry.text, QStringLiteral("hello world"));
         QCOMPARE(entry.source, HistoryEntry::Source::dictate);
         QCOMPARE(entry.engine, std::optional<QString>("whisper-local"));
@@ -159,7 +168,7 @@ private slots:
     }
 
     void theLevelFollowsTheMicrophoneAndFallsAfter() {
-        PasteDictation flow(services());
+        PasteDictation flow(services(), history());
         flow.begin();
         settle();
         QCOMPARE(flow.state(), PasteDictation::State::recording);
@@ -177,7 +186,7 @@ private slots:
     }
 
     void aTapRecordsNothing() {
-        PasteDictation flow(services());
+        PasteDictation flow(services(), history());
         hold(flow, 0.3);
         QCOMPARE(flow.state(), PasteDictation::State::idle);
         clock->run(1s);
@@ -188,7 +197,7 @@ private slots:
 
     void aReleaseBeforeTheMicrophoneAnswersRecordsNothing() {
         microphoneDelay = 100ms;
-        PasteDictation flow(services());
+        PasteDictation flow(services(), history());
         flow.begin();
         flow.end();  // while the question is open
         clock->run(200ms);
@@ -225,7 +234,7 @@ private slots:
         this->ready = ready;
         this->trusted = trusted;
         microphoneAllowed = microphone;
-        PasteDictation flow(services());
+        PasteDictation flow(services(), history());
         int changes = 0;
         connect(&flow, &HoldFlow::stateChanged, this, [&] { ++changes; });
         flow.begin();
@@ -241,14 +250,14 @@ private slots:
 
     void anEngineFailureIsShownAndNothingIsInjected() {
         engine.answer = std::unexpected(Error::make("Susso.Whisper", 3, "The model file is damaged."));
-        PasteDictation flow(services());
-        const auto before = HistoryStore::shared().entries().size();
+        PasteDictation flow(services(), history());
+        const auto before = history().entries().size();
         hold(flow, 1);
         clock->run(1s);
         QCOMPARE(flow.errorMessage(), std::optional<QString>("The model file is damaged."));
         QVERIFY(input->events.isEmpty());
         QCOMPARE(clipboard->string(), std::optional<QString>("the user's clipboard"));
-        QCOMPARE(HistoryStore::shared().entries().size(), before);
+        QCOMPARE(history().entries().size(), before);
         // The take is kept for another try, out of the way of the sweep of stray recordings.
         const QStringList left = recordings();
         QCOMPARE(left.size(), 1);
@@ -263,18 +272,18 @@ private slots:
         QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{500, "{\"error\":\"overloaded\"}"});
         engine.answer = QStringLiteral("  um so the raw words  ");
-        PasteDictation flow(services());
+        PasteDictation flow(services(), history());
         hold(flow, 1);
         clock->run(500ms);
         QTRY_COMPARE(flow.state(), PasteDictation::State::idle);
         QCOMPARE(openAI->requests().size(), 1);
         clock->run(400ms);
         QCOMPARE(input->pastes, 1);
-        QCOMPARE(HistoryStore::shared().entries().first().text, QStringLiteral("um so the raw words"));
+        QCOMPARE(history().entries().first().text, QStringLiteral("um so the raw words"));
     }
 
     void withoutTypingPermissionAtTheEndTheWordsWaitOnTheClipboard() {
-        PasteDictation flow(services());
+        PasteDictation flow(services(), history());
         hold(flow, 1);
         trusted = false;  // withdrawn while transcribing
         clock->run(1s);
@@ -282,12 +291,12 @@ private slots:
         QCOMPARE(clipboard->string(), std::optional<QString>("hello world"));
         QVERIFY(input->events.isEmpty());
         QCOMPARE(prompts, 1);
-        QCOMPARE(HistoryStore::shared().entries().first().text, QStringLiteral("hello world"));
+        QCOMPARE(history().entries().first().text, QStringLiteral("hello world"));
     }
 
     void aSecondHoldWhileTranscribingIsIgnored() {
         engine.delay = 3s;
-        PasteDictation flow(services());
+        PasteDictation flow(services(), history());
         hold(flow, 1);
         QCOMPARE(flow.state(), PasteDictation::State::transcribing);
         hold(flow, 1);
@@ -300,12 +309,12 @@ private slots:
 
     void emptyWordsAreNeitherSavedNorInjected() {
         engine.answer = QStringLiteral(" \n ");
-        PasteDictation flow(services());
-        const auto before = HistoryStore::shared().entries().size();
+        PasteDictation flow(services(), history());
+        const auto before = history().entries().size();
         hold(flow, 1);
         clock->run(1s);
         QCOMPARE(flow.state(), PasteDictation::State::idle);
-        QCOMPARE(HistoryStore::shared().entries().size(), before);
+        QCOMPARE(history().entries().size(), before);
         QVERIFY(input->events.isEmpty());
     }
 
@@ -314,7 +323,7 @@ private slots:
         openAI->answer(Reply{200, chatReply("  Hi there, friend!\n")});
         selection->selection = QStringLiteral("hey you ");
         engine.answer = QStringLiteral(" make it friendlier ");
-        ReplaceSelection flow(services());
+        ReplaceSelection flow(services(), history());
         QStringList pasted;
         input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
         hold(flow, 1.5);
@@ -332,7 +341,7 @@ private slots:
                  ReplaceSelection::prompt(QStringLiteral("hey you "), QStringLiteral("make it friendlier")));
         QVERIFY(ReplaceSelection::prompt("hey you ", "make it friendlier")
                     .endsWith("SELECTED:\n<<<\nhey you \n>>>\n\nINSTRUCTION:\nmake it friendlier\n\nREWRITTEN:"));
-        const HistoryEntry& entry = HistoryStore::shared().entries().first();
+        const HistoryEntry& entry = history().entries().first();
         QCOMPARE(entry.text, QStringLiteral("hey you "));
         QCOMPARE(entry.source, HistoryEntry::Source::rewrite);
         QCOMPARE(entry.durationSeconds, 0.0);
@@ -346,7 +355,7 @@ private slots:
         selection->selection = std::nullopt;
         const platform::ClipboardContents user = clipboard->contents;
         bool keyWasUp = false;
-        ReplaceSelection flow(services());
+        ReplaceSelection flow(services(), history());
         input->onCopy = [&] {
             keyWasUp = flow.state() == ReplaceSelection::State::processing;
             clipboard->otherProgramWrites(QStringLiteral("copied words"));
@@ -363,7 +372,7 @@ private slots:
         QVERIFY(QJsonDocument::fromJson(openAI->requests().first().body).toJson().contains("copied words"));
         clock->run(400ms);
         QCOMPARE(clipboard->contents, user);
-        QCOMPARE(HistoryStore::shared().entries().first().text, QStringLiteral("copied words"));
+        QCOMPARE(history().entries().first().text, QStringLiteral("copied words"));
     }
 
     void rewriteWithNothingSelectedSaysSoAndLeavesTheClipboard() {
@@ -371,7 +380,7 @@ private slots:
         selection->selection = QString();
         input->focusedClass = QStringLiteral("gnome-terminal-server");  // a terminal: Ctrl+Shift+C
         const platform::ClipboardContents user = clipboard->contents;
-        ReplaceSelection flow(services());
+        ReplaceSelection flow(services(), history());
         hold(flow, 1);
         clock->run(1s);
         QCOMPARE(flow.errorMessage(), std::optional<QString>("Nothing selected — highlight some text first"));
@@ -384,7 +393,7 @@ private slots:
 
     void rewriteNeedsTheKey() {
         selection->selection = QStringLiteral("some text");
-        ReplaceSelection flow(services());
+        ReplaceSelection flow(services(), history());
         flow.begin();
         settle();
         const QString noKey = QStringLiteral("Rewrite uses your OpenAI key. Add it in Settings ▸ Keys.");
@@ -404,9 +413,10 @@ private slots:
     // The hub shows each flow's error once, in the panel, without taking the focus, with the
     // action its code asks for.
     void theHubShowsTheFlowsErrorsWithoutTakingTheFocus() {
-        PasteDictation dictation(services());
-        ReplaceSelection rewrite(services());
-        AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, [] { return true; }});
+        PasteDictation dictation(services(), history());
+        ReplaceSelection rewrite(services(), history());
+        AppCollaborators objects;
+        AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, [] { return true; }}, objects.refs());
         QList<bool> panelShows;
         app.applicationDidFinishLaunching();
         app.windows().showPanel = [&](bool takeFocus) { panelShows << takeFocus; };
@@ -432,7 +442,7 @@ private slots:
         QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{401, "{\"error\":\"bad key\"}"});
         selection->selection = QStringLiteral("some text");
-        ReplaceSelection flow(services());
+        ReplaceSelection flow(services(), history());
         hold(flow, 1);
         clock->run(1s);
         QTRY_COMPARE(flow.state(), ReplaceSelection::State::error);

@@ -5,6 +5,7 @@
 #include "support/FakeHotkeyGrabber.h"
 #include "support/FakeShellServices.h"
 #include "support/TempHome.h"
+#include "support/app/AppCollaborators.h"
 
 #include <QTest>
 
@@ -48,7 +49,8 @@ private slots:
 
         StubSession session;
         StubHoldFlow dictation, rewrite;
-        AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }});
+        AppCollaborators objects;
+        AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }}, objects.refs());
         int panelToggles = 0;
         app.applicationDidFinishLaunching();
         app.windows().togglePanel = [&] { ++panelToggles; };

@@ -8,6 +8,7 @@
 #include "support/FakeShellServices.h"
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
+#include "support/app/AppCollaborators.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -70,12 +71,14 @@ struct Harness {
     StubHoldFlow dictation;
     StubHoldFlow rewrite;
     bool ready = true;
+    AppCollaborators objects;
     std::unique_ptr<AppDelegate> app;
     QList<bool> panelShows;  // takeFocus of each show
     int botShows = 0, botHides = 0, flashes = 0, acks = 0, firstRuns = 0;
 
     Harness() {
-        app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }});
+        app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }},
+                                            objects.refs());
         auto& w = app->windows();
         w.showBot = [this] { ++botShows; };
         w.hideBot = [this] { ++botHides; };

@@ -23,8 +23,8 @@ SettingsController::Actions actionsFor(LoginStub& login, bool& bot) {
     SettingsController::Actions actions;
     actions.isBotVisible = [&bot] { return bot; };
     actions.setBotVisible = [&bot](bool visible) { bot = visible; };
-    actions.loginItemEnabled = [&login] { return login.enabled; };
-    actions.setLoginItem = [&login](bool on) -> Result<void> {
+    actions.autostartEnabled = [&login] { return login.enabled; };
+    actions.setAutostart = [&login](bool on) -> Result<void> {
         if (login.refusal) return failure("Susso", 1, *login.refusal);
         login.enabled = on;
         return {};

@@ -1,4 +1,4 @@
-#include "services/LoginItem.h"
+#include "services/AutostartEntry.h"
 
 #include "core/AtomicFile.h"
 #include "core/Log.h"
@@ -18,14 +18,14 @@ QString userAutostartFolder() {
 
 }  // namespace
 
-LoginItem::LoginItem() : LoginItem(userAutostartFolder(), QCoreApplication::applicationFilePath()) {}
+AutostartEntry::AutostartEntry() : AutostartEntry(userAutostartFolder(), QCoreApplication::applicationFilePath()) {}
 
-LoginItem::LoginItem(QString autostartFolder, QString program)
+AutostartEntry::AutostartEntry(QString autostartFolder, QString program)
     : folder_(std::move(autostartFolder)), program_(std::move(program)) {}
 
-QString LoginItem::filePath() const { return folder_ + u'/' + fileName; }
+QString AutostartEntry::filePath() const { return folder_ + u'/' + fileName; }
 
-bool LoginItem::isEnabled() const {
+bool AutostartEntry::isEnabled() const {
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly)) return false;
     // A desktop that "turns off" an autostart entry in its own settings marks it hidden.
@@ -36,7 +36,7 @@ bool LoginItem::isEnabled() const {
     return true;
 }
 
-Result<void> LoginItem::setEnabled(bool enabled) {
+Result<void> AutostartEntry::setEnabled(bool enabled) {
     if (!enabled) {
         QFile file(filePath());
         if (!file.exists() || file.remove()) return {};
@@ -49,7 +49,7 @@ Result<void> LoginItem::setEnabled(bool enabled) {
     return written;
 }
 
-QString LoginItem::execArgument(const QString& program) {
+QString AutostartEntry::execArgument(const QString& program) {
     // The desktop entry format: inside double quotes, " ` $ and \ take a backslash; the
     // whole value then goes through the string escapes once more, so each backslash doubles.
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
@@ -68,7 +68,7 @@ QString LoginItem::execArgument(const QString& program) {
     return u'"' + quoted + u'"';
 }
 
-QByteArray LoginItem::desktopEntry(const QString& program) {
+QByteArray AutostartEntry::desktopEntry(const QString& program) {
     QString text;
     text += QStringLiteral("[Desktop Entry]\n");
     text += QStringLiteral("Type=Application\n");

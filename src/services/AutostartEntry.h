@@ -7,14 +7,14 @@
 // Starting Susso when the user logs in: a desktop entry in the XDG autostart folder
 // (~/.config/autostart/com.orvane.susso.desktop) that runs this very binary. Turning it on
 // writes the entry whole or not at all; turning it off removes it.
-class LoginItem {
+class AutostartEntry {
 public:
     static inline const QString fileName = QStringLiteral("com.orvane.susso.desktop");
 
     // The item for the running program, in the user's autostart folder.
-    LoginItem();
+    AutostartEntry();
     // An item in `autostartFolder` that runs `program`.
-    LoginItem(QString autostartFolder, QString program);
+    AutostartEntry(QString autostartFolder, QString program);
 
     QString filePath() const;
     // On when our entry is there and not hidden.

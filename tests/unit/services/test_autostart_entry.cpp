@@ -1,20 +1,20 @@
 // Launching at login: the autostart entry is written whole with this program's Exec, and
 // removed again; a folder that can't be made is reported, not ignored.
-#include "services/LoginItem.h"
+#include "services/AutostartEntry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class LoginItemTest : public QObject {
+class AutostartEntryTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
 private slots:
     void onWritesTheEntryAndOffRemovesIt() {
         const QString folder = dir.path() + "/config/autostart";  // not there yet
-        LoginItem item(folder, "/opt/susso/bin/susso");
+        AutostartEntry item(folder, "/opt/susso/bin/susso");
         QVERIFY(!item.isEnabled());
         QVERIFY(item.setEnabled(false));  // nothing to remove is fine
 
@@ -36,7 +36,7 @@ private slots:
 
     void anEntryTheDesktopHidIsOff() {
         const QString folder = dir.path() + "/hidden";
-        LoginItem item(folder, "/usr/bin/susso");
+        AutostartEntry item(folder, "/usr/bin/susso");
         QVERIFY(item.setEnabled(true));
         QFile file(item.filePath());
         QVERIFY(file.open(QIODevice::Append));
@@ -49,7 +49,7 @@ private slots:
         QFile blocker(dir.path() + "/blocked");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        LoginItem item(dir.path() + "/blocked/autostart", "/usr/bin/susso");
+        AutostartEntry item(dir.path() + "/blocked/autostart", "/usr/bin/susso");
         const Result<void> done = item.setEnabled(true);
         QVERIFY(!done);
         QVERIFY(!done.error().message.isEmpty());
@@ -68,9 +68,9 @@ private slots:
     void execQuotesOnlyWhatNeedsIt() {
         QFETCH(QString, program);
         QFETCH(QString, exec);
-        QCOMPARE(LoginItem::execArgument(program), exec);
+        QCOMPARE(AutostartEntry::execArgument(program), exec);
     }
 };
 
-QTEST_GUILESS_MAIN(LoginItemTest)
-#include "test_login_item.moc"
+QTEST_GUILESS_MAIN(AutostartEntryTest)
+#include "test_autostart_entry.moc"

@@ -1,0 +1,67 @@
+#include "app/AppRoot.h"
+
+#include "app/MicrophonePermission.h"
+#include "app/SingleInstance.h"
+#include "engines/TranscriptionSettings.h"
+#include "platform/InputTrust.h"
+#include "platform/Seam.h"
+#include "services/SussoStorage.h"
+
+AppRoot::AppRoot(SingleInstance& instance)
+    : history_(SussoStorage::appDirectory()),
+      hotkeys_(HotkeyRegistry::desktopGrabber()),
+      injector_({[this] { return typing_.isTrusted(); }, [this] { typing_.askAgain(); }}),
+      dictation_(holdFlowServices(), history_),
+      rewrite_(holdFlowServices(), history_),
+      transcriber_(listeningServices()),
+      delegate_(flows(), {history_, typing_, hotkeys_, updater_}),
+      tray_(delegate_),
+      // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
+      commands_(hotkeys_.names(), hotkeyActions()) {
+    QObject::connect(&injector_, &PasteInjector::pasteRefused, &delegate_,
+                     [this](const QString& message) { delegate_.showHoldError(message); });
+    instance.setCommandHandler([this](const QString& line) { return commands_.run(line); });
+    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate_, [this] { delegate_.showPanel(true); });
+}
+
+void AppRoot::launch() { delegate_.applicationDidFinishLaunching(); }
+
+void AppRoot::terminate() { delegate_.applicationWillTerminate(); }
+
+HoldFlowServices AppRoot::holdFlowServices() {
+    HoldFlowServices services = HoldFlowServices::standard();
+    services.refreshTrust = [this] { typing_.refresh(); };
+    services.isTrusted = [this] { return typing_.isTrusted(); };
+    services.promptTrust = [this] { typing_.askAgain(); };
+    services.untrustedReason = [] {
+        return platform::installed<platform::InputTrust>() ? platform::get<platform::InputTrust>().untrustedReason() : QString();
+    };
+    services.requestMicrophone = [] { return MicrophonePermission::request(); };
+    services.injector = &injector_;
+    return services;
+}
+
+Transcriber::Services AppRoot::listeningServices() {
+    Transcriber::Services services;
+    services.saveToHistory = [this](const HistoryEntry& entry) { history_.replace(entry); };
+    return services;
+}
+
+AppDelegate::Flows AppRoot::flows() {
+    AppDelegate::Flows flows;
+    flows.transcriber = &transcriber_;
+    flows.dictation = &dictation_;
+    flows.rewrite = &rewrite_;
+    flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
+    flows.insertText = [this](const QString& text) { return injector_.inject(text); };
+    return flows;
+}
+
+HotkeyCommands::Actions AppRoot::hotkeyActions() {
+    return {[this](const QString& name, bool down) { hotkeys_.deliver(name, down); },
+            [this](const QString& name) { return hotkeys_.hasKeyUp(name); },
+            [this] {
+                dictation_.cancel();
+                rewrite_.cancel();
+            }};
+}

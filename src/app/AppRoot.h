@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/HotkeyCommands.h"
+#include "app/HotkeyRegistry.h"
+#include "app/TrayIcon.h"
+#include "app/TypingPermission.h"
+#include "app/Updater.h"
+#include "dictation/PasteDictation.h"
+#include "dictation/PasteInjector.h"
+#include "dictation/ReplaceSelection.h"
+#include "history/HistoryStore.h"
+#include "listening/Transcriber.h"
+
+class SingleInstance;
+
+// The composition root of the running app: every long-lived object, built once in the order
+// they depend on one another, each handed its collaborators through its constructor, and
+// their signals connected here. The members are declared in that order, so they are torn
+// down in the reverse one.
+class AppRoot {
+public:
+    // `instance` answers the commands of later starts (`susso press …`) once this is built.
+    explicit AppRoot(SingleInstance& instance);
+    AppRoot(const AppRoot&) = delete;
+    AppRoot& operator=(const AppRoot&) = delete;
+
+    // The launch sequence; the event loop runs the rest.
+    void launch();
+    // Called as the event loop ends: what must reach the disk does.
+    void terminate();
+
+private:
+    HoldFlowServices holdFlowServices();
+    Transcriber::Services listeningServices();
+    AppDelegate::Flows flows();
+    HotkeyCommands::Actions hotkeyActions();
+
+    HistoryStore history_;
+    TypingPermission typing_;
+    HotkeyRegistry hotkeys_;
+    Updater updater_;
+    PasteInjector injector_;
+    PasteDictation dictation_;
+    ReplaceSelection rewrite_;
+    Transcriber transcriber_;
+    AppDelegate delegate_;
+    TrayIcon tray_;
+    HotkeyCommands commands_;
+};
