@@ -26,9 +26,6 @@
 
 namespace {
 
-const QString nothingCanHear =
-    QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
-
 void call(const std::function<void()>& action) {
     if (action) action();
 }
@@ -181,7 +178,7 @@ void AppDelegate::listen() {
         flows_.transcriber->toggle();
     } else {
         qCDebug(appLog) << "listen: nothing can hear yet";
-        panelModel_->setNotice(PanelNotice{nothingCanHear, PanelNotice::Action::openSettings, {}});
+        panelModel_->setNotice(PanelNotice{HoldFlow::nothingCanHearText, PanelNotice::Action::openSettings, {}});
     }
     showPanel(true);
 }

@@ -10,3 +10,17 @@ HoldFlow::ErrorCode HoldFlow::codeOf(const Error& error, ErrorCode otherwise) {
     if (error.domain == QLatin1String(ScribeClient::errorDomain) && error.code == 401) return ErrorCode::needsKey;
     return otherwise;
 }
+
+std::optional<HoldFlow::Failure> HoldFlow::refusal(const HoldFlowServices& services) {
+    if (!services.anythingReady()) return Failure{nothingCanHearText, ErrorCode::nothingCanHear};
+    services.refreshTrust();
+    if (services.isTrusted()) return std::nullopt;
+    services.promptTrust();
+    return Failure{services.untrustedText(), ErrorCode::typingNotAllowed};
+}
+
+bool HoldFlow::setFailure(std::optional<Failure> failure) {
+    if (failure == failure_) return false;
+    failure_ = std::move(failure);
+    return true;
+}

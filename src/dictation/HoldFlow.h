@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
+#include "dictation/HoldFlowServices.h"
 
 #include <QObject>
 #include <QString>
@@ -34,10 +35,21 @@ public:
     // recording goes on.
     virtual void cancel() {}
     virtual bool isRecording() const = 0;
+    // A failure as the user reads it, with its code.
+    struct Failure {
+        QString text;
+        ErrorCode code = ErrorCode::none;
+        bool operator==(const Failure&) const = default;
+    };
+    static inline const QString nothingCanHearText =
+        QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
+
     // The message while the state is the error case; nothing otherwise.
-    virtual std::optional<QString> errorMessage() const = 0;
+    virtual std::optional<QString> errorMessage() const {
+        return failure_ ? std::optional(failure_->text) : std::nullopt;
+    }
     // The code of that error; none while there is no error.
-    virtual ErrorCode errorCode() const { return ErrorCode::none; }
+    virtual ErrorCode errorCode() const { return failure_ ? failure_->code : ErrorCode::none; }
     // The code for an engine's or a client's failure: a missing or refused key asks for Settings.
     static ErrorCode codeOf(const Error& error, ErrorCode otherwise);
     // While the state is the error case: the recording kept because no engine could transcribe
@@ -47,8 +59,19 @@ public:
     // that does not meter.
     virtual double audioLevel() const { return 0; }
 
+protected:
+    // The checks a press makes before anything records: some engine can hear, and Susso may
+    // type here (asked again when it may not). Nothing when the press may go on.
+    static std::optional<Failure> refusal(const HoldFlowServices& services);
+    // Remembers the failure of the error state (nothing in any other); true when it changed.
+    bool setFailure(std::optional<Failure> failure);
+    const std::optional<Failure>& failure() const { return failure_; }
+
 signals:
     // Emitted only when the state really changes.
     void stateChanged();
     void audioLevelChanged();
+
+private:
+    std::optional<Failure> failure_;
 };

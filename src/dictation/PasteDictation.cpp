@@ -18,9 +18,18 @@
 using namespace std::chrono_literals;
 
 namespace {
-const QString nothingReady = QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
 // A hold this long or shorter is a tap: nothing is transcribed.
 constexpr double shortestTake = 0.3;
+
+// The words replace whatever the clipboard held, every format of it, for the user to paste.
+QCoro::Task<void> leaveOnClipboard(std::shared_ptr<platform::Clipboard> clipboard, QString text) {
+    if (!clipboard) co_return;
+    auto clearing = clipboard->clear();
+    co_await std::move(clearing);
+    auto writing = clipboard->setString(text);
+    co_await std::move(writing);
+}
+
 }  // namespace
 
 PasteDictation::PasteDictation(HoldFlowServices services, HistoryStore& history, QObject* parent)
@@ -36,28 +45,17 @@ PasteDictation::~PasteDictation() {
     if (take_) take_->discard();
 }
 
-std::optional<QString> PasteDictation::errorMessage() const {
-    if (state_ == State::error) return errorText_;
-    return std::nullopt;
-}
-
 void PasteDictation::setState(State state, const QString& errorText, ErrorCode code) {
-    if (state == state_ && errorText == errorText_ && code == errorCode_) return;
+    const bool failureMoved = setFailure(state == State::error ? std::optional(Failure{errorText, code}) : std::nullopt);
+    if (state == state_ && !failureMoved) return;
     state_ = state;
-    errorText_ = errorText;
-    errorCode_ = code;
     qCDebug(appLog).noquote() << "dictation:" << QMetaEnum::fromType<State>().valueToKey(int(state));
     emit stateChanged();
 }
 
 void PasteDictation::begin() {
     if (state_ == State::recording || state_ == State::transcribing || state_ == State::injecting) return;
-    if (!services_.anythingReady()) return fail(nothingReady, ErrorCode::nothingCanHear);
-    services_.refreshTrust();
-    if (!services_.isTrusted()) {
-        services_.promptTrust();
-        return fail(services_.untrustedText(), ErrorCode::typingNotAllowed);
-    }
+    if (const std::optional<Failure> refused = refusal(services_)) return fail(refused->text, refused->code);
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
     // A recording kept from an earlier failure stays on disk; it is offered again at the next start.
@@ -129,7 +127,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
-    if (!engine) co_return keepAndFail(nothingReady, ErrorCode::nothingCanHear);
+    if (!engine) co_return keepAndFail(nothingCanHearText, ErrorCode::nothingCanHear);
     auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;
@@ -148,9 +146,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     setState(State::injecting);
     if (!services_.injector || !services_.injector->inject(text)) {
         // No typing allowed: the words wait on the clipboard for the user to paste.
-        auto& clipboard = platform::get<platform::Clipboard>();
-        clipboard.clear();
-        clipboard.setString(text);
+        leaveOnClipboard(platform::slot<platform::Clipboard>(), text);
     }
     setState(State::idle);
 }

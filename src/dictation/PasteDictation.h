@@ -34,13 +34,11 @@ public:
     void end() override;
     void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
-    std::optional<QString> errorMessage() const override;
-    ErrorCode errorCode() const override { return state_ == State::error ? errorCode_ : ErrorCode::none; }
     QString keptRecording() const override { return state_ == State::error ? keptRecording_ : QString(); }
 
     State state() const { return state_; }
     // The sentence while the state is the error case; empty otherwise.
-    QString errorText() const { return errorText_; }
+    QString errorText() const { return failure() ? failure()->text : QString(); }
     // The smoothed microphone level, 0…1, while recording (falling to 0 after).
     double audioLevel() const override { return level_.level(); }
 
@@ -54,8 +52,6 @@ private:
     HoldFlowServices services_;
     HistoryStore& history_;
     State state_ = State::idle;
-    QString errorText_;
-    ErrorCode errorCode_ = ErrorCode::none;
     QString keptRecording_;
     std::unique_ptr<HoldTake> take_;
     LevelMeter level_;

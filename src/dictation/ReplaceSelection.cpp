@@ -15,7 +15,6 @@
 #include <QPointer>
 
 namespace {
-const QString nothingReady = QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
 const QString noKey = QStringLiteral("Rewrite uses your OpenAI key. Add it in Settings ▸ Keys.");
 const QString nothingSelected = QStringLiteral("Nothing selected — highlight some text first");
 constexpr double shortestTake = 0.3;
@@ -42,16 +41,10 @@ ReplaceSelection::~ReplaceSelection() {
     if (take_) take_->discard();
 }
 
-std::optional<QString> ReplaceSelection::errorMessage() const {
-    if (state_ == State::error) return errorText_;
-    return std::nullopt;
-}
-
 void ReplaceSelection::setState(State state, const QString& errorText, ErrorCode code) {
-    if (state == state_ && errorText == errorText_ && code == errorCode_) return;
+    const bool failureMoved = setFailure(state == State::error ? std::optional(Failure{errorText, code}) : std::nullopt);
+    if (state == state_ && !failureMoved) return;
     state_ = state;
-    errorText_ = errorText;
-    errorCode_ = code;
     qCDebug(appLog).noquote() << "rewrite:" << QMetaEnum::fromType<State>().valueToKey(int(state));
     emit stateChanged();
 }
@@ -59,12 +52,7 @@ void ReplaceSelection::setState(State state, const QString& errorText, ErrorCode
 void ReplaceSelection::begin() {
     if (state_ == State::recording || state_ == State::processing) return;
     if (services_.openAIKey().isEmpty()) return fail(noKey, ErrorCode::needsKey);
-    if (!services_.anythingReady()) return fail(nothingReady, ErrorCode::nothingCanHear);
-    services_.refreshTrust();
-    if (!services_.isTrusted()) {
-        services_.promptTrust();
-        return fail(services_.untrustedText(), ErrorCode::typingNotAllowed);
-    }
+    if (const std::optional<Failure> refused = refusal(services_)) return fail(refused->text, refused->code);
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
     startRecording(generation);
@@ -140,7 +128,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     const QString selection = *capturedSelection_;
 
     TranscriptionEngine* engine = services_.resolve(TranscriptionContext::rewrite);
-    if (!engine) co_return finish(State::error, nothingReady, ErrorCode::nothingCanHear);
+    if (!engine) co_return finish(State::error, nothingCanHearText, ErrorCode::nothingCanHear);
     auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;

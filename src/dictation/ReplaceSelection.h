@@ -33,11 +33,9 @@ public:
     void end() override;
     void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
-    std::optional<QString> errorMessage() const override;
-    ErrorCode errorCode() const override { return state_ == State::error ? errorCode_ : ErrorCode::none; }
 
     State state() const { return state_; }
-    QString errorText() const { return errorText_; }
+    QString errorText() const { return failure() ? failure()->text : QString(); }
     // The selection read at the press, kept until the rewrite is done or abandoned.
     std::optional<QString> capturedSelection() const { return capturedSelection_; }
 
@@ -50,8 +48,6 @@ private:
     HoldFlowServices services_;
     HistoryStore& history_;
     State state_ = State::idle;
-    QString errorText_;
-    ErrorCode errorCode_ = ErrorCode::none;
     std::optional<QString> capturedSelection_;
     std::unique_ptr<HoldTake> take_;
     quint64 beginGeneration_ = 0;
