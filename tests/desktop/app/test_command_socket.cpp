@@ -42,7 +42,7 @@ int openFiles(qint64 pid) {
 
 }  // namespace
 
-class TestCommandSocket : public QObject {
+class CommandSocketTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
@@ -92,7 +92,7 @@ private slots:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    TestCommandSocket test;
+    CommandSocketTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "test_command_socket.moc"

@@ -37,7 +37,7 @@ Outcome runSusso(const QProcessEnvironment& env, const QStringList& args) {
 
 }  // namespace
 
-class TestHotkeyCommands : public QObject {
+class HotkeyCommandsTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString speech;
@@ -112,7 +112,7 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    TestHotkeyCommands test;
+    HotkeyCommandsTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "test_hotkey_commands.moc"

@@ -64,7 +64,7 @@ QStringList recordings() {
 
 }  // namespace
 
-class TestHoldFlows : public QObject {
+class HoldFlowsTest : public QObject {
     Q_OBJECT
     TempHome home;
     std::unique_ptr<HistoryStore> store;
@@ -451,5 +451,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHoldFlows)
+QTEST_MAIN(HoldFlowsTest)
 #include "test_hold_flows.moc"

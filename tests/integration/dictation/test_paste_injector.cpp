@@ -28,7 +28,7 @@ struct Shot {
 
 Q_DECLARE_METATYPE(QList<Shot>)
 
-class TestPasteInjector : public QObject {
+class PasteInjectorTest : public QObject {
     Q_OBJECT
     TempHome home;
 
@@ -180,6 +180,51 @@ private slots:
         Clock::install(nullptr);
     }
 
+    // A clipboard that answers each call 20 ms late (a helper program, an owner elsewhere): a
+    // newer paste that comes while an older one is in a clipboard step waits for that step, and
+    // the user's clipboard comes back whatever the moment.
+    void keepsTheUsersClipboardWhenTheClipboardIsSlow_data() {
+        QTest::addColumn<QList<Shot>>("shots");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("pasted");
+        QTest::addColumn<int>("finished");
+        QTest::newRow("one paste") << QList<Shot>{{0, "hello there"}} << QStringList{"Ctrl+V"} << QStringList{"hello there"} << 1;
+        QTest::newRow("a second paste while the first saves the clipboard")
+            << QList<Shot>{{0, "first"}, {10, "second"}} << QStringList{"Ctrl+V"} << QStringList{"second"} << 1;
+        QTest::newRow("a second paste while the first writes its words")
+            << QList<Shot>{{0, "first"}, {30, "second"}} << QStringList{"Ctrl+V"} << QStringList{"second"} << 1;
+        QTest::newRow("a second paste while the first puts the clipboard back")
+            << QList<Shot>{{0, "first"}, {395, "second"}} << QStringList{"Ctrl+V", "Ctrl+V"} << QStringList{"first", "second"} << 2;
+    }
+    void keepsTheUsersClipboardWhenTheClipboardIsSlow() {
+        QFETCH(QList<Shot>, shots);
+        auto clock = std::make_shared<VirtualClock>();
+        Clock::install(clock);
+        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        clipboard.answersAfter = 20ms;
+        clipboard.contents = richClipboard;
+        QStringList pasted;
+        input.onPaste = [&] { pasted << clipboard.string().value_or(QString()); };
+        PasteInjector injector({[] { return true; }, [] {}});
+        int finished = 0;
+        connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
+
+        int at = 0;
+        for (const Shot& shot : shots) {
+            clock->run(std::chrono::milliseconds(shot.atMs - at));
+            at = shot.atMs;
+            QVERIFY(injector.inject(shot.text));
+        }
+        clock->run(2000ms);
+        QTEST(input.events, "events");
+        QTEST(pasted, "pasted");
+        QTEST(finished, "finished");
+        QCOMPARE(clipboard.contents, richClipboard);
+        QVERIFY(!injector.hasPendingRestore());
+        Clock::install(nullptr);
+    }
+
     // A desktop that presses keys but cannot type text (GNOME) gets a paste, whatever the setting.
     void pastesWhereTheDesktopCannotType() {
         auto clock = std::make_shared<VirtualClock>();
@@ -257,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPasteInjector)
+QTEST_GUILESS_MAIN(PasteInjectorTest)
 #include "test_paste_injector.moc"

@@ -54,7 +54,7 @@ DesktopRoutes routes(Hotkeys h, Clipboard c, Primary p, Paste v, Typing t, bool 
 
 }  // namespace
 
-class TestDesktopRoutes : public QObject {
+class DesktopRoutesTest : public QObject {
     Q_OBJECT
 private slots:
     void eachServiceTakesTheRouteTheSessionOffers_data() {
@@ -192,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestDesktopRoutes)
+QTEST_APPLESS_MAIN(DesktopRoutesTest)
 #include "test_desktop_routes.moc"

@@ -50,7 +50,7 @@ int readClipboard() {
 
 }  // namespace
 
-class TestQtClipboard : public QObject {
+class QtClipboardTest : public QObject {
     Q_OBJECT
 
     static QProcess* helper(const char* role) {
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     const QString role = qEnvironmentVariable("SUSSO_CLIPBOARD_ROLE");
     if (role == u"owner") return ownClipboard();
     if (role == u"reader") return readClipboard();
-    TestQtClipboard test;
+    QtClipboardTest test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "test_QtClipboard.moc"
+#include "test_qt_clipboard.moc"

@@ -15,7 +15,7 @@
 using platform::AudioRecorder;
 
 // Speech played into the virtual microphone of the desktop harness.
-class TestPulseCapture : public QObject {
+class PulseCaptureTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -131,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPulseCapture)
-#include "test_PulseCapture.moc"
+QTEST_GUILESS_MAIN(PulseCaptureTest)
+#include "test_pulse_capture.moc"

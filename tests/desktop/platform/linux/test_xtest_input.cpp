@@ -12,7 +12,7 @@
 #include <optional>
 
 // Keystrokes sent through XTEST reach a Qt text field as typed.
-class TestXTestInput : public QObject {
+class XTestInputTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QLineEdit> field;
@@ -126,5 +126,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestXTestInput)
-#include "test_XTestInput.moc"
+QTEST_MAIN(XTestInputTest)
+#include "test_xtest_input.moc"

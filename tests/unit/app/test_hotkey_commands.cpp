@@ -24,7 +24,7 @@ QStringList runLines(const QStringList& lines) {
 
 }  // namespace
 
-class TestHotkeyCommands : public QObject {
+class HotkeyCommandsTest : public QObject {
     Q_OBJECT
 private slots:
     void linesReachTheHandlers_data() {
@@ -76,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestHotkeyCommands)
-#include "test_HotkeyCommands.moc"
+QTEST_APPLESS_MAIN(HotkeyCommandsTest)
+#include "test_hotkey_commands.moc"

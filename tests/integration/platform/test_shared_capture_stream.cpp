@@ -26,7 +26,7 @@ std::vector<std::int16_t> ramp(std::size_t count, std::int16_t& next) {
 
 }  // namespace
 
-class TestSharedCaptureStream : public QObject {
+class SharedCaptureStreamTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -263,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedCaptureStream)
-#include "test_SharedCaptureStream.moc"
+QTEST_GUILESS_MAIN(SharedCaptureStreamTest)
+#include "test_shared_capture_stream.moc"

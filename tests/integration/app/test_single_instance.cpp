@@ -88,7 +88,7 @@ const QByteArray quiet = "error Nothing came for a while, so Susso closed the co
 
 }  // namespace
 
-class TestSingleInstance : public QObject {
+class SingleInstanceTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     std::unique_ptr<SingleInstance> instance;
@@ -203,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
-#include "test_SingleInstance.moc"
+QTEST_GUILESS_MAIN(SingleInstanceTest)
+#include "test_single_instance.moc"

@@ -15,7 +15,7 @@ const QKeyCombination ctrlAltSpace(Qt::ControlModifier | Qt::AltModifier, Qt::Ke
 const QKeyCombination ctrlAltL(Qt::ControlModifier | Qt::AltModifier, Qt::Key_L);
 }  // namespace
 
-class TestHotkeyRegistry : public QObject {
+class HotkeyRegistryTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHotkeyRegistry)
-#include "test_HotkeyRegistry.moc"
+QTEST_GUILESS_MAIN(HotkeyRegistryTest)
+#include "test_hotkey_registry.moc"

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 // Global hotkeys on a real X server, driven with xdotool.
-class TestX11Hotkeys : public QObject {
+class X11HotkeysTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
             for (;;) ::pause();
         return app.exec();
     }
-    TestX11Hotkeys test;
+    X11HotkeysTest test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "test_X11Hotkeys.moc"
+#include "test_x11_hotkeys.moc"

@@ -40,7 +40,7 @@ QMap<QString, QByteArray> clipboardNow() {
 
 }  // namespace
 
-class TestCursorFlows : public QObject {
+class CursorFlowsTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString speech, instruction;
@@ -207,7 +207,7 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    TestCursorFlows test;
+    CursorFlowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "test_cursor_flows.moc"

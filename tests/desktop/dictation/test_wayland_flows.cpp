@@ -152,7 +152,7 @@ private:
 
 }  // namespace
 
-class TestWaylandFlows : public QObject {
+class WaylandFlowsTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString speech, instruction, fifo;
@@ -361,7 +361,7 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    TestWaylandFlows test;
+    WaylandFlowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "test_wayland_flows.moc"

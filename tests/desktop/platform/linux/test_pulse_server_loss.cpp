@@ -10,7 +10,7 @@
 
 // A sound server of the test's own (a sine source as the microphone) that goes away while a
 // recording runs.
-class TestPulseServerLoss : public QObject {
+class PulseServerLossTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -72,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPulseServerLoss)
-#include "test_PulseServerLoss.moc"
+QTEST_GUILESS_MAIN(PulseServerLossTest)
+#include "test_pulse_server_loss.moc"

@@ -39,7 +39,7 @@ QString describe(const QMap<QString, QByteArray>& seen) {
 
 }  // namespace
 
-class TestMutterRoutes : public QObject {
+class MutterRoutesTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     std::shared_ptr<MutterSession> session;
@@ -129,7 +129,7 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    TestMutterRoutes test;
+    MutterRoutesTest test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "test_MutterRoutes.moc"
+#include "test_mutter_routes.moc"

@@ -37,7 +37,7 @@ const QKeyCombination ctrlAltSpace(Qt::ControlModifier | Qt::AltModifier, Qt::Ke
 }  // namespace
 
 // The hub's start-up wires the four global hotkeys to its actions and the hold flows.
-class TestInstalledHotkeys : public QObject {
+class InstalledHotkeysTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -74,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInstalledHotkeys)
-#include "test_InstalledHotkeys.moc"
+QTEST_MAIN(InstalledHotkeysTest)
+#include "test_installed_hotkeys.moc"

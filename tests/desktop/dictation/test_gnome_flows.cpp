@@ -33,7 +33,7 @@ QStringList differences(const QMap<QString, QByteArray>& seen) {
 
 }  // namespace
 
-class TestGnomeFlows : public QObject {
+class GnomeFlowsTest : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString speech;
@@ -157,7 +157,7 @@ private slots:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    TestGnomeFlows test;
+    GnomeFlowsTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "test_gnome_flows.moc"

@@ -32,7 +32,7 @@ int count(const QStringList& calls, const QString& method) { return int(calls.co
 
 }  // namespace
 
-class TestPortalRoutes : public QObject {
+class PortalRoutesTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
@@ -234,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPortalRoutes)
+QTEST_GUILESS_MAIN(PortalRoutesTest)
 #include "test_portal_routes.moc"
