@@ -1,7 +1,7 @@
 // Face bakes at both grids, for busy and still faces, and one rig tick without a scene.
 #include "bot/BotRig.h"
 #include "bot/face/PixelFaceBaker.h"
-#include "support/bot/ManualClock.h"
+#include "support/core/FakeClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +52,7 @@ BENCHMARK(BM_FaceBake_frost)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond)->M
 BENCHMARK(BM_FaceBake_bored)->Arg(44)->Arg(38)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_RigTick(benchmark::State& state) {
-    auto clock = std::make_shared<ManualClock>();
+    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 4), QTime(14, 0)));
     Clock::install(clock);
     {
         BotRig rig;

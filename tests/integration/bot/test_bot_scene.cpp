@@ -9,7 +9,7 @@
 #include "bot/QuickRigScene.h"
 #include "core/Settings.h"
 #include "support/TempHome.h"
-#include "support/bot/ManualClock.h"
+#include "support/core/FakeClock.h"
 
 #include <QApplication>
 #include <QColor>
@@ -76,7 +76,7 @@ bool waitForStillness(const CompanionWindowController& bot) {
 class BotSceneTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TempHome> home;
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<FakeClock> clock;
 
 private slots:
     void initTestCase() {
@@ -84,8 +84,8 @@ private slots:
         home = std::make_unique<TempHome>();
     }
     void init() {
-        clock = std::make_shared<ManualClock>();
-        clock->seeded.emplace(11);
+        clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 4), QTime(14, 0)));
+        clock->seedRandom(11);
         Clock::install(clock);
         PixelFaceBaker::resetLastHash();
     }
@@ -121,7 +121,7 @@ private slots:
 
         // The next mood is a new picture.
         const PixelFace::Face mood = bot.rig().state().face.currentMood;
-        clock->advance(bot.rig().state().face.nextMoodSwitch - clock->t + 0.01);
+        clock->advance(bot.rig().state().face.nextMoodSwitch - clock->seconds() + 0.01);
         QTRY_VERIFY(bot.rig().state().face.currentMood != mood);
         QTRY_VERIFY(face->uploads() > before);
         QVERIFY(face->lastImage() != shown);
@@ -142,7 +142,7 @@ private slots:
             QVERIFY(waitForStillness(bot));
             const int before = bot.framesDrawn(), uploads = face->uploads();
             const QImage shown = face->lastImage();
-            clock->advance(bot.rig().state().face.nextMoodSwitch - clock->t + 0.01);
+            clock->advance(bot.rig().state().face.nextMoodSwitch - clock->seconds() + 0.01);
             QTRY_VERIFY(face->uploads() > uploads);
             QVERIFY(waitForStillness(bot));
             QVERIFY(face->lastImage() != shown);

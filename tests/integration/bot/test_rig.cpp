@@ -1,7 +1,7 @@
 #include "bot/BotRig.h"
 #include "bot/TimeOfDay.h"
 #include "core/Settings.h"
-#include "support/bot/ManualClock.h"
+#include "support/core/FakeClock.h"
 
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -61,7 +61,7 @@ struct PinnedRig {
 class RigTest : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<FakeClock> clock;
     QTemporaryDir home;
 
     // Waits for every render to come back.
@@ -70,8 +70,8 @@ class RigTest : public QObject {
 private slots:
     void initTestCase() { Settings::useFile(home.filePath(QStringLiteral("settings.ini"))); }
     void init() {
-        clock = std::make_shared<ManualClock>();
-        clock->seeded.emplace(7);
+        clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 4), QTime(14, 0)));
+        clock->seedRandom(7);
         Clock::install(clock);
         PixelFaceBaker::resetLastHash();
     }
@@ -107,14 +107,14 @@ private slots:
 
     void moodsNeverRepeatTheirEyes() {
         for (QTime time : {QTime(8, 0), QTime(15, 0), QTime(23, 30)}) {
-            clock->wall = QDateTime(QDate(2026, 3, 4), time);
+            clock->setWall(QDateTime(QDate(2026, 3, 4), time));
             BotRig rig;
             rig.tickBehavior();
             QVERIFY(rig.state().face.currentMood != Face::mirage);
             QVERIFY(PixelFace::recipe(rig.state().face.currentMood).eye != PixelFace::EyeKind::round);
             for (int i = 0; i < 200; ++i) {
                 const Face before = rig.state().face.currentMood;
-                const double wait = rig.state().face.nextMoodSwitch - clock->t;
+                const double wait = rig.state().face.nextMoodSwitch - clock->seconds();
                 QVERIFY(wait >= 7 - 1e-9 && wait <= 13 + 1e-9);
                 clock->advance(wait + 1e-6);
                 rig.tickBehavior();
@@ -254,8 +254,8 @@ private slots:
         rig.setScene(&scene);
         rig.tickBehavior();
         int blinkTicks = 0;
-        const double start = clock->t;
-        while (clock->t - start < 9.5) {  // before the idle turn
+        const double start = clock->seconds();
+        while (clock->seconds() - start < 9.5) {  // before the idle turn
             clock->advance(1.0 / 30);
             rig.tickBehavior();
             if (rig.state().face.blinkRemaining > 0) {
@@ -295,11 +295,11 @@ private slots:
     void theIdleTurnKeepsItsOwnPace() {
         PinnedRig pinned(Face::galaxy);
         BotRig& rig = pinned.rig;
-        const double start = clock->t;
+        const double start = clock->seconds();
         while (!rig.spin().state().autoSpinning) {
             clock->advance(1.0 / rig.preferredTickHz());
             rig.tickBehavior();
-            QVERIFY(clock->t - start < 30);
+            QVERIFY(clock->seconds() - start < 30);
         }
         int refreshes = 0, turnTicks = 0;
         double last = rig.state().face.lastAnimRefresh;

@@ -18,7 +18,7 @@
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
-#include "support/dictation/VirtualClock.h"
+#include "support/core/FakeClock.h"
 #include "support/engines/LoopbackHttpServer.h"
 #include "support/engines/MemorySecretStore.h"
 
@@ -74,7 +74,7 @@ class HoldFlowsTest : public QObject {
         if (!store) store = std::make_unique<HistoryStore>(SussoStorage::appDirectory());
         return *store;
     }
-    std::shared_ptr<VirtualClock> clock;
+    std::shared_ptr<FakeClock> clock;
     FakeMicrophone* microphone = nullptr;
     FakeClipboard* clipboard = nullptr;
     FakeSyntheticInput* input = nullptr;
@@ -120,7 +120,7 @@ private slots:
     }
 
     void init() {
-        clock = std::make_shared<VirtualClock>();
+        clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         microphone = FakeMicrophone::install();
         clipboard = &FakeClipboard::install();

@@ -6,7 +6,7 @@
 #include "support/FakeClipboard.h"
 #include "support/FakeSyntheticInput.h"
 #include "support/TempHome.h"
-#include "support/dictation/VirtualClock.h"
+#include "support/core/FakeClock.h"
 
 #include <QTest>
 
@@ -93,7 +93,7 @@ private slots:
         QFETCH(bool, userClipboardEmpty);
         QFETCH(int, otherWriteAtMs);
 
-        auto clock = std::make_shared<VirtualClock>();
+        auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         FakeClipboard& clipboard = FakeClipboard::install();
         FakeSyntheticInput& input = FakeSyntheticInput::install();
@@ -157,7 +157,7 @@ private slots:
         QFETCH(bool, restoresOnlyText);
         QFETCH(bool, pasteRoute);
         QFETCH(bool, plainUserClipboard);
-        auto clock = std::make_shared<VirtualClock>();
+        auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         FakeClipboard& clipboard = FakeClipboard::install();
         FakeSyntheticInput& input = FakeSyntheticInput::install();
@@ -198,7 +198,7 @@ private slots:
     }
     void keepsTheUsersClipboardWhenTheClipboardIsSlow() {
         QFETCH(QList<Shot>, shots);
-        auto clock = std::make_shared<VirtualClock>();
+        auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         FakeClipboard& clipboard = FakeClipboard::install();
         FakeSyntheticInput& input = FakeSyntheticInput::install();
@@ -227,7 +227,7 @@ private slots:
 
     // A desktop that presses keys but cannot type text (GNOME) gets a paste, whatever the setting.
     void pastesWhereTheDesktopCannotType() {
-        auto clock = std::make_shared<VirtualClock>();
+        auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         FakeClipboard& clipboard = FakeClipboard::install();
         FakeSyntheticInput& input = FakeSyntheticInput::install();
@@ -245,7 +245,7 @@ private slots:
     // A desktop that asks the user before Susso may press keys was refused: nothing was pasted,
     // so the words stay on the clipboard instead of the user's earlier contents coming back.
     void aRefusedPasteLeavesTheWordsOnTheClipboard() {
-        auto clock = std::make_shared<VirtualClock>();
+        auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         FakeClipboard& clipboard = FakeClipboard::install();
         FakeSyntheticInput& input = FakeSyntheticInput::install();
@@ -277,7 +277,7 @@ private slots:
     // The waits are part of the behaviour: Ctrl+V 35 ms after the clipboard is written, the
     // user's clipboard back 250 ms after Ctrl+V, and not a moment before.
     void waitsBeforePastingAndBeforeRestoring() {
-        auto clock = std::make_shared<VirtualClock>();
+        auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         FakeClipboard& clipboard = FakeClipboard::install();
         FakeSyntheticInput& input = FakeSyntheticInput::install();

@@ -11,7 +11,7 @@
 #include "services/SussoStorage.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineTestHome.h"
-#include "support/engines/JumpClock.h"
+#include "support/core/FakeClock.h"
 #include "support/engines/WhisperModelWriter.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ const QString expected = QStringLiteral("Large model here.");
 class LargeWhisperTest : public QObject {
     Q_OBJECT
     EngineTestHome home;
-    std::shared_ptr<JumpClock> clock = std::make_shared<JumpClock>();
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     QString generated, englishOnly, shortSpeech, longSpeech;
 
     LargeWhisperEngine& engine() { return LargeWhisperEngine::shared(); }

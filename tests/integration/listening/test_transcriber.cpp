@@ -8,7 +8,7 @@
 #include "support/TempHome.h"
 #include "support/WavSamples.h"
 #include "support/listening/ScriptedEngine.h"
-#include "support/listening/SteppedClock.h"
+#include "support/core/FakeClock.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
@@ -52,7 +52,7 @@ class TranscriberTest : public QObject {
     TempHome home;
     QTemporaryDir chunks;
     FakeMicrophone* mic = nullptr;
-    std::shared_ptr<SteppedClock> clock;
+    std::shared_ptr<FakeClock> clock;
     std::unique_ptr<ScriptedEngine> engine;
     std::unique_ptr<Transcriber> session;
     QList<HistoryEntry> saved;
@@ -78,7 +78,7 @@ class TranscriberTest : public QObject {
 
     // Moves time on while the microphone delivers the audio of that time.
     void talk(double seconds) {
-        clock->advance(seconds, 0.02, [this](double dt) {
+        clock->advanceInSteps(seconds, 0.02, [this](double dt) {
             const auto samples = counter.take(std::size_t(dt * 16000 + 0.5));
             fed.insert(fed.end(), samples.begin(), samples.end());
             mic->feed(samples);
@@ -105,7 +105,7 @@ private slots:
     void init() {
         Settings::remove("listenMode");
         mic = FakeMicrophone::install();
-        clock = std::make_shared<SteppedClock>();
+        clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
         session = std::make_unique<Transcriber>(services());
@@ -370,9 +370,9 @@ private slots:
         QVERIFY2(session->currentAudioLevel() > 0.5, qPrintable(QString::number(session->currentAudioLevel())));
         session->toggle();
         const double before = session->currentAudioLevel();
-        clock->advance(0.041);
+        clock->advanceInSteps(0.041);
         QVERIFY(session->currentAudioLevel() < before);
-        clock->advance(0.5);
+        clock->advanceInSteps(0.5);
         QCOMPARE(session->currentAudioLevel(), 0.0);
     }
 };

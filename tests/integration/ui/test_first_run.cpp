@@ -6,7 +6,7 @@
 #include "core/Settings.h"
 #include "engines/TranscriptionSettings.h"
 #include "support/TempHome.h"
-#include "support/listening/SteppedClock.h"
+#include "support/core/FakeClock.h"
 #include "support/ui/FakeEngineSources.h"
 #include "ui/WindowHost.h"
 #include "ui/firstrun/FirstRunController.h"
@@ -78,7 +78,7 @@ QString storedEngine() { return Settings::stringValue(QString::fromLatin1(Transc
 class FirstRunTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TempHome> home;
-    std::shared_ptr<SteppedClock> clock;
+    std::shared_ptr<FakeClock> clock;
     std::unique_ptr<FakeEngineSources> sources;
     Desk desk;
 
@@ -89,7 +89,7 @@ private slots:
     }
     void init() {
         home = std::make_unique<TempHome>();
-        clock = std::make_shared<SteppedClock>();
+        clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         sources = std::make_unique<FakeEngineSources>(EngineKind::allCases(), Kind::whisperLocal);
         for (Kind kind : {Kind::systemSpeech, Kind::whisperLarge, Kind::whisperLocal}) sources->set(kind, facts(false));
@@ -113,7 +113,7 @@ private slots:
 
         // A microphone that appears shows up within a second; "Next" turns copper.
         desk.microphone = true;
-        clock->advance(1.0);
+        clock->advanceInSteps(1.0);
         QTRY_COMPARE(run.micStatus(), FirstRunController::MicStatus::allowed);
         QVERIFY(run.forwardEmphasised());
 
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(run.forwardTitle(), QStringLiteral("Skip for now"));
         QVERIFY(!run.forwardEmphasised());
         desk.typing = true;
-        clock->advance(1.0);
+        clock->advanceInSteps(1.0);
         QCOMPARE(run.forwardTitle(), QStringLiteral("Next"));
         QVERIFY(run.forwardEmphasised());
 
@@ -183,7 +183,7 @@ private slots:
             QCOMPARE(desk.inserted.size(), 1);
         }
         if (lands) run.noteTryText(*lands);
-        clock->advance(std::chrono::duration<double>(FirstRunController::tryWait).count() + 0.1, 0.1);
+        clock->advanceInSteps(std::chrono::duration<double>(FirstRunController::tryWait).count() + 0.1, 0.1);
         QCOMPARE(run.tryState(), state);
         QVERIFY2(run.tryMessage().contains(message), qPrintable(run.tryMessage()));
     }
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(storedEngine(), QString());
         // The permissions are no longer looked at.
         const int looks = desk.typingLooks;
-        clock->advance(3.0);
+        clock->advanceInSteps(3.0);
         QCOMPARE(desk.typingLooks, looks);
     }
 

@@ -10,7 +10,7 @@
 #include "support/listening/ScriptedEngine.h"
 #include "support/FakeClipboard.h"
 #include "support/TempHome.h"
-#include "support/bot/ManualClock.h"
+#include "support/core/FakeClock.h"
 #include "support/listening/StandInSession.h"
 
 #include <QGuiApplication>
@@ -85,14 +85,14 @@ QRect available() { return QGuiApplication::primaryScreen()->availableGeometry()
 class TranscriptPanelTest : public QObject {
     Q_OBJECT
     std::unique_ptr<TempHome> home;
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<FakeClock> clock;
 
 private slots:
     void initTestCase() { qInstallMessageHandler(recordQmlWarnings); }
 
     void init() {
         home = std::make_unique<TempHome>();
-        clock = std::make_shared<ManualClock>();
+        clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         FakeClipboard::install();
         qmlWarnings.clear();
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(!p.shows("elapsed"));
         QVERIFY(!p.shows("engineLabel"));
 
-        p.session.setSessionStart(clock->wall.addSecs(-75));
+        p.session.setSessionStart(clock->wallNow().addSecs(-75));
         p.session.setState("recording");
         p.session.setTexts("the first words");
         p.session.setEngine("Whisper small.en");
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(p.text("engineLabel"), QString("Whisper small.en"));
         QVERIFY(p.shows("chunkErrorRow"));
         QCOMPARE(p.text("chunkErrorText"), QString("Part 2 failed: The server said no."));
-        clock->wall = clock->wall.addSecs(10);
+        clock->setWall(clock->wallNow().addSecs(10));
         QTRY_COMPARE(p.text("elapsed"), QString("1:25"));  // refreshed every second
 
         QVERIFY(p.click("chunkErrorDismiss"));

@@ -1,5 +1,5 @@
 #include "bot/BotBehavior.h"
-#include "support/bot/ManualClock.h"
+#include "support/core/FakeClock.h"
 
 #include <QTest>
 #include <cmath>
@@ -10,17 +10,17 @@ using FaceTextures::MouthShape;
 class BotBehaviorTest : public QObject {
     Q_OBJECT
 
-    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<FakeClock> clock;
 
 private slots:
     void init() {
-        clock = std::make_shared<ManualClock>();
+        clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 4), QTime(14, 0)));
         Clock::install(clock);
     }
     void cleanup() { Clock::install(nullptr); }
 
     void startsIdleWithAGlanceDue() {
-        clock->queued = {0.0, 1.0, 1.0, 0.0, 1.0};  // first timer, blink, idle timer, target x, target y
+        clock->queueRandom({0.0, 1.0, 1.0, 0.0, 1.0});  // first timer, blink, idle timer, target x, target y
         BotBehavior b;
         QCOMPARE(b.mode, BotBehavior::Mode::idle);
         QCOMPARE(b.timeUntilBlink, 6.5);
@@ -61,7 +61,7 @@ private slots:
     }
 
     void aboutOneBlinkInSixIsDoubled() {
-        clock->seeded.emplace(20261213);
+        clock->seedRandom(20261213);
         BotBehavior b;
         int firsts = 0, seconds = 0;
         double lastEdge = -10, t = 0;
@@ -90,11 +90,11 @@ private slots:
     void lateNightEmotesAreMostlyThoughtful() {
         QFETCH(double, pick);
         QFETCH(EyeExpression, eye);
-        clock->wall = QDateTime(QDate(2026, 3, 4), QTime(3, 0));
+        clock->setWall(QDateTime(QDate(2026, 3, 4), QTime(3, 0)));
         BotBehavior b;
         b.idleActionTimer = 0.01;
         // idle timer, the emote draw, its length, the glance target, the pool pick
-        clock->queued = {0.5, 0.9, 0.5, 0.5, 0.5, pick};
+        clock->queueRandom({0.5, 0.9, 0.5, 0.5, 0.5, pick});
         b.updateMode(0.05, false, 0, 0);
         QCOMPARE(b.mode, BotBehavior::Mode::emoting);
         QCOMPARE(b.eye, eye);
@@ -104,14 +104,14 @@ private slots:
     void afternoonEmotesSmileAndThinkingLooksUp() {
         BotBehavior b;
         b.idleActionTimer = 0.01;
-        clock->queued = {0.5, 0.9, 0.5, 0.5, 0.5, 0.1};  // content
+        clock->queueRandom({0.5, 0.9, 0.5, 0.5, 0.5, 0.1});  // content
         b.updateMode(0.05, false, 0, 0);
         QCOMPARE(b.eye, EyeExpression::content);
         QCOMPARE(b.mouth, MouthShape::smile);
 
         BotBehavior c;
         c.idleActionTimer = 0.01;
-        clock->queued = {0.5, 0.7, 0.5, 0.5, 0.3, 0.0};  // think: length, magnitude, sign, height
+        clock->queueRandom({0.5, 0.7, 0.5, 0.5, 0.3, 0.0});  // think: length, magnitude, sign, height
         c.updateMode(0.05, false, 0, 0);
         QCOMPARE(c.mode, BotBehavior::Mode::thinking);
         QCOMPARE(c.targetX, 0.5);

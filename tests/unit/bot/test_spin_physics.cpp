@@ -1,6 +1,6 @@
 #include "bot/Quaternions.h"
 #include "bot/SpinPhysics.h"
-#include "support/bot/ManualClock.h"
+#include "support/core/FakeClock.h"
 
 #include <QTest>
 #include <cmath>
@@ -14,7 +14,7 @@ class SpinPhysicsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { Clock::install(std::make_shared<ManualClock>()); }
+    void init() { Clock::install(std::make_shared<FakeClock>()); }
     void cleanup() { Clock::install(nullptr); }
 
     void threeQuickTapsIgnite_data() {
