@@ -6,28 +6,12 @@
 #include "support/FakeShellServices.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
+#include "support/dictation/StandInHoldFlow.h"
+#include "support/listening/StandInSession.h"
 
 #include <QTest>
 
 namespace {
-
-class StubSession : public ListeningSession {
-public:
-    int toggles = 0;
-    State state() const override { return State::idle; }
-    void toggle() override { ++toggles; }
-    QCoro::Task<void> flushNow() override { co_return; }
-    QString copyableText() const override { return {}; }
-};
-
-class StubHoldFlow : public HoldFlow {
-public:
-    QStringList calls;
-    void begin() override { calls << "begin"; }
-    void end() override { calls << "end"; }
-    bool isRecording() const override { return false; }
-    std::optional<QString> errorMessage() const override { return std::nullopt; }
-};
 
 const QKeyCombination altShiftSpace(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Space);
 const QKeyCombination altShiftP(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P);
@@ -47,8 +31,8 @@ private slots:
         fakes.install();
         FakeHotkeyGrabber& grabber = FakeHotkeyGrabber::install();
 
-        StubSession session;
-        StubHoldFlow dictation, rewrite;
+        StandInSession session;
+        StandInHoldFlow dictation, rewrite;
         AppCollaborators objects;
         AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }}, objects.refs());
         int panelToggles = 0;

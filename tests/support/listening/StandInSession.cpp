@@ -6,10 +6,14 @@ QString StandInSession::copyableText() const {
 }
 
 void StandInSession::setState(const QString& name, const QString& error) {
-    const State state = name == u"recording"      ? State::recording
-                        : name == u"transcribing" ? State::transcribing
-                        : name == u"error"        ? State::error
-                                                  : State::idle;
+    setState(name == u"recording"      ? State::recording
+             : name == u"transcribing" ? State::transcribing
+             : name == u"error"        ? State::error
+                                       : State::idle,
+             error);
+}
+
+void StandInSession::setState(State state, const QString& error) {
     if (state == state_ && error == errorText_) return;
     state_ = state;
     errorText_ = error;

@@ -25,11 +25,15 @@ public:
     QDateTime sessionStart() const override { return start_; }
 
     void toggle() override { ++toggles; }
-    QCoro::Task<void> flushNow() override { co_return; }
+    QCoro::Task<void> flushNow() override {
+        ++flushes;
+        co_return;
+    }
     QString copyableText() const override;
     void clearChunkError() override { setChunkError({}); }
     void retryFailedChunks() override { ++retries; }
 
+    void setState(State state, const QString& error = {});
     // "idle", "recording", "transcribing" or "error".
     void setState(const QString& name, const QString& error = {});
     void setTexts(const QString& live, const QString& last = {}, const QString& volatileText = {});
@@ -40,6 +44,7 @@ public:
     void setSessionStart(const QDateTime& start);
 
     int toggles = 0;
+    int flushes = 0;
     int retries = 0;
     // Parts whose recordings are kept for another try; set before setChunkError().
     int failedChunks = 0;

@@ -9,6 +9,8 @@
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
+#include "support/dictation/StandInHoldFlow.h"
+#include "support/listening/StandInSession.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -18,58 +20,10 @@
 
 namespace {
 
-class StubSession : public ListeningSession {
-public:
-    bool recording = false;
-    int toggles = 0;
-    int flushes = 0;
-    QString text;
-    State state() const override { return recording ? State::recording : State::idle; }
-    void toggle() override { ++toggles; }
-    QCoro::Task<void> flushNow() override {
-        ++flushes;
-        co_return;
-    }
-    QString copyableText() const override { return text; }
-    void setRecording(bool r) {
-        recording = r;
-        emit stateChanged();
-    }
-};
-
-class StubHoldFlow : public HoldFlow {
-public:
-    std::optional<QString> error;
-    QString kept;
-    QString keptRecording() const override { return error ? kept : QString(); }
-    bool recording = false;
-    void begin() override {}
-    void end() override {}
-    bool isRecording() const override { return recording; }
-    ErrorCode code = ErrorCode::none;
-    std::optional<QString> errorMessage() const override { return error; }
-    ErrorCode errorCode() const override { return error ? code : ErrorCode::none; }
-    void fail(const QString& message, ErrorCode why = ErrorCode::engineFailed) {
-        error = message;
-        code = why;
-        recording = false;
-        emit stateChanged();
-    }
-    void recover() {
-        error.reset();
-        emit stateChanged();
-    }
-    void record(bool on) {
-        error.reset();
-        recording = on;
-        emit stateChanged();
-    }
-};
-
 struct Harness {
-    StubSession session;
-    StubHoldFlow dictation;
-    StubHoldFlow rewrite;
+    StandInSession session;
+    StandInHoldFlow dictation;
+    StandInHoldFlow rewrite;
     bool ready = true;
     AppCollaborators objects;
     std::unique_ptr<AppDelegate> app;
@@ -107,7 +61,7 @@ private slots:
 
     void listenStopsARecordingWithoutTouchingThePanel() {
         Harness h;
-        h.session.recording = true;
+        h.session.setState(ListeningSession::State::recording);
         h.app->listen();
         QCOMPARE(h.session.toggles, 1);
         QVERIFY(h.panelShows.isEmpty());
@@ -246,10 +200,10 @@ private slots:
         QSignalSpy changed(h.app.get(), &AppDelegate::isAnythingListeningChanged);
         h.rewrite.record(true);
         QVERIFY(h.app->isAnythingListening());
-        h.session.setRecording(true);
+        h.session.setState(ListeningSession::State::recording);
         h.rewrite.record(false);
         QVERIFY(h.app->isAnythingListening());
-        h.session.setRecording(false);
+        h.session.setState(ListeningSession::State::idle);
         QVERIFY(!h.app->isAnythingListening());
         QCOMPARE(changed.count(), 2);
     }
@@ -259,13 +213,13 @@ private slots:
         FakeClipboard& clipboard = FakeClipboard::install();
         clipboard.setString("before");
 
-        h.session.text = "  \n \t ";
+        h.session.setTexts("  \n \t ");
         h.app->copyTranscriptNow();
         QTRY_COMPARE(h.session.flushes, 1);
         QCOMPARE(clipboard.string(), std::optional<QString>("before"));
         QCOMPARE(h.acks + h.flashes, 0);
 
-        h.session.text = "\n  hello there  \n";
+        h.session.setTexts("\n  hello there  \n");
         h.app->copyTranscriptNow();
         QTRY_COMPARE(clipboard.string(), std::optional<QString>("hello there"));
         QCOMPARE(h.flashes, 1);
@@ -283,7 +237,7 @@ private slots:
         QCOMPARE(h.session.toggles, 1);
         QCOMPARE(h.panelShows, QList<bool>{true});
 
-        h.session.text = " said so \n";
+        h.session.setTexts(" said so \n");
         panel->copy();
         QCOMPARE(clipboard.string(), std::optional<QString>("said so"));
         QCOMPARE(h.session.flushes, 0);
