@@ -7,7 +7,7 @@
 #include "platform/linux/MutterSession.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
-#include "support/platform/MutterClipboardReader.h"
+#include "support/platform/linux/MutterClipboardReader.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

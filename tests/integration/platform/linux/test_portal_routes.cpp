@@ -7,7 +7,7 @@
 #include "platform/linux/PortalInput.h"
 #include "platform/linux/PortalRemoteDesktop.h"
 #include "platform/linux/PortalRequests.h"
-#include "support/platform/StandInPortal.h"
+#include "support/platform/linux/StandInPortal.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "support/platform/StandInPortal.h"
+#include "support/platform/linux/StandInPortal.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>

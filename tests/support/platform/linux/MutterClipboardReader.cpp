@@ -1,4 +1,4 @@
-#include "support/platform/MutterClipboardReader.h"
+#include "support/platform/linux/MutterClipboardReader.h"
 
 #include "platform/linux/MutterSession.h"
 
