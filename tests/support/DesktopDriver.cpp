@@ -218,6 +218,22 @@ void SussoProcess::start(const QStringList& args) {
     process_.waitForStarted(10'000);
 }
 
+void SussoProcess::writeSettings(const QVariantMap& values) {
+    QSettings settings(settingsFile(), QSettings::IniFormat);
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (it.value().isNull())
+            settings.remove(it.key());
+        else
+            settings.setValue(it.key(), it.value());
+    }
+}
+
+bool SussoProcess::launch(const QVariantMap& settings, int timeoutMs) {
+    writeSettings(settings);
+    start();
+    return waitForLog("launch finished", timeoutMs);
+}
+
 void SussoProcess::drain() { log_ += QString::fromUtf8(process_.readAll()); }
 
 bool SussoProcess::waitForLog(const QString& text, int timeoutMs) {

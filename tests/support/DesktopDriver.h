@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 // Drives the real desktop of scripts/with-desktop from a test: runs helper programs, finds
@@ -50,6 +51,11 @@ public:
     ~SussoProcess();
 
     void start(const QStringList& args = {});
+    // Writes these keys into the app's settings file; a null value removes its key.
+    void writeSettings(const QVariantMap& settings);
+    // Writes the settings, starts the app and waits for it to finish launching; false when it
+    // did not in time (the log says why).
+    [[nodiscard]] bool launch(const QVariantMap& settings = {}, int timeoutMs = 20'000);
     bool waitForLog(const QString& text, int timeoutMs = 10'000);
     bool waitForLog(const QRegularExpression& pattern, int timeoutMs = 10'000);
     QString log() const { return log_; }

@@ -35,8 +35,7 @@ private slots:
 
     void trayMenuDrivesTheAppAndOneInstanceRuns() {
         SussoProcess app(home.path());
-        app.start();
-        QVERIFY2(app.waitForLog("launch finished"), qPrintable(app.log()));
+        QVERIFY2(app.launch(), qPrintable(app.log()));
 
         const QRect icon = waitForOneTrayIcon("susso");
         QVERIFY2(icon.isValid(), "the tray host shows exactly one Susso icon");

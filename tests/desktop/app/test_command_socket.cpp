@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocalSocket>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,14 +49,11 @@ private slots:
     void initTestCase() {
         if (!DesktopDriver::harnessPresent()) QSKIP("Runs inside scripts/with-desktop.");
         if (QStandardPaths::findExecutable("prlimit").isEmpty()) QSKIP("prlimit is needed");
-        QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
-        settings.setValue("showCompanion", false);
     }
 
     void takesCommandsAgainAfterMoreConnectionsThanItsFileLimit() {
         SussoProcess susso(dir.path());
-        susso.start();
-        QVERIFY2(susso.waitForLog("launch finished", 20'000), qPrintable(susso.log()));
+        QVERIFY2(susso.launch({{"showCompanion", false}}), qPrintable(susso.log()));
         const qint64 pid = susso.process().processId();
         const int limit = openFiles(pid) + 8;
         QVERIFY(DesktopDriver::run("prlimit", {QStringLiteral("--pid=%1").arg(pid), QStringLiteral("--nofile=%1:%1").arg(limit)}));

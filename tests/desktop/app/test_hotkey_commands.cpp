@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,16 +72,10 @@ private slots:
     }
 
     void twoTogglesDictateIntoTheFocusedProgram() {
-        QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
-        settings.setValue("transcriptionEngine", "apple-speech");
-        settings.setValue("firstRunDone", true);
-        settings.setValue("showCompanion", false);
-        settings.sync();
         TextTarget target(dir.path());
         QVERIFY(target.start());
         SussoProcess susso(dir.path());
-        susso.start();
-        QVERIFY2(susso.waitForLog("launch finished", 20'000), qPrintable(susso.log()));
+        QVERIFY2(susso.launch({{"transcriptionEngine", "apple-speech"}, {"showCompanion", false}}), qPrintable(susso.log()));
 
         Outcome outcome = runSusso(susso.environment(), {"toggle", "pasteDictate"});
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.errors));

@@ -16,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,20 +46,14 @@ class CursorFlowsTest : public QObject {
     std::unique_ptr<SussoProcess> susso;
     std::unique_ptr<LoopbackHttpServer> chat;
 
-    void startSusso(const QString& injectMode = {}) {
+    // Starts Susso afresh (pasting as `injectMode` says, when given) and waits for its launch.
+    [[nodiscard]] bool launchSusso(const QString& injectMode = {}) {
         susso.reset();
-        QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
-        settings.setValue("transcriptionEngine", "apple-speech");
-        settings.setValue("firstRunDone", true);
-        settings.setValue("showCompanion", false);
-        settings.setValue("openaiBaseURL", chat->baseURL());
-        if (injectMode.isEmpty())
-            settings.remove("pasteInjectMode");
-        else
-            settings.setValue("pasteInjectMode", injectMode);
-        settings.sync();
         susso = std::make_unique<SussoProcess>(dir.path());
-        susso->start();
+        return susso->launch({{"transcriptionEngine", "apple-speech"},
+                              {"showCompanion", false},
+                              {"openaiBaseURL", chat->baseURL()},
+                              {"pasteInjectMode", injectMode.isEmpty() ? QVariant() : QVariant(injectMode)}});
     }
 
     // Holds `hotkey` (xdotool names, "alt+space") while `wav` plays into the microphone, and lets
@@ -104,8 +97,7 @@ private slots:
         QVERIFY(target.start());
         QVERIFY(target.command("own-clipboard"));
         QTRY_COMPARE(clipboardNow().value("image/png"), textTargetClipboard().at(2).second);
-        startSusso();
-        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+        QVERIFY2(launchSusso(), qPrintable(susso->log()));
 
         QVERIFY(holdAndSpeak("dictation", "alt+space", speech));
         QVERIFY2(waitUntil([&] { return !target.text().isEmpty(); }, 60'000), qPrintable(susso->log()));
@@ -140,8 +132,7 @@ private slots:
         QVERIFY(target.start());
         QVERIFY(target.command("set hey you"));
         QVERIFY(target.command("select"));
-        startSusso();
-        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+        QVERIFY2(launchSusso(), qPrintable(susso->log()));
 
         QVERIFY(holdAndSpeak("rewrite", "ctrl+alt+space", instruction));
         QVERIFY2(waitUntil([&] { return target.text() == "Hello there, dear friend!"; }, 60'000),
@@ -170,8 +161,7 @@ private slots:
         QFETCH(bool, capsLock);
         TextTarget target(dir.path());
         QVERIFY(target.start());
-        startSusso(mode);
-        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+        QVERIFY2(launchSusso(mode), qPrintable(susso->log()));
         if (capsLock) DesktopDriver::run("xdotool", {"key", "Caps_Lock"});
         QVERIFY(holdAndSpeak("dictation", "alt+space", speech, true));
         const bool arrived = waitUntil([&] { return !target.text().isEmpty(); }, 60'000);
@@ -194,8 +184,7 @@ private slots:
         QFETCH(QString, windowClass);
         TextTarget target(dir.path(), windowClass);
         QVERIFY(target.start());
-        startSusso();
-        QVERIFY2(susso->waitForLog("launch finished", 20'000), qPrintable(susso->log()));
+        QVERIFY2(launchSusso(), qPrintable(susso->log()));
         QVERIFY(holdAndSpeak("dictation", "alt+space", speech));
         QVERIFY2(waitUntil([&] { return target.text().contains("fox") || target.text().contains("dog"); }, 60'000),
                  qPrintable(target.text() + "\n" + susso->log()));

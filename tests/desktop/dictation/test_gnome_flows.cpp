@@ -13,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,17 +73,10 @@ private slots:
             }, 10'000));
         }
 
-        {
-            QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
-            settings.setValue("transcriptionEngine", "apple-speech");
-            settings.setValue("firstRunDone", true);
-            // Without XWayland the bot would be a Wayland window, and mutter gives a new Wayland
-            // window the focus (and the pasted words).
-            settings.setValue("showCompanion", xwayland());
-        }
         SussoProcess susso(dir.path());
-        susso.start();
-        QVERIFY2(susso.waitForLog("launch finished", 20'000), qPrintable(susso.log()));
+        // Without XWayland the bot would be a Wayland window, and mutter gives a new Wayland
+        // window the focus (and the pasted words).
+        QVERIFY2(susso.launch({{"transcriptionEngine", "apple-speech"}, {"showCompanion", xwayland()}}), qPrintable(susso.log()));
         QVERIFY2(susso.log().contains("desktop routes: hotkeys: desktop bindings; clipboard: mutter remote desktop; "
                                       "selection: none; paste: mutter remote desktop; typing: none"),
                  qPrintable(susso.log()));

@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -161,13 +160,11 @@ class WaylandFlowsTest : public QObject {
     std::unique_ptr<LoopbackHttpServer> chat;
 
     void startSusso(bool onboarded = true) {
-        QSettings settings(dir.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
-        settings.setValue("transcriptionEngine", "apple-speech");
-        settings.setValue("firstRunDone", onboarded);
-        settings.setValue("showCompanion", true);
-        settings.setValue("openaiBaseURL", chat->baseURL());
-        settings.sync();
         susso = std::make_unique<SussoProcess>(dir.path());
+        susso->writeSettings({{"transcriptionEngine", "apple-speech"},
+                              {"firstRunDone", onboarded},
+                              {"showCompanion", true},
+                              {"openaiBaseURL", chat->baseURL()}});
         relay = std::make_unique<BindingRelay>(fifo, susso->environment());
         if (!onboarded) susso->forgetOnboarding();
         susso->start();

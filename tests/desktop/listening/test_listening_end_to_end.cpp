@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,15 +40,8 @@ private slots:
                                      speech));
 
         SussoProcess app(home.path());
-        {
-            QSettings settings(app.settingsFile(), QSettings::IniFormat);
-            settings.setValue("firstRunDone", true);
-            settings.setValue("transcriptionEngine", "apple-speech");
-            settings.setValue("listenMode", "5");
-            settings.setValue("cleanupEnabled", false);
-        }
-        app.start();
-        QVERIFY2(app.waitForLog("launch finished", 20'000), qPrintable(app.log()));
+        QVERIFY2(app.launch({{"transcriptionEngine", "apple-speech"}, {"listenMode", "5"}, {"cleanupEnabled", false}}),
+                 qPrintable(app.log()));
 
         QVERIFY(!panelVisible());
         QVERIFY(run("xdotool", {"key", "alt+shift+space"}));

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,15 +52,8 @@ private slots:
         QVERIFY(seconds > 6);
 
         SussoProcess app(home.path());
-        {
-            QSettings settings(app.settingsFile(), QSettings::IniFormat);
-            settings.setValue("firstRunDone", true);
-            settings.setValue("transcriptionEngine", "apple-speech");
-            settings.setValue("listenMode", "live");
-            settings.setValue("cleanupEnabled", false);
-        }
-        app.start();
-        QVERIFY2(app.waitForLog("launch finished", 20'000), qPrintable(app.log()));
+        QVERIFY2(app.launch({{"transcriptionEngine", "apple-speech"}, {"listenMode", "live"}, {"cleanupEnabled", false}}),
+                 qPrintable(app.log()));
 
         QVERIFY(run("xdotool", {"key", "alt+shift+space"}));
         QVERIFY2(app.waitForLog("session state: recording", 20'000), qPrintable(app.log()));

@@ -78,8 +78,7 @@ private slots:
             QCOMPARE(app.terminate(), 0);
         }
         SussoProcess again(home.path());
-        again.start();
-        QVERIFY2(again.waitForLog("launch finished"), qPrintable(again.log()));
+        QVERIFY2(again.launch(), qPrintable(again.log()));
         QTest::qWait(1500);
         QVERIFY(visibleWindows(title).isEmpty());
         QVERIFY(!again.log().contains("first-run window"));

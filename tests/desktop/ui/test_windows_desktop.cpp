@@ -91,12 +91,7 @@ private slots:
         QSKIP("The susso executable was not built.");
 #endif
         run("secret-tool", {"clear", "service", "com.orvane.susso", "account", "openaiApiKey"});
-        // Onboarding done, and a small history to search.
-        QDir().mkpath(home.path() + "/config/Susso");
-        {
-            QSettings settings(home.path() + "/config/Susso/susso.conf", QSettings::IniFormat);
-            settings.setValue("firstRunDone", true);
-        }
+        // A small history to search.
         QDir().mkpath(home.path() + "/data/Susso");
         QFile history(home.path() + "/data/Susso/history.json");
         QVERIFY(history.open(QIODevice::WriteOnly));
@@ -107,8 +102,7 @@ private slots:
         history.close();
 
         app = std::make_unique<SussoProcess>(home.path());
-        app->start();
-        QVERIFY2(app->waitForLog("launch finished"), qPrintable(app->log()));
+        QVERIFY2(app->launch(), qPrintable(app->log()));
         icon = waitForOneTrayIcon("susso");
         QVERIFY(icon.isValid());
     }
