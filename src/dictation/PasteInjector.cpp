@@ -33,48 +33,105 @@ bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
     if (chosen == Mode::type)
         type(text);
     else
-        paste(text, route == TerminalKeys::Route::controlShift ? Chord::controlShift : Chord::control);
+        paste(text, route == TerminalKeys::Route::controlShift ? Chord::controlShift : Chord::control, ++pasteJob_);
     return true;
 }
 
-QCoro::Task<void> PasteInjector::paste(QString text, Chord keys) {
+// Holds the clipboard's turn and gives it back when it goes, or at release().
+class PasteInjector::ClipboardTurn {
+public:
+    explicit ClipboardTurn(PasteInjector* owner) : owner_(owner) {}
+    ClipboardTurn(const ClipboardTurn&) = delete;
+    ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+    ~ClipboardTurn() { release(); }
+    void release() {
+        if (owner_) owner_->endClipboardTurn();
+        owner_ = nullptr;
+    }
+
+private:
+    QPointer<PasteInjector> owner_;
+};
+
+QCoro::Task<void> PasteInjector::waitForClipboard() {
+    struct TurnGivenBack {
+        PasteInjector* owner;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiter) { owner->clipboardWaiters_.append(waiter); }
+        void await_resume() const noexcept {}
+    };
+    while (clipboardBusy_) co_await TurnGivenBack{this};
+    clipboardBusy_ = true;
+}
+
+// The next waiter runs from the event loop, not inside the step that just ended. Waiters left
+// when the injector goes are never resumed: their pastes end with it.
+void PasteInjector::endClipboardTurn() {
+    clipboardBusy_ = false;
+    if (clipboardWaiters_.isEmpty()) return;
+    const std::coroutine_handle<> next = clipboardWaiters_.takeFirst();
+    QMetaObject::invokeMethod(this, [next] { next.resume(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
     const std::shared_ptr<platform::Clipboard> clipboard = platform::slot<platform::Clipboard>();
     const std::shared_ptr<platform::SyntheticInput> input = platform::slot<platform::SyntheticInput>();
     if (!clipboard || !input) co_return;
-    // An earlier paste of a burst has not put the clipboard back yet: the clipboard holds its
-    // text, and what it saved is still the user's.
-    if (!pendingRestore_) {
-        platform::ClipboardContents saved = clipboard->snapshot();
-        if (!clipboard->canRestore(saved)) {
-            // The user's clipboard could not be put back whole: the words are typed instead.
-            qCDebug(appLog) << "injection: the clipboard can't be put back whole; typing";
+    QPointer<PasteInjector> self(this);
+    const auto current = [&] { return self && job == pasteJob_; };
+    int expected = 0;
+    {
+        auto waiting = waitForClipboard();
+        co_await std::move(waiting);
+        if (!self) co_return;
+        ClipboardTurn turn(this);
+        if (!current()) co_return;
+        // An earlier paste of a burst has not put the clipboard back yet: the clipboard holds
+        // its text, and what it saved is still the user's.
+        if (!pendingRestore_) {
+            auto copying = clipboard->snapshot();
+            platform::ClipboardContents saved = co_await std::move(copying);
+            if (!current()) co_return;
+            if (!clipboard->canRestore(saved)) {
+                // The user's clipboard could not be put back whole: the words are typed instead.
+                qCDebug(appLog) << "injection: the clipboard can't be put back whole; typing";
+                turn.release();
+                auto typing = type(text);
+                co_await std::move(typing);
+                co_return;
+            }
+            pendingRestore_ = std::move(saved);
+        }
+        auto writing = clipboard->setString(text);
+        co_await std::move(writing);
+        if (!current()) co_return;
+        auto reading = clipboard->string();
+        const std::optional<QString> written = co_await std::move(reading);
+        if (!current()) co_return;
+        if (written != text) {
+            // The desktop refused the write: a paste now would put something else at the cursor.
+            qCWarning(appLog) << "injection: the clipboard did not take the words; typing them instead";
+            auto restoring = clipboard->restore(*pendingRestore_);
+            co_await std::move(restoring);
+            if (!self) co_return;
+            pendingRestore_.reset();
+            turn.release();
             auto typing = type(text);
             co_await std::move(typing);
             co_return;
         }
-        pendingRestore_ = std::move(saved);
+        auto counting = clipboard->changeCount();
+        expected = co_await std::move(counting);
+        if (!current()) co_return;
     }
-    const quint64 job = ++pasteJob_;
-    clipboard->setString(text);
-    QPointer<PasteInjector> self(this);
-    if (clipboard->string() != text) {
-        // The desktop refused the write: a paste now would put something else at the cursor.
-        qCWarning(appLog) << "injection: the clipboard did not take the words; typing them instead";
-        if (pendingRestore_) clipboard->restore(*pendingRestore_);
-        pendingRestore_.reset();
-        auto typing = type(text);
-        co_await std::move(typing);
-        co_return;
-    }
-    const int expected = clipboard->changeCount();
 
     auto settling = Clock::shared().sleep(beforePaste);
     co_await std::move(settling);
-    if (!self || job != pasteJob_) co_return;
+    if (!current()) co_return;
     // The keystrokes may wait for a held modifier to be let go: off the main thread.
     QFuture<Result<void>> pressing = QtConcurrent::run(&blockingPool(), [input, keys] { return input->paste(keys); });
     const Result<void> pressed = co_await pressing;
-    if (!self || job != pasteJob_) co_return;
+    if (!current()) co_return;
     if (!pressed) {
         // Nothing was pasted: the words stay on the clipboard for the user to paste.
         qCWarning(appLog).noquote() << "injection: the paste keys did not go out, the words stay on the clipboard:"
@@ -89,9 +146,23 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys) {
 
     auto reading = Clock::shared().sleep(beforeRestore);
     co_await std::move(reading);
-    if (!self || job != pasteJob_) co_return;
+    if (!current()) co_return;
+    auto waiting = waitForClipboard();
+    co_await std::move(waiting);
+    if (!self) co_return;
+    ClipboardTurn turn(this);
+    if (!current()) co_return;
     // Someone wrote to the clipboard after the paste: theirs stays.
-    if (clipboard->changeCount() == expected) clipboard->restore(*pendingRestore_);
+    auto counting = clipboard->changeCount();
+    const int now = co_await std::move(counting);
+    if (!current()) co_return;
+    if (now == expected) {
+        // Once begun, the restore is this paste's to finish, even if a newer one comes
+        // meanwhile: that one waits for its turn and then finds the user's clipboard back.
+        auto restoring = clipboard->restore(*pendingRestore_);
+        co_await std::move(restoring);
+        if (!self) co_return;
+    }
     pendingRestore_.reset();
     qCDebug(appLog) << "injection: clipboard dealt with";
     emit finished();

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <coroutine>
 #include <functional>
 #include <optional>
 
@@ -51,10 +52,20 @@ signals:
     void pasteRefused(const QString& message);
 
 private:
-    QCoro::Task<void> paste(QString text, platform::SyntheticInput::Chord keys);
+    // The clipboard is worked one step at a time: a paste that a newer one took over finishes
+    // the step it is in (a write, a read, a restore) before the newer one starts its own, so
+    // two writes never race. The turn is taken when waitForClipboard() finishes and given back
+    // by the guard.
+    class ClipboardTurn;
+    QCoro::Task<void> waitForClipboard();
+    void endClipboardTurn();
+
+    QCoro::Task<void> paste(QString text, platform::SyntheticInput::Chord keys, quint64 job);
     QCoro::Task<void> type(QString text);
 
     Trust trust_;
+    bool clipboardBusy_ = false;
+    QList<std::coroutine_handle<>> clipboardWaiters_;
     // The user's clipboard from before the first paste of a burst, until it is put back.
     std::optional<platform::ClipboardContents> pendingRestore_;
     quint64 pasteJob_ = 0;

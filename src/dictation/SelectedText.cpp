@@ -33,24 +33,40 @@ QCoro::Task<std::optional<QString>> copied() {
     const auto keys = route == TerminalKeys::Route::controlShift ? platform::SyntheticInput::Chord::controlShift
                                                                  : platform::SyntheticInput::Chord::control;
 
-    const platform::ClipboardContents saved = clipboard->snapshot();
-    const int before = clipboard->changeCount();
+    auto copying = clipboard->snapshot();
+    const platform::ClipboardContents saved = co_await std::move(copying);
+    auto counting = clipboard->changeCount();
+    const int before = co_await std::move(counting);
     QFuture<void> pressing = QtConcurrent::run(&blockingPool(), [input, keys] { input->pressCopy(keys); });
     co_await pressing;
 
     Clock& clock = Clock::shared();
     const auto deadline = clock.now() + 250ms;
     std::optional<QString> text;
+    bool copied = false;
     for (;;) {
         auto pause = clock.sleep(15ms);
         co_await std::move(pause);
-        if (clipboard->changeCount() != before) {
-            text = clipboard->string();
+        auto recounting = clipboard->changeCount();
+        const int now = co_await std::move(recounting);
+        if (now != before) {
+            copied = true;
+            auto reading = clipboard->string();
+            text = co_await std::move(reading);
             break;
         }
         if (clock.now() >= deadline) break;
     }
-    if (clipboard->changeCount() != before) clipboard->restore(saved);
+    if (!copied) {
+        // A copy can land after the last look: the clipboard is put back all the same.
+        auto recounting = clipboard->changeCount();
+        const int now = co_await std::move(recounting);
+        copied = now != before;
+    }
+    if (copied) {
+        auto restoring = clipboard->restore(saved);
+        co_await std::move(restoring);
+    }
     if (text && text->isEmpty()) text.reset();
     co_return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -16,22 +17,28 @@ struct ClipboardContents {
 };
 
 // The desktop's clipboard (the CLIPBOARD selection on X11). Main thread only.
+//
+// Every call is a task: reaching the clipboard may mean asking its owner, another program, for
+// its data, or running a helper program, and the main thread must not wait on either. A task
+// may finish before it is first awaited (a clipboard of this process answers at once). Calls a
+// caller makes one after another reach the clipboard in that order only if each is awaited
+// before the next is made. Arguments are taken by value: a task outlives the call.
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
     // Moves with every change of the clipboard's owner or contents, ours included; callers
     // compare two readings to learn whether anything wrote in between.
-    virtual int changeCount() = 0;
+    virtual QCoro::Task<int> changeCount() = 0;
     // Replaces the contents with one plain string.
-    virtual void setString(const QString& text) = 0;
+    virtual QCoro::Task<void> setString(QString text) = 0;
     // The plain string on the clipboard, or nothing when it holds no text.
-    virtual std::optional<QString> string() = 0;
-    virtual void clear() = 0;
-    virtual ClipboardContents snapshot() = 0;
+    virtual QCoro::Task<std::optional<QString>> string() = 0;
+    virtual QCoro::Task<void> clear() = 0;
+    virtual QCoro::Task<ClipboardContents> snapshot() = 0;
     // Replaces the contents with a snapshot (an empty one leaves the clipboard empty).
-    virtual void restore(const ClipboardContents& contents) = 0;
+    virtual QCoro::Task<void> restore(ClipboardContents contents) = 0;
     // Whether restore() can put every format of `contents` back; where it cannot, a caller that
-    // would borrow the clipboard leaves it alone.
+    // would borrow the clipboard leaves it alone. Answers at once.
     virtual bool canRestore(const ClipboardContents&) { return true; }
 };
 

@@ -1,14 +1,63 @@
 #include "support/FakeClipboard.h"
 
+#include "core/Clock.h"
 #include "platform/Seam.h"
 
 namespace {
+
 const QString plainText = QStringLiteral("text/plain");
-}
+
+// The seam over the fake: each call answers once the fake's delay has passed.
+class Seam : public platform::Clipboard {
+public:
+    explicit Seam(std::shared_ptr<FakeClipboard> fake) : fake_(std::move(fake)) {}
+
+    QCoro::Task<int> changeCount() override {
+        auto answering = answer();
+        co_await std::move(answering);
+        co_return fake_->changeCount();
+    }
+    QCoro::Task<void> setString(QString text) override {
+        auto answering = answer();
+        co_await std::move(answering);
+        fake_->setString(text);
+    }
+    QCoro::Task<std::optional<QString>> string() override {
+        auto answering = answer();
+        co_await std::move(answering);
+        co_return fake_->string();
+    }
+    QCoro::Task<void> clear() override {
+        auto answering = answer();
+        co_await std::move(answering);
+        fake_->clear();
+    }
+    QCoro::Task<platform::ClipboardContents> snapshot() override {
+        auto answering = answer();
+        co_await std::move(answering);
+        co_return fake_->snapshot();
+    }
+    QCoro::Task<void> restore(platform::ClipboardContents contents) override {
+        auto answering = answer();
+        co_await std::move(answering);
+        fake_->restore(contents);
+    }
+    bool canRestore(const platform::ClipboardContents& contents) override { return fake_->canRestore(contents); }
+
+private:
+    QCoro::Task<void> answer() {
+        if (fake_->answersAfter <= std::chrono::milliseconds(0)) co_return;
+        auto waiting = Clock::shared().sleep(fake_->answersAfter);
+        co_await std::move(waiting);
+    }
+    std::shared_ptr<FakeClipboard> fake_;
+};
+
+}  // namespace
 
 FakeClipboard& FakeClipboard::install() {
     auto fake = std::make_shared<FakeClipboard>();
-    platform::install<platform::Clipboard>(fake);
+    platform::install<platform::Clipboard>(std::make_shared<Seam>(fake));
     return *fake;
 }
 

@@ -3,18 +3,21 @@
 #include "platform/Clipboard.h"
 #include "platform/SelectionReader.h"
 
+#include <chrono>
+
 // A clipboard in memory. Every write, ours or another program's, moves the change count.
-class FakeClipboard : public platform::Clipboard {
+// install() puts it behind the seam; the test reads and writes it directly, at once.
+class FakeClipboard {
 public:
     static FakeClipboard& install();
 
-    int changeCount() override { return changes; }
-    void setString(const QString& text) override;
-    std::optional<QString> string() override;
-    void clear() override;
-    platform::ClipboardContents snapshot() override { return contents; }
-    void restore(const platform::ClipboardContents& saved) override;
-    bool canRestore(const platform::ClipboardContents& saved) override;
+    int changeCount() { return changes; }
+    void setString(const QString& text);
+    std::optional<QString> string();
+    void clear();
+    platform::ClipboardContents snapshot() { return contents; }
+    void restore(const platform::ClipboardContents& saved);
+    bool canRestore(const platform::ClipboardContents& saved);
 
     // Another program takes the clipboard.
     void otherProgramWrites(const QString& text);
@@ -25,6 +28,9 @@ public:
     bool refusesWrites = false;
     // A clipboard that can put back plain text only.
     bool restoresOnlyText = false;
+    // A clipboard behind a slow owner or helper: each call through the seam answers this long
+    // after it was made (on the installed clock), and a write lands when it answers.
+    std::chrono::milliseconds answersAfter{0};
 };
 
 // The selection of the focused application, as a test sets it.

@@ -12,20 +12,23 @@ class MutterSession;
 // a session's read of its own offer), so a write is checked by reading it back as another
 // program would.
 //
+// The session's calls wait on D-Bus and on the clipboard's owner: they run on the blocking
+// pool, one after another in the session, and the tasks finish when they have answered.
+//
 // The change count is the number of owner changes mutter reported, ours included.
 class MutterClipboard : public platform::Clipboard {
 public:
     MutterClipboard(std::shared_ptr<MutterSession> session, std::shared_ptr<MutterSession> reader);
-    int changeCount() override;
-    void setString(const QString& text) override;
-    std::optional<QString> string() override;
-    void clear() override;
-    platform::ClipboardContents snapshot() override;
-    void restore(const platform::ClipboardContents& contents) override;
+    QCoro::Task<int> changeCount() override;
+    QCoro::Task<void> setString(QString text) override;
+    QCoro::Task<std::optional<QString>> string() override;
+    QCoro::Task<void> clear() override;
+    QCoro::Task<platform::ClipboardContents> snapshot() override;
+    QCoro::Task<void> restore(platform::ClipboardContents contents) override;
 
 private:
-    QStringList offeredTypes();
     std::shared_ptr<MutterSession> session_;
     std::shared_ptr<MutterSession> reader_;
-    int lastCount_ = 0;
+    // Shared with the calls on the pool, which may outlive this object.
+    std::shared_ptr<int> lastCount_ = std::make_shared<int>(0);
 };

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
+#include <QCoroTimer>
 
 namespace {
 
@@ -27,47 +29,73 @@ QClipboard* QtClipboard::attach() {
     return clipboard;
 }
 
-int QtClipboard::changeCount() {
+QCoro::Task<int> QtClipboard::changeCount() {
     attach();
-    return changes_;
+    co_return changes_;
 }
 
-void QtClipboard::setString(const QString& text) {
+QCoro::Task<void> QtClipboard::setString(QString text) {
     if (QClipboard* clipboard = attach()) clipboard->setText(text, QClipboard::Clipboard);
+    co_return;
 }
 
-std::optional<QString> QtClipboard::string() {
+QCoro::Task<std::optional<QString>> QtClipboard::string() {
     QClipboard* clipboard = attach();
-    if (!clipboard) return std::nullopt;
+    if (!clipboard) co_return std::nullopt;
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    if (!data || !data->hasText()) return std::nullopt;
-    return data->text();
+    if (!data || !data->hasText()) co_return std::nullopt;
+    co_return data->text();
 }
 
-void QtClipboard::clear() {
+QCoro::Task<void> QtClipboard::clear() {
     if (QClipboard* clipboard = attach()) clipboard->clear(QClipboard::Clipboard);
+    co_return;
 }
 
-platform::ClipboardContents QtClipboard::snapshot() {
-    platform::ClipboardContents contents;
-    QClipboard* clipboard = attach();
-    if (!clipboard) return contents;
-    const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
-    if (!data) return contents;
-    for (const QString& format : data->formats()) {
-        if (isQtInternal(format)) continue;
-        const QByteArray bytes = data->data(format);
-        if (!bytes.isNull()) contents.formats.append({format, bytes});
+QCoro::Task<platform::ClipboardContents> QtClipboard::snapshot() {
+    QPointer<QtClipboard> self(this);
+    // A new owner while the formats are read would make a copy of two owners: the copy starts
+    // again, and the last attempt reads every format in one go, as Qt alone would.
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        platform::ClipboardContents contents;
+        QClipboard* clipboard = attach();
+        if (!clipboard) co_return contents;
+        const int changes = changes_;
+        const QMimeData* listing = clipboard->mimeData(QClipboard::Clipboard);
+        if (!listing) co_return contents;
+        const QStringList formats = listing->formats();
+        const bool yielding = !clipboard->ownsClipboard() && attempt + 1 < attempts;
+        bool moved = false;
+        for (const QString& format : formats) {
+            if (isQtInternal(format)) continue;
+            if (yielding && !contents.isEmpty()) {
+                // The event loop runs between two round trips to the owner.
+                auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
+                co_await std::move(pause);
+                if (!self) co_return platform::ClipboardContents{};
+                if (changes_ != changes) {
+                    moved = true;
+                    break;
+                }
+            }
+            // The data is fetched afresh each time: the clipboard may have replaced it meanwhile.
+            const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
+            if (!data) break;
+            const QByteArray bytes = data->data(format);
+            if (!bytes.isNull()) contents.formats.append({format, bytes});
+        }
+        if (!moved) co_return contents;
     }
-    return contents;
+    co_return platform::ClipboardContents{};  // not reached
 }
 
-void QtClipboard::restore(const platform::ClipboardContents& contents) {
+QCoro::Task<void> QtClipboard::restore(platform::ClipboardContents contents) {
     QClipboard* clipboard = attach();
-    if (!clipboard) return;
+    if (!clipboard) co_return;
     if (contents.isEmpty()) {
         clipboard->clear(QClipboard::Clipboard);
-        return;
+        co_return;
     }
     auto* data = new QMimeData;
     for (const auto& [format, bytes] : contents.formats) data->setData(format, bytes);

@@ -9,15 +9,19 @@
 // signal, which fires for our own writes as well as for a new owner elsewhere. What we write
 // stays offered for as long as this process runs (with no clipboard manager, it goes when the
 // process exits).
+//
+// Qt's clipboard lives on the main thread. Where another program owns the clipboard, each
+// format read is a round trip to that owner that Qt waits for; a snapshot lets the event loop
+// run between formats, so that one slow owner holds up one read at a time, not the whole copy.
 class QtClipboard : public QObject, public platform::Clipboard {
     Q_OBJECT
 public:
-    int changeCount() override;
-    void setString(const QString& text) override;
-    std::optional<QString> string() override;
-    void clear() override;
-    platform::ClipboardContents snapshot() override;
-    void restore(const platform::ClipboardContents& contents) override;
+    QCoro::Task<int> changeCount() override;
+    QCoro::Task<void> setString(QString text) override;
+    QCoro::Task<std::optional<QString>> string() override;
+    QCoro::Task<void> clear() override;
+    QCoro::Task<platform::ClipboardContents> snapshot() override;
+    QCoro::Task<void> restore(platform::ClipboardContents contents) override;
 
 private:
     // Starts counting changes once an application's clipboard exists.

@@ -11,10 +11,13 @@ namespace {
 const QString copy = QStringLiteral("wl-copy");
 const QString paste = QStringLiteral("wl-paste");
 
-QStringList offeredTypes(bool primary = false) {
+QStringList listTypesArgs(bool primary) {
     QStringList args{QStringLiteral("--list-types")};
     if (primary) args << QStringLiteral("--primary");
-    const HelperRun run = runHelper(paste, args);
+    return args;
+}
+
+QStringList typesOf(const HelperRun& run) {
     if (!run.ok()) return {};
     return QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -23,77 +26,116 @@ bool isText(const QString& type) {
     return type.startsWith(u"text/plain") || type == u"UTF8_STRING" || type == u"STRING" || type == u"TEXT";
 }
 
-// The text among the offered types; each helper run costs a process, so a caller that has
-// the types already hands them in.
-std::optional<QString> readText(bool primary, const QStringList& types) {
+// wl-paste's arguments for the text among the offered types; nothing when none is text.
+std::optional<QStringList> readTextArgs(bool primary, const QStringList& types) {
     if (std::none_of(types.begin(), types.end(), isText)) return std::nullopt;
     QStringList args{QStringLiteral("--no-newline"), QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")};
     if (!types.contains(QStringLiteral("text/plain;charset=utf-8"))) args[2] = QStringLiteral("text");
     if (primary) args << QStringLiteral("--primary");
-    const HelperRun run = runHelper(paste, args);
+    return args;
+}
+
+std::optional<QString> textOf(const HelperRun& run) {
     if (!run.ok()) return std::nullopt;
     return QString::fromUtf8(run.output);
 }
 
-std::optional<QString> readText(bool primary) { return readText(primary, offeredTypes(primary)); }
+QCoro::Task<QStringList> offeredTypes() {
+    auto listing = runHelperAwaited(paste, listTypesArgs(false));
+    const HelperRun run = co_await std::move(listing);
+    co_return typesOf(run);
+}
 
-}  // namespace
+// The text among the offered types; each helper run costs a process, so the caller hands in
+// the types it has.
+QCoro::Task<std::optional<QString>> readText(QStringList types) {
+    const std::optional<QStringList> args = readTextArgs(false, types);
+    if (!args) co_return std::nullopt;
+    auto reading = runHelperAwaited(paste, *args);
+    const HelperRun run = co_await std::move(reading);
+    co_return textOf(run);
+}
 
-QByteArray WlClipboard::fingerprint() {
-    const QStringList types = offeredTypes();
+QCoro::Task<QByteArray> fingerprint() {
+    auto listing = offeredTypes();
+    const QStringList types = co_await std::move(listing);
+    auto reading = readText(types);
+    const std::optional<QString> text = co_await std::move(reading);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(types.join(u'\n').toUtf8());
     hash.addData(QByteArrayView("\n\n"));
-    hash.addData(readText(false, types).value_or(QString()).toUtf8());
-    return hash.result();
+    hash.addData(text.value_or(QString()).toUtf8());
+    co_return hash.result();
 }
 
-void WlClipboard::noteChange() {
-    last_ = fingerprint();
+}  // namespace
+
+QCoro::Task<void> WlClipboard::noteChange() {
+    auto reading = fingerprint();
+    last_ = co_await std::move(reading);
     ++changes_;
 }
 
-int WlClipboard::changeCount() {
-    const QByteArray now = fingerprint();
+QCoro::Task<int> WlClipboard::changeCount() {
+    auto reading = fingerprint();
+    const QByteArray now = co_await std::move(reading);
     if (now != last_) {
         last_ = now;
         ++changes_;
     }
-    return changes_;
+    co_return changes_;
 }
 
-void WlClipboard::setString(const QString& text) {
-    const HelperRun run = runHelper(copy, {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")}, text.toUtf8());
+QCoro::Task<void> WlClipboard::setString(QString text) {
+    auto copying = runHelperAwaited(copy, {QStringLiteral("--type"), QStringLiteral("text/plain;charset=utf-8")}, text.toUtf8());
+    const HelperRun run = co_await std::move(copying);
     if (!run.ok()) qCWarning(appLog) << "wl-copy did not take the text";
-    noteChange();
+    auto noting = noteChange();
+    co_await std::move(noting);
 }
 
-std::optional<QString> WlClipboard::string() { return readText(false); }
-
-void WlClipboard::clear() {
-    runHelper(copy, {QStringLiteral("--clear")});
-    noteChange();
+QCoro::Task<std::optional<QString>> WlClipboard::string() {
+    auto listing = offeredTypes();
+    const QStringList types = co_await std::move(listing);
+    auto reading = readText(types);
+    co_return co_await std::move(reading);
 }
 
-platform::ClipboardContents WlClipboard::snapshot() {
+QCoro::Task<void> WlClipboard::clear() {
+    auto clearing = runHelperAwaited(copy, {QStringLiteral("--clear")});
+    co_await std::move(clearing);
+    auto noting = noteChange();
+    co_await std::move(noting);
+}
+
+QCoro::Task<platform::ClipboardContents> WlClipboard::snapshot() {
     platform::ClipboardContents contents;
-    for (const QString& type : offeredTypes()) {
+    auto listing = offeredTypes();
+    const QStringList types = co_await std::move(listing);
+    for (const QString& type : types) {
         // Targets of the X11 bridge, not formats.
         if (type == u"TARGETS" || type == u"TIMESTAMP" || type == u"MULTIPLE" || type == u"SAVE_TARGETS") continue;
-        const HelperRun run = runHelper(paste, {QStringLiteral("--no-newline"), QStringLiteral("--type"), type});
+        auto reading = runHelperAwaited(paste, {QStringLiteral("--no-newline"), QStringLiteral("--type"), type});
+        const HelperRun run = co_await std::move(reading);
         if (run.ok()) contents.formats.append({type, run.output});
     }
-    return contents;
+    co_return contents;
 }
 
-void WlClipboard::restore(const platform::ClipboardContents& contents) {
-    if (contents.isEmpty()) return clear();
-    auto chosen = std::find_if(contents.formats.begin(), contents.formats.end(),
+QCoro::Task<void> WlClipboard::restore(platform::ClipboardContents contents) {
+    if (contents.isEmpty()) {
+        auto clearing = clear();
+        co_await std::move(clearing);
+        co_return;
+    }
+    auto chosen = std::find_if(contents.formats.cbegin(), contents.formats.cend(),
                                [](const auto& format) { return format.first.startsWith(u"text/plain"); });
-    if (chosen == contents.formats.end()) chosen = contents.formats.begin();
-    const HelperRun run = runHelper(copy, {QStringLiteral("--type"), chosen->first}, chosen->second);
+    if (chosen == contents.formats.cend()) chosen = contents.formats.cbegin();
+    auto copying = runHelperAwaited(copy, {QStringLiteral("--type"), chosen->first}, chosen->second);
+    const HelperRun run = co_await std::move(copying);
     if (!run.ok()) qCWarning(appLog) << "wl-copy could not put the clipboard back";
-    noteChange();
+    auto noting = noteChange();
+    co_await std::move(noting);
 }
 
 bool WlClipboard::canRestore(const platform::ClipboardContents& contents) {
@@ -101,7 +143,9 @@ bool WlClipboard::canRestore(const platform::ClipboardContents& contents) {
 }
 
 std::optional<QString> WlPrimarySelectionReader::selectedText() {
-    std::optional<QString> text = readText(true);
+    const std::optional<QStringList> args = readTextArgs(true, typesOf(runHelper(paste, listTypesArgs(true))));
+    if (!args) return std::nullopt;
+    std::optional<QString> text = textOf(runHelper(paste, *args));
     if (text && text->isEmpty()) return std::nullopt;
     return text;
 }

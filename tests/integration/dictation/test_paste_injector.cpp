@@ -193,6 +193,11 @@ private slots:
             << QList<Shot>{{0, "first"}, {10, "second"}} << QStringList{"Ctrl+V"} << QStringList{"second"} << 1;
         QTest::newRow("a second paste while the first writes its words")
             << QList<Shot>{{0, "first"}, {30, "second"}} << QStringList{"Ctrl+V"} << QStringList{"second"} << 1;
+        // The first reads the change count from 366 ms and writes the user's clipboard back
+        // from 386 ms to 406 ms: taken over before its restore, it ends without finishing; a
+        // restore under way is finished, and the second saves the clipboard afresh.
+        QTest::newRow("a second paste while the first looks for other writers")
+            << QList<Shot>{{0, "first"}, {375, "second"}} << QStringList{"Ctrl+V", "Ctrl+V"} << QStringList{"first", "second"} << 1;
         QTest::newRow("a second paste while the first puts the clipboard back")
             << QList<Shot>{{0, "first"}, {395, "second"}} << QStringList{"Ctrl+V", "Ctrl+V"} << QStringList{"first", "second"} << 2;
     }

@@ -9,6 +9,7 @@
 #include "support/dictation/TextTarget.h"
 #include "support/platform/linux/MutterClipboardReader.h"
 
+#include <QCoro/QCoroTask>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTemporaryDir>
@@ -82,47 +83,47 @@ private slots:
         for (const QString& layout : layouts.split(u' ')) sources.append({layout, {}});
         TextTarget target(dir.path());
         QVERIFY(target.start());
-        const int before = clipboard->changeCount();
+        const int before = QCoro::waitFor(clipboard->changeCount());
         const auto user = textTargetClipboard();
         // An application may set the clipboard only in answer to the user's input, once its
         // window has the keyboard.
         QVERIFY2(waitUntil([&] {
             return session->keys({{0xffe1, true}, {0xffe1, false}}) && target.command("own-clipboard") &&
-                   waitUntil([&] { return holds(asMap(clipboard->snapshot().formats), user); }, 500);
-        }, 10'000), qPrintable(describe(asMap(clipboard->snapshot().formats))));
-        QVERIFY(clipboard->changeCount() > before);
+                   waitUntil([&] { return holds(asMap(QCoro::waitFor(clipboard->snapshot()).formats), user); }, 500);
+        }, 10'000), qPrintable(describe(asMap(QCoro::waitFor(clipboard->snapshot()).formats))));
+        QVERIFY(QCoro::waitFor(clipboard->changeCount()) > before);
 
-        const platform::ClipboardContents saved = clipboard->snapshot();
+        const platform::ClipboardContents saved = QCoro::waitFor(clipboard->snapshot());
         const QString words = QStringLiteral("Words from Susso ✓ 日本語");
-        clipboard->setString(words);
+        QCoro::waitFor(clipboard->setString(words));
         // Read back through the compositor: our own session serves it while this thread waits.
-        QCOMPARE(clipboard->string(), std::optional<QString>(words));
-        const int afterOurs = clipboard->changeCount();
+        QCOMPARE(QCoro::waitFor(clipboard->string()), std::optional<QString>(words));
+        const int afterOurs = QCoro::waitFor(clipboard->changeCount());
         QCOMPARE(clipboardAsOthersSeeIt().value("text/plain;charset=utf-8"), words.toUtf8());
 
         MutterInput(session, [&] { return sources; }).pressPaste(platform::SyntheticInput::Chord::control);
         QVERIFY2(waitUntil([&] { return target.text() == words; }, 5'000), qPrintable(target.text()));
         // Reading our offer (the paste) is no change of owner.
-        QCOMPARE(clipboard->changeCount(), afterOurs);
+        QCOMPARE(QCoro::waitFor(clipboard->changeCount()), afterOurs);
 
-        clipboard->restore(saved);
+        QCoro::waitFor(clipboard->restore(saved));
         const auto restored = clipboardAsOthersSeeIt();
         QVERIFY2(holds(restored, user), qPrintable(describe(restored)));
-        QCOMPARE(clipboard->snapshot(), saved);
+        QCOMPARE(QCoro::waitFor(clipboard->snapshot()), saved);
     }
 
     // Restoring an empty clipboard leaves nobody owning it, and GNOME's clipboard manager with
     // no copy of our words to bring back.
     void anEmptyClipboardIsEmptyAgain() {
-        clipboard->clear();
-        QVERIFY(clipboard->snapshot().isEmpty());
-        const platform::ClipboardContents saved = clipboard->snapshot();
-        clipboard->setString(QStringLiteral("private words"));
-        QCOMPARE(clipboard->string(), std::optional<QString>("private words"));
-        clipboard->restore(saved);
+        QCoro::waitFor(clipboard->clear());
+        QVERIFY(QCoro::waitFor(clipboard->snapshot()).isEmpty());
+        const platform::ClipboardContents saved = QCoro::waitFor(clipboard->snapshot());
+        QCoro::waitFor(clipboard->setString(QStringLiteral("private words")));
+        QCOMPARE(QCoro::waitFor(clipboard->string()), std::optional<QString>("private words"));
+        QCoro::waitFor(clipboard->restore(saved));
         QTest::qWait(300);
         QVERIFY(clipboardAsOthersSeeIt().isEmpty());
-        QCOMPARE(clipboard->string(), std::nullopt);
+        QCOMPARE(QCoro::waitFor(clipboard->string()), std::nullopt);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/linux/QtClipboard.h"
 
+#include <QCoro/QCoroTask>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -89,45 +90,45 @@ private slots:
 
     void aSnapshotOfAnotherProgramsClipboardComesBackWhole() {
         QtClipboard clipboard;
-        const int before = clipboard.changeCount();
+        const int before = QCoro::waitFor(clipboard.changeCount());
         std::unique_ptr<QProcess> owner(helper("owner"));
         QVERIFY(owner->waitForReadyRead(10000));
         QCOMPARE(owner->readLine().trimmed(), QByteArray("owned"));
-        QTRY_VERIFY(clipboard.changeCount() != before);  // a new owner moves the count
+        QTRY_VERIFY(QCoro::waitFor(clipboard.changeCount()) != before);  // a new owner moves the count
 
         QCOMPARE(PrimarySelectionReader().selectedText(), std::optional<QString>("selected words"));
-        QCOMPARE(clipboard.string(), std::optional<QString>("plain words ✓"));
-        const platform::ClipboardContents saved = clipboard.snapshot();
+        QCOMPARE(QCoro::waitFor(clipboard.string()), std::optional<QString>("plain words ✓"));
+        const platform::ClipboardContents saved = QCoro::waitFor(clipboard.snapshot());
         QMap<QString, QByteArray> formats;
         for (const auto& [format, bytes] : saved.formats) formats.insert(format, bytes);
         QCOMPARE(formats.value("text/html"), html);
         QCOMPARE(formats.value("image/png"), pngImage());
 
         // Someone else writes; the snapshot is a copy and does not follow.
-        clipboard.setString(QStringLiteral("something else"));
+        QCoro::waitFor(clipboard.setString(QStringLiteral("something else")));
         owner->kill();
         owner->waitForFinished();
-        QVERIFY(clipboard.snapshot().formats.size() < saved.formats.size());
+        QVERIFY(QCoro::waitFor(clipboard.snapshot()).formats.size() < saved.formats.size());
 
-        clipboard.restore(saved);
-        const int afterRestore = clipboard.changeCount();
+        QCoro::waitFor(clipboard.restore(saved));
+        const int afterRestore = QCoro::waitFor(clipboard.changeCount());
         QTest::qWait(200);
-        QCOMPARE(clipboard.changeCount(), afterRestore);  // our own write counts once, at once
+        QCOMPARE(QCoro::waitFor(clipboard.changeCount()), afterRestore);  // our own write counts once, at once
         const auto elsewhere = readElsewhere();
         QCOMPARE(elsewhere.value("text/plain"), QByteArray("plain words ✓"));
         QCOMPARE(elsewhere.value("text/html"), html);
         QCOMPARE(elsewhere.value("image/png"), pngImage());
-        QCOMPARE(clipboard.changeCount(), afterRestore);  // reading is not a change
+        QCOMPARE(QCoro::waitFor(clipboard.changeCount()), afterRestore);  // reading is not a change
     }
 
     void aStringWrittenIsReadElsewhereAndAnEmptySnapshotClears() {
         QtClipboard clipboard;
-        const int before = clipboard.changeCount();
-        clipboard.setString(QStringLiteral("ünïcode — ✓"));
-        QVERIFY(clipboard.changeCount() != before);
+        const int before = QCoro::waitFor(clipboard.changeCount());
+        QCoro::waitFor(clipboard.setString(QStringLiteral("ünïcode — ✓")));
+        QVERIFY(QCoro::waitFor(clipboard.changeCount()) != before);
         QCOMPARE(readElsewhere().value("text/plain"), QStringLiteral("ünïcode — ✓").toUtf8());
-        clipboard.restore({});
-        QCOMPARE(clipboard.string(), std::nullopt);
+        QCoro::waitFor(clipboard.restore({}));
+        QCOMPARE(QCoro::waitFor(clipboard.string()), std::nullopt);
         QVERIFY(readElsewhere().value("text/plain").isEmpty());
     }
 };

@@ -1,6 +1,7 @@
 #include "platform/linux/QtClipboard.h"
 #include "platform/linux/XTestSyntheticInput.h"
 
+#include <QCoro/QCoroTask>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
@@ -114,7 +115,7 @@ private slots:
 
     void pastesAndCopiesWithTheControlKey() {
         QtClipboard clipboard;
-        clipboard.setString(QStringLiteral("pasted — with ✓"));
+        QCoro::waitFor(clipboard.setString(QStringLiteral("pasted — with ✓")));
         field->clear();
         send([&] { input.pressPaste(); });
         QTRY_COMPARE(field->text(), QStringLiteral("pasted — with ✓"));
@@ -122,7 +123,7 @@ private slots:
         field->setText(QStringLiteral("copied from the field"));
         field->selectAll();
         send([&] { input.pressCopy(); });
-        QTRY_COMPARE(clipboard.string(), std::optional<QString>(QStringLiteral("copied from the field")));
+        QTRY_COMPARE(QCoro::waitFor(clipboard.string()), std::optional<QString>(QStringLiteral("copied from the field")));
     }
 };
 
