@@ -16,7 +16,6 @@
 #include "support/engines/EngineTestHome.h"
 #include "support/listening/ScriptedEngine.h"
 
-#include <QDeadlineTimer>
 #include <condition_variable>
 #include <mutex>
 #include <QDir>
@@ -137,9 +136,7 @@ class LiveListeningTest : public QObject {
     // Waits for a condition, running the event loop; answers whether it came true.
     template <class Condition>
     static bool waitFor(Condition condition, int timeoutMs = 10000) {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition() && !deadline.hasExpired()) QTest::qWait(10);
-        return condition();
+        return QTest::qWaitFor(condition, timeoutMs);
     }
 
     // Starts a session and waits until it records, live or not.

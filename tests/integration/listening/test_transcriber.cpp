@@ -94,11 +94,9 @@ class TranscriberTest : public QObject {
     // Waits for a start under way to have asked for the microphone: it then records, or
     // shows that the microphone was refused.
     bool settles() {
-        for (int i = 0; i < 500; ++i) {
-            if (session->state() == State::recording || session->errorText() == Transcriber::micDenied) break;
-            QTest::qWait(2);
-        }
-        return session->state() == State::recording;
+        const bool answered = QTest::qWaitFor(
+            [this] { return session->state() == State::recording || session->errorText() == Transcriber::micDenied; }, 1000);
+        return answered && session->state() == State::recording;
     }
 
 private slots:

@@ -2,7 +2,6 @@
 #include "core/Settings.h"
 #include "platform/linux/X11HotkeyGrabber.h"
 
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,9 +36,7 @@ class X11HotkeysTest : public QObject {
         QProcess shell;
         shell.start("sh", {"-c", script});
         if (!shell.waitForStarted()) return "Could not start: " + script;
-        QDeadlineTimer deadline(30000);
-        while (shell.state() != QProcess::NotRunning && !deadline.hasExpired()) QTest::qWait(10);
-        if (shell.state() != QProcess::NotRunning) {
+        if (!QTest::qWaitFor([&] { return shell.state() == QProcess::NotRunning; }, 30000)) {
             shell.kill();
             shell.waitForFinished();
             return "Did not finish: " + script;
