@@ -2,8 +2,8 @@
 // HTTP server on loopback: the exact requests, and every way an answer can go wrong.
 #include "services/APIKey.h"
 #include "core/Clock.h"
-#include "cursor/OpenAIClient.h"
-#include "cursor/TextCleaner.h"
+#include "text/OpenAIClient.h"
+#include "text/TextCleaner.h"
 #include "engines/ModelRegistry.h"
 #include "engines/ScribeEngine.h"
 #include "engines/ServiceEndpoints.h"
