@@ -67,6 +67,21 @@ bool possibleDimensions(const Shape& s) {
            s.nMels > 0 && s.nMels <= 1024 && s.ftype >= 0;
 }
 
+// A file type ggml maps to a weight type. ggml_ftype_to_ggml_type() aborts the program on any
+// other (whisper.cpp calls it on every load), so it is never asked about one.
+bool knownWeightType(std::int32_t fileType) {
+    switch (ggml_ftype(fileType)) {
+    case GGML_FTYPE_ALL_F32: case GGML_FTYPE_MOSTLY_F16: case GGML_FTYPE_MOSTLY_BF16: case GGML_FTYPE_MOSTLY_Q4_0:
+    case GGML_FTYPE_MOSTLY_Q4_1: case GGML_FTYPE_MOSTLY_Q1_0: case GGML_FTYPE_MOSTLY_Q5_0: case GGML_FTYPE_MOSTLY_Q5_1:
+    case GGML_FTYPE_MOSTLY_Q8_0: case GGML_FTYPE_MOSTLY_MXFP4: case GGML_FTYPE_MOSTLY_NVFP4: case GGML_FTYPE_MOSTLY_Q2_K:
+    case GGML_FTYPE_MOSTLY_Q3_K: case GGML_FTYPE_MOSTLY_Q4_K: case GGML_FTYPE_MOSTLY_Q5_K: case GGML_FTYPE_MOSTLY_Q6_K:
+    case GGML_FTYPE_MOSTLY_IQ2_XXS: case GGML_FTYPE_MOSTLY_IQ2_XS: case GGML_FTYPE_MOSTLY_IQ3_XXS:
+    case GGML_FTYPE_MOSTLY_IQ1_S: case GGML_FTYPE_MOSTLY_IQ1_M: case GGML_FTYPE_MOSTLY_IQ4_NL:
+    case GGML_FTYPE_MOSTLY_IQ4_XS: case GGML_FTYPE_MOSTLY_IQ3_S: case GGML_FTYPE_MOSTLY_IQ2_S: return true;
+    default: return false;
+    }
+}
+
 // The hyper-parameters describe a model of a known family with a known weight type. The mel
 // bins follow the vocabulary: whisper.cpp reads the vocabulary size to know large-v3's token
 // layout, and its audio front end must match what the encoder was trained on.
@@ -75,8 +90,7 @@ Refusal checkHeader(Reader&, Shape& s) {
     const bool knownFamily = s.nMels == Shape::largeV3Mels ? s.nVocab == Shape::largeV3Vocabulary
                                                            : s.nMels == 80 && s.nVocab != Shape::largeV3Vocabulary;
     if (!knownFamily) return QStringLiteral("its %1 mel bins don't belong with a vocabulary of %2").arg(s.nMels).arg(s.nVocab);
-    if (ggml_ftype_to_ggml_type(ggml_ftype(s.ftype % GGML_QNT_VERSION_FACTOR)) == GGML_TYPE_COUNT)
-        return QStringLiteral("its weight type is unknown");
+    if (!knownWeightType(s.ftype % GGML_QNT_VERSION_FACTOR)) return QStringLiteral("its weight type is unknown");
     return {};
 }
 

@@ -181,6 +181,8 @@ private slots:
             << withInt(40, 128) << "its 128 mel bins don't belong with a vocabulary of 51864";
         QTest::newRow("large-v3 vocabulary with 80 mel bins")
             << withInt(4, 51866) << "its 80 mel bins don't belong with a vocabulary of 51866";
+        QTest::newRow("unknown weight type") << withInt(44, 5) << "its weight type is unknown";
+        QTest::newRow("weight type of a retired layout") << withInt(44, 4) << "its weight type is unknown";
         QTest::newRow("cut in the mel filters") << cutAt(48 + 8 + 1000) << "it ends inside its mel filters";
         QTest::newRow("mel filters of another size") << withInt(52, 200) << "its mel filters have the wrong size";
         QTest::newRow("cut in the vocabulary") << cutAt(filtersEnd + 10) << "it ends inside its vocabulary";
