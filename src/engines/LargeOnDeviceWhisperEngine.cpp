@@ -146,8 +146,7 @@ void LargeOnDeviceWhisperEngine::finishInstall() {
 }
 
 void LargeOnDeviceWhisperEngine::failInstall(const QString& message) {
-    setDownloadProgress(std::nullopt);
-    setLastError(message);
+    failAttempt(message);
     emit isDownloadingChanged();
 }
 

@@ -81,9 +81,8 @@ void SmallOnDeviceWhisperEngine::onSucceeded() {
 }
 
 void SmallOnDeviceWhisperEngine::onFailed(const QString& message) {
-    setLastError(message);
+    failAttempt(message);
     emit isDownloadingChanged();
-    clearProgressLater();
 }
 
 void SmallOnDeviceWhisperEngine::cancelDownload() {
