@@ -35,7 +35,7 @@ namespace {
 
 using BenchModels::cacheDir;
 
-// The scripted model with small.en's dimensions, shared with the bridge benchmark.
+// The scripted model with small.en's dimensions, shared with the whisper.cpp core's benchmark.
 QString scriptedModel() { return BenchModels::smallEnModelPath(); }
 
 bool underWayland() {

@@ -3,15 +3,15 @@
 // 1.6 GB file) and q5_0 (the downloaded one), over 10 s of audio with 2 threads, against
 // whisper.cpp's own whisper-cli (`scripts/fetch-whisper --cli`) on the same file.
 //
-// Each model is measured in fresh child processes, so that peak resident memory belongs to
-// one model: "cold" transcribes twice without a pre-warm (the first pays the load), "warm"
+// Each model is measured in fresh child processes, so that resident memory (at its peak, and
+// between transcriptions while the model is kept) belongs to one model: "cold" transcribes twice without a pre-warm (the first pays the load), "warm"
 // pre-warms first (load, then the warm-up over half a second of tone) and then transcribes.
 // It prints figures rather than running Google Benchmark: every figure is one slow run.
 //
 // The models are large: they go to $SUSSO_BENCH_DIR (default /tmp/susso-bench-large), made
 // once and kept. Takes about ten minutes on two cores.
 #include "core/Settings.h"
-#include "engines/LargeWhisperEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
 #include "services/SussoStorage.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/WhisperModelWriter.h"
@@ -57,13 +57,15 @@ QString audioPath() {
     return path;
 }
 
-double peakResidentMB() {
+// A figure of /proc/self/status in MB: "VmHWM:" the peak resident memory, "VmRSS:" the present one.
+double residentMB(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
+double peakResidentMB() { return residentMB("VmHWM:"); }
 
 // The child: the engine with the model installed in a private data folder.
 int runChild(const QString& mode, const QString& model, const QString& audio) {
@@ -73,11 +75,11 @@ int runChild(const QString& mode, const QString& model, const QString& audio) {
     QDir().mkpath(home.filePath("run"));
     Settings::useFile(home.filePath("settings.ini"));
     const QString folder = SussoStorage::subdirectory(QString::fromLatin1(SussoStorage::largeWhisperModelsFolder)) + u'/' +
-                           LargeWhisperEngine::variantFolder;
+                           LargeOnDeviceWhisperEngine::variantFolder;
     QDir().mkpath(folder);
-    QFile::link(model, folder + u'/' + LargeWhisperEngine::modelFilename);
-    Settings::setValue(QString::fromLatin1(LargeWhisperEngine::folderKey), folder);
-    auto& engine = LargeWhisperEngine::shared();
+    QFile::link(model, folder + u'/' + LargeOnDeviceWhisperEngine::modelFilename);
+    Settings::setValue(QString::fromLatin1(LargeOnDeviceWhisperEngine::folderKey), folder);
+    auto& engine = LargeOnDeviceWhisperEngine::shared();
     engine.refreshInstalled();
 
     auto transcribeTimed = [&](double& seconds) {
@@ -93,12 +95,14 @@ int runChild(const QString& mode, const QString& model, const QString& audio) {
         double first = 0, later = 0;
         const QString text = transcribeTimed(first);
         transcribeTimed(later);
-        out << "first " << first << " later " << later << " rss " << peakResidentMB() << " text " << text << "\n";
+        // What stays in memory between transcriptions while the model is kept.
+        const double idle = residentMB("VmRSS:");
+        out << "first " << first << " later " << later << " rss " << peakResidentMB() << " idle " << idle << " text " << text << "\n";
     } else {
         QElapsedTimer t;
         t.start();
         bool warmed = false;
-        QObject::connect(&engine, &LargeWhisperEngine::warmedUp, [&] { warmed = true; });
+        QObject::connect(&engine, &LargeOnDeviceWhisperEngine::warmedUp, [&] { warmed = true; });
         engine.prewarm();
         while (!engine.isLoaded()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double load = t.nsecsElapsed() / 1e9;
@@ -175,6 +179,7 @@ int main(int argc, char** argv) {
                     cold.value("first") - warm.value("first"));
         std::printf("  engine peak resident memory: %.0f MB (cold run), %.0f MB (pre-warmed run)\n", cold.value("rss"),
                     warm.value("rss"));
+        std::printf("  engine resident memory between transcriptions, model kept: %.0f MB\n", cold.value("idle"));
         if (cliSeconds > 0)
             std::printf("  whisper-cli, whole run (load included):       %8.2f s, peak %.0f MB\n", cliSeconds, cliMB);
         else

@@ -5,7 +5,8 @@
 // once after the stop. Prints the figures and the ratios.
 //   bench_stop_to_final [SECONDS] [INTERVAL]
 #include "BenchModels.h"
-#include "engines/WhisperBridge.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
+#include "engines/WhisperCore.h"
 #include "listening/Transcriber.h"
 #include "platform/Seam.h"
 #include "support/FakeMicrophone.h"
@@ -18,8 +19,18 @@
 
 namespace {
 
-// The small model through the bridge, timing each request.
-class TimedBridgeEngine : public TranscriptionEngine {
+// The scripted model through the whisper.cpp core, as the small engine runs it, timing each request.
+QCoro::Task<Result<QString>> transcribeSmall(QString path, QString language) {
+    WhisperDecoding decoding;
+    decoding.language = language;
+    return WhisperCore::shared().transcribe(BenchModels::smallEnModelPath(), SmallOnDeviceWhisperEngine::policy, path, decoding);
+}
+
+void transcribeOrDie(const QString& path, const char* what) {
+    if (!QCoro::waitFor(transcribeSmall(path, QStringLiteral("en")))) qFatal("%s", what);
+}
+
+class TimedCoreEngine : public TranscriptionEngine {
 public:
     bool isAvailable() const override { return true; }
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
@@ -28,7 +39,7 @@ public:
         timer.start();
         ++inFlight;
         maxInFlight = std::max(maxInFlight, inFlight);
-        auto request = WhisperBridge::shared().transcribe(path, BenchModels::smallEnModelPath(), language);
+        auto request = transcribeSmall(path, language);
         Result<QString> text = co_await request;
         --inFlight;
         secondsEach << timer.nsecsElapsed() / 1e9;
@@ -54,16 +65,15 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
 
     // Load the model before anything is timed, then time one chunk's inference on its own
-    // (the session's own timings include the wait in the bridge's queue).
-    const QString model = BenchModels::smallEnModelPath();
-    if (!WhisperBridge::shared().transcribeBlocking(BenchModels::tonePath(1), model, "en")) qFatal("the model does not load");
+    // (the session's own timings include the wait in the core's queue).
+    transcribeOrDie(BenchModels::tonePath(1), "the model does not load");
     QElapsedTimer alone;
     alone.start();
-    if (!WhisperBridge::shared().transcribeBlocking(BenchModels::tonePath(int(interval)), model, "en")) qFatal("a chunk failed");
+    transcribeOrDie(BenchModels::tonePath(int(interval)), "a chunk failed");
     const double chunk = alone.nsecsElapsed() / 1e9;
 
     FakeMicrophone* mic = FakeMicrophone::install();
-    TimedBridgeEngine engine;
+    TimedCoreEngine engine;
     Transcriber::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
     services.listeningEngine = [&engine] { return &engine; };
@@ -112,7 +122,7 @@ int main(int argc, char** argv) {
     AudioFixtures::writeWav(whole, 16000, 1, AudioFixtures::tone(int(seconds), 16000, 1, 220));
     QElapsedTimer anchor;
     anchor.start();
-    if (!WhisperBridge::shared().transcribeBlocking(whole, model, "en")) qFatal("the whole take failed");
+    transcribeOrDie(whole, "the whole take failed");
     const double wholeSeconds = anchor.nsecsElapsed() / 1e9;
 
     std::printf("session %.0f s in %.0f s chunks: %d chunks; one chunk's inference alone %.2f s; from a chunk's cut "

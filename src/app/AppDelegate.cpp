@@ -11,7 +11,7 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "dictation/HoldFlow.h"
-#include "engines/LargeWhisperEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SystemSpeechEngine.h"
 #include "listening/ListeningSession.h"
@@ -86,7 +86,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     openFirstRunIfNeeded();
     installHotkeys();
     watchHoldErrors();
-    LargeWhisperEngine::shared().prewarmAtLaunchIfDefault();
+    LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
     qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
 }
 

@@ -6,7 +6,7 @@
 #include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
-#include "engines/LargeWhisperEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
 #include "platform/DesktopRoutes.h"
 #include "platform/Seam.h"
 #include "ui/firstrun/FirstRunWindowController.h"
@@ -65,7 +65,7 @@ void AppDelegate::createFirstRun() {
             if (self->firstRun_) self->firstRun_->deleteLater();
         }
         // Asked even when the hub is gone.
-        LargeWhisperEngine::shared().prewarmAtLaunchIfDefault();
+        LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
     }, this);
     firstRun_ = firstRun;
     windows_.showFirstRun = [firstRun] { firstRun->show(0); };

@@ -39,6 +39,12 @@ void ModelDownloadState::abandonAttempt() {
     setDownloadProgress(std::nullopt);
 }
 
+void ModelDownloadState::failAttempt(const QString& message) {
+    ++attempt_;
+    setDownloadProgress(std::nullopt);
+    setLastError(message);
+}
+
 void ModelDownloadState::clearProgressLater() { clearAfterPause(attempt_); }
 
 QCoro::Task<void> ModelDownloadState::clearAfterPause(quint64 attempt) {

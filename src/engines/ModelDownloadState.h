@@ -40,8 +40,11 @@ protected:
     void beginAttempt();
     // The attempt is dropped (cancelled or replaced): the bar goes at once, the error stays.
     void abandonAttempt();
-    // The bar stays as it is for a moment (full after a success, where it stood beside an
-    // error), then goes, unless another attempt has begun meanwhile.
+    // The attempt failed: the bar goes at once, since the picker hides the error while a bar
+    // shows, and the error takes its place.
+    void failAttempt(const QString& message);
+    // After a success the full bar stays for a moment, then goes, unless another attempt has
+    // begun meanwhile.
     void clearProgressLater();
     // Whether an attempt is running, so that clearing later leaves its bar alone.
     virtual bool attemptRunning() const = 0;

@@ -31,7 +31,9 @@ bool ModelFileDownload::start(const Request& request) {
     const QString folder = QFileInfo(request.targetPath).absolutePath();
     partial_ = std::make_unique<QFile>(folder + u'/' + partialPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) +
                                        partialSuffix);
-    if (!QDir().mkpath(folder) || !partial_->open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+    // A folder that can't be made fails the open below, which says why.
+    QDir().mkpath(folder);
+    if (!partial_->open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
         !partial_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const QString reason = partial_->errorString();
         partial_.reset();
@@ -78,12 +80,13 @@ void ModelFileDownload::onFinished() {
     if (!reply_) return;
     QNetworkReply* reply = reply_;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) {
-        fail(HttpExchange::transportError(reply->error(), reply->errorString()).message);
+    if (status.isValid() && status.toInt() != 200) {
+        fail(QStringLiteral("The model server answered HTTP %1 instead of the model.").arg(status.toInt()));
         return;
     }
-    if (status.toInt() != 200) {
-        fail(QStringLiteral("The model server answered HTTP %1 instead of the model.").arg(status.toInt()));
+    // No answer, or one cut short (a stall mid-way, a dropped connection): what arrived is not the file.
+    if (!status.isValid() || reply->error() != QNetworkReply::NoError) {
+        fail(HttpExchange::transportError(reply->error(), reply->errorString()).message);
         return;
     }
     onReadyRead();

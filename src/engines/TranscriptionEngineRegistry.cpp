@@ -3,8 +3,8 @@
 #include "engines/ScribeEngine.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/WhisperCloudEngine.h"
-#include "engines/LargeWhisperEngine.h"
-#include "engines/WhisperLocalEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
 #include "platform/Seam.h"
 #include "platform/SpeechRecognizer.h"
 
@@ -16,8 +16,8 @@ TranscriptionEngineRegistry& TranscriptionEngineRegistry::shared() {
 TranscriptionEngineRegistry::TranscriptionEngineRegistry()
     : scribe_(std::make_unique<ScribeEngine>()),
       whisperCloud_(std::make_unique<WhisperCloudEngine>()),
-      local_(&WhisperLocalEngine::shared()),
-      whisperLarge_(&LargeWhisperEngine::shared()) {
+      whisperSmall_(&SmallOnDeviceWhisperEngine::shared()),
+      whisperLarge_(&LargeOnDeviceWhisperEngine::shared()) {
     if (platform::installed<platform::SpeechRecognizer>()) systemSpeech_ = &SystemSpeechEngine::shared();
 }
 
@@ -25,7 +25,7 @@ TranscriptionEngine* TranscriptionEngineRegistry::engine(TranscriptionEngineKind
     switch (kind) {
     case TranscriptionEngineKind::systemSpeech: return systemSpeech_;
     case TranscriptionEngineKind::whisperLarge: return whisperLarge_;
-    case TranscriptionEngineKind::whisperLocal: return local_;
+    case TranscriptionEngineKind::whisperLocal: return whisperSmall_;
     case TranscriptionEngineKind::scribe: return scribe_.get();
     case TranscriptionEngineKind::whisperCloud: return whisperCloud_.get();
     }

@@ -6,8 +6,8 @@
 
 class ScribeEngine;
 class WhisperCloudEngine;
-class WhisperLocalEngine;
-class LargeWhisperEngine;
+class SmallOnDeviceWhisperEngine;
+class LargeOnDeviceWhisperEngine;
 class SystemSpeechEngine;
 
 // One engine per kind, created on first use on the main thread. The on-device engines are the
@@ -21,15 +21,15 @@ public:
 
     ScribeEngine& scribe() const { return *scribe_; }
     WhisperCloudEngine& whisperCloud() const { return *whisperCloud_; }
-    WhisperLocalEngine& local() const { return *local_; }
-    LargeWhisperEngine& whisperLarge() const { return *whisperLarge_; }
+    SmallOnDeviceWhisperEngine& whisperSmall() const { return *whisperSmall_; }
+    LargeOnDeviceWhisperEngine& whisperLarge() const { return *whisperLarge_; }
     SystemSpeechEngine* systemSpeech() const { return systemSpeech_; }
 
 private:
     TranscriptionEngineRegistry();
     std::unique_ptr<ScribeEngine> scribe_;
     std::unique_ptr<WhisperCloudEngine> whisperCloud_;
-    WhisperLocalEngine* local_ = nullptr;
-    LargeWhisperEngine* whisperLarge_ = nullptr;
+    SmallOnDeviceWhisperEngine* whisperSmall_ = nullptr;
+    LargeOnDeviceWhisperEngine* whisperLarge_ = nullptr;
     SystemSpeechEngine* systemSpeech_ = nullptr;
 };

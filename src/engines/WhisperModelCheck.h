@@ -26,8 +26,9 @@ struct Shape {
 
 // Walks the whole file: the magic, the 11 hyper-parameters, the mel filters, the vocabulary
 // and every tensor header with its data. Whisper comes in two families: 80 mel bins with the
-// vocabularies of 51864 (English only) or 51865, and large-v3's 128 mel bins with 51866. Refuses anything that is not exactly a model whose
-// tensors whisper.cpp expects, ending where the last tensor ends.
+// vocabularies of 51864 (English only) or 51865, and large-v3's 128 mel bins with 51866.
+// Refuses anything that is not exactly a model whose tensors whisper.cpp expects, ending where
+// the last tensor ends.
 Result<Shape> inspect(const QString& path);
 
 }  // namespace WhisperModelCheck

@@ -1,9 +1,9 @@
 #include "ui/picker/EngineSources.h"
 
-#include "engines/LargeWhisperEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/MachineProfile.h"
 #include "engines/SystemSpeechEngine.h"
-#include "engines/WhisperLocalEngine.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
 #include "services/KeyState.h"
 
 namespace {
@@ -11,8 +11,8 @@ namespace {
 ModelDownloadState* modelState(TranscriptionEngineKind kind) {
     switch (kind) {
     case TranscriptionEngineKind::systemSpeech: return &SystemSpeechEngine::shared();
-    case TranscriptionEngineKind::whisperLarge: return &LargeWhisperEngine::shared();
-    case TranscriptionEngineKind::whisperLocal: return &WhisperLocalEngine::shared();
+    case TranscriptionEngineKind::whisperLarge: return &LargeOnDeviceWhisperEngine::shared();
+    case TranscriptionEngineKind::whisperLocal: return &SmallOnDeviceWhisperEngine::shared();
     case TranscriptionEngineKind::scribe:
     case TranscriptionEngineKind::whisperCloud: break;
     }
@@ -60,8 +60,8 @@ EngineFacts LiveEngineSources::facts(TranscriptionEngineKind kind) const {
 void LiveEngineSources::installModel(TranscriptionEngineKind kind) {
     switch (kind) {
     case TranscriptionEngineKind::systemSpeech: SystemSpeechEngine::shared().installModel(); break;
-    case TranscriptionEngineKind::whisperLarge: LargeWhisperEngine::shared().installModel(); break;
-    case TranscriptionEngineKind::whisperLocal: WhisperLocalEngine::shared().installModel(); break;
+    case TranscriptionEngineKind::whisperLarge: LargeOnDeviceWhisperEngine::shared().installModel(); break;
+    case TranscriptionEngineKind::whisperLocal: SmallOnDeviceWhisperEngine::shared().installModel(); break;
     default: break;
     }
 }
@@ -69,8 +69,8 @@ void LiveEngineSources::installModel(TranscriptionEngineKind kind) {
 void LiveEngineSources::cancelDownload(TranscriptionEngineKind kind) {
     switch (kind) {
     case TranscriptionEngineKind::systemSpeech: SystemSpeechEngine::shared().cancelDownload(); break;
-    case TranscriptionEngineKind::whisperLarge: LargeWhisperEngine::shared().cancelDownload(); break;
-    case TranscriptionEngineKind::whisperLocal: WhisperLocalEngine::shared().cancelDownload(); break;
+    case TranscriptionEngineKind::whisperLarge: LargeOnDeviceWhisperEngine::shared().cancelDownload(); break;
+    case TranscriptionEngineKind::whisperLocal: SmallOnDeviceWhisperEngine::shared().cancelDownload(); break;
     default: break;
     }
 }
@@ -78,8 +78,8 @@ void LiveEngineSources::cancelDownload(TranscriptionEngineKind kind) {
 void LiveEngineSources::deleteModel(TranscriptionEngineKind kind) {
     // The system's language files are never deleted from here.
     switch (kind) {
-    case TranscriptionEngineKind::whisperLarge: LargeWhisperEngine::shared().deleteModel(); break;
-    case TranscriptionEngineKind::whisperLocal: WhisperLocalEngine::shared().deleteModel(); break;
+    case TranscriptionEngineKind::whisperLarge: LargeOnDeviceWhisperEngine::shared().deleteModel(); break;
+    case TranscriptionEngineKind::whisperLocal: SmallOnDeviceWhisperEngine::shared().deleteModel(); break;
     default: break;
     }
 }

@@ -4,9 +4,11 @@
 // Time is a clock that jumps, so half an hour passes in a moment.
 #include "core/Settings.h"
 #include "engines/AudioPCMDecoder.h"
-#include "engines/LargeWhisperEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
 #include "engines/TranscriptionEngineKind.h"
 #include "engines/TranscriptionSettings.h"
+#include "engines/WhisperCore.h"
 #include "engines/WhisperModelCheck.h"
 #include "services/SussoStorage.h"
 #include "support/engines/AudioFixtures.h"
@@ -29,18 +31,19 @@ class LargeWhisperTest : public QObject {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     QString generated, englishOnly, shortSpeech, longSpeech;
 
-    LargeWhisperEngine& engine() { return LargeWhisperEngine::shared(); }
+    LargeOnDeviceWhisperEngine& engine() { return LargeOnDeviceWhisperEngine::shared(); }
+    WhisperCore& core() { return WhisperCore::shared(); }
     QString folder() const {
         return SussoStorage::subdirectory(QString::fromLatin1(SussoStorage::largeWhisperModelsFolder)) + u'/' +
-               LargeWhisperEngine::variantFolder;
+               LargeOnDeviceWhisperEngine::variantFolder;
     }
     // Puts a model file where a finished download leaves it and records the folder.
     bool install(const QString& source) {
         QDir().mkpath(folder());
-        const QString target = folder() + u'/' + LargeWhisperEngine::modelFilename;
+        const QString target = folder() + u'/' + LargeOnDeviceWhisperEngine::modelFilename;
         QFile::remove(target);
         if (!QFile::copy(source, target)) return false;
-        Settings::setValue(QString::fromLatin1(LargeWhisperEngine::folderKey), folder());
+        Settings::setValue(QString::fromLatin1(LargeOnDeviceWhisperEngine::folderKey), folder());
         engine().refreshInstalled();
         return engine().isModelInstalled();
     }
@@ -84,26 +87,17 @@ private slots:
     void languageCodes() {
         QFETCH(QString, code);
         QFETCH(QString, normalized);
-        QCOMPARE(LargeWhisperEngine::normalizedLang(code).value_or(QString()), normalized);
+        QCOMPARE(LargeOnDeviceWhisperEngine::normalizedLang(code).value_or(QString()), normalized);
     }
 
-    void warmupClipIsHalfASecondOfQuietTone() {
-        const QByteArray clip = LargeWhisperEngine::warmupClip();
-        QCOMPARE(clip.size(), 44 + 16000);
-        QCOMPARE(clip.left(16), QByteArray("RIFF\xa4\x3e\0\0WAVEfmt ", 16));
-        QCOMPARE(clip.mid(36, 8), QByteArray("data\x80\x3e\0\0", 8));
-        auto sample = [&](int i) { return qFromLittleEndian<qint16>(clip.constData() + 44 + 2 * i); };
-        QCOMPARE(sample(0), qint16(0));
-        QCOMPARE(sample(1), qint16(51));  // sin(2π·220/16000)·600 = 51.8, cut to 51
-        QCOMPARE(sample(38), qint16(-84));  // sin(2π·220·38/16000)·600 = −84.5, cut toward zero
-        const QString path = home.path("warmup.wav");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(clip);
-        f.close();
-        auto decoded = AudioPCMDecoder::monoFloat(path, 16000.0);
-        QVERIFY(decoded);
-        QCOMPARE(decoded->size(), std::size_t(8000));
+    void theWarmUpIsHalfASecondOfQuietTone() {
+        const std::vector<float> samples = WhisperCore::warmUpSamples();
+        QCOMPARE(samples.size(), std::size_t(8000));
+        // 16-bit samples as the decoder reads them: sin(2π·220·i/16000)·600, cut toward zero.
+        auto sample = [&](int i) { return samples[std::size_t(i)] * 32768.0f; };
+        QCOMPARE(sample(0), 0.0f);
+        QCOMPARE(sample(1), 51.0f);   // 51.8
+        QCOMPARE(sample(38), -84.0f);  // −84.5
     }
 
     void theModelCheckKnowsTheFamily() {
@@ -134,36 +128,36 @@ private slots:
 
     void prewarmAndATranscriptionShareOneLoad() {
         QVERIFY(install(generated));
-        QSignalSpy warmed(&engine(), &LargeWhisperEngine::warmedUp);
-        const int loadsBefore = engine().completedLoads();
+        QSignalSpy warmed(&engine(), &LargeOnDeviceWhisperEngine::warmedUp);
+        const int loadsBefore = core().completedLoads();
         engine().prewarm();
         QVERIFY(engine().isLoading());
         engine().prewarm();  // loading already: nothing more
         QCOMPARE(transcribe(shortSpeech), expected);
-        QCOMPARE(engine().completedLoads(), loadsBefore + 1);
+        QCOMPARE(core().completedLoads(), loadsBefore + 1);
         QTRY_COMPARE_WITH_TIMEOUT(warmed.count(), 1, 30000);
         QVERIFY(engine().isLoaded());
-        QCOMPARE(engine().transcribesSinceLoad(), 1);
+        QCOMPARE(core().runsSinceLoad(), 1);
         QCOMPARE(transcribe(shortSpeech, QStringLiteral("auto")), expected);  // detection answers English
-        QCOMPARE(engine().completedLoads(), loadsBefore + 1);
+        QCOMPARE(core().completedLoads(), loadsBefore + 1);
         QVERIFY(engine().lastError().isEmpty());
         QVERIFY(QDir(SussoStorage::recordingsDirectory()).entryList({"susso-warmup-*"}, QDir::Files).isEmpty());
     }
 
     void residentByDefault() {
         QVERIFY(engine().isLoaded());
-        QVERIFY(!Settings::contains(QString::fromLatin1(LargeWhisperEngine::keepResidentKey)));
+        QVERIFY(!Settings::contains(QString::fromLatin1(LargeOnDeviceWhisperEngine::keepResidentKey)));
         clock->advance(3 * 3600);
         QVERIFY(engine().isLoaded());
     }
 
     void notResidentUnloadsAfterIdleButNeverDuringATranscription() {
-        Settings::setValue(QString::fromLatin1(LargeWhisperEngine::keepResidentKey), false);
-        const int loads = engine().completedLoads();
+        Settings::setValue(QString::fromLatin1(LargeOnDeviceWhisperEngine::keepResidentKey), false);
+        const int loads = core().completedLoads();
         QCOMPARE(transcribe(shortSpeech), expected);  // the unload is due 30 minutes from here
         clock->advance(1000);
         auto running = engine().transcribe(longSpeech, QStringLiteral("en"));
-        QCOMPARE(engine().activeTranscribes(), 1);
+        QCOMPARE(core().activeRuns(), 1);
         clock->advance(801);  // the unload falls due while the transcription runs
         QVERIFY(engine().isLoaded());
         QCOMPARE(QCoro::waitFor(std::move(running)).value_or(QString()), expected);
@@ -171,30 +165,48 @@ private slots:
         QVERIFY(engine().isLoaded());
         clock->advance(2);
         QVERIFY(!engine().isLoaded());
-        QCOMPARE(engine().completedLoads(), loads);
+        QCOMPARE(core().completedLoads(), loads);
         QCOMPARE(transcribe(shortSpeech), expected);  // loads again
-        QCOMPARE(engine().completedLoads(), loads + 1);
+        QCOMPARE(core().completedLoads(), loads + 1);
         // Not resident: no reload however many transcriptions.
-        Settings::remove(QString::fromLatin1(LargeWhisperEngine::keepResidentKey));
+        Settings::remove(QString::fromLatin1(LargeOnDeviceWhisperEngine::keepResidentKey));
     }
 
     void reloadsAMinuteAfterTheFortiethTranscription() {
         QVERIFY(freshInstall());
         QCOMPARE(transcribe(shortSpeech), expected);
-        const int loads = engine().completedLoads();
+        const int loads = core().completedLoads();
         for (int i = 1; i < 40; ++i) QCOMPARE(transcribe(shortSpeech), expected);
-        QCOMPARE(engine().transcribesSinceLoad(), 40);
+        QCOMPARE(core().runsSinceLoad(), 40);
         clock->advance(30);
         QCOMPARE(transcribe(shortSpeech), expected);  // the 41st pushes the reload back
         clock->advance(59);
         QVERIFY(engine().isLoaded());
-        QCOMPARE(engine().completedLoads(), loads);
+        QCOMPARE(core().completedLoads(), loads);
         clock->advance(2);
         QVERIFY(engine().isLoading());  // dropped and loading afresh in the background
         QTRY_VERIFY_WITH_TIMEOUT(engine().isLoaded(), 30000);
-        QCOMPARE(engine().completedLoads(), loads + 1);
-        QCOMPARE(engine().transcribesSinceLoad(), 0);
+        QCOMPARE(core().completedLoads(), loads + 1);
+        QCOMPARE(core().runsSinceLoad(), 0);
         QCOMPARE(transcribe(shortSpeech), expected);
+    }
+
+    void theSmallModelTakesTheLargeOnesPlace() {
+        QVERIFY(engine().isLoaded());
+        auto& small = SmallOnDeviceWhisperEngine::shared();
+        QDir().mkpath(QFileInfo(small.modelPath()).absolutePath());
+        QVERIFY(QFile::copy(englishOnly, small.modelPath()));
+        small.refreshInstalled();
+        const int loads = core().completedLoads();
+        auto text = QCoro::waitFor(small.transcribe(shortSpeech, QStringLiteral("en")));
+        QCOMPARE(text.value_or(QString()), expected);
+        QVERIFY(small.isLoaded());
+        QVERIFY(!engine().isLoaded());  // one model in memory
+        QCOMPARE(transcribe(shortSpeech), expected);
+        QVERIFY(engine().isLoaded() && !small.isLoaded());
+        QCOMPARE(core().completedLoads(), loads + 2);
+        small.deleteModel();
+        QVERIFY(engine().isLoaded());  // deleting the other model leaves this one alone
     }
 
     void deletingWhileLoadedOrLoading() {
@@ -203,7 +215,7 @@ private slots:
         QVERIFY(!engine().isLoaded());
         QVERIFY(!QFileInfo::exists(folder()));
         QVERIFY(QFileInfo::exists(QFileInfo(folder()).absolutePath()));  // the base folder stays
-        QVERIFY(!Settings::contains(QString::fromLatin1(LargeWhisperEngine::folderKey)));
+        QVERIFY(!Settings::contains(QString::fromLatin1(LargeOnDeviceWhisperEngine::folderKey)));
         QVERIFY(transcribe(shortSpeech).contains(QStringLiteral("isn't downloaded yet")));
 
         QVERIFY(install(generated));
@@ -237,10 +249,10 @@ private slots:
         QVERIFY(!engine().isLoading());
 
         TranscriptionSettings::setDefaultEngine(TranscriptionEngineKind::whisperLarge);
-        Settings::setValue(QString::fromLatin1(LargeWhisperEngine::keepResidentKey), false);
+        Settings::setValue(QString::fromLatin1(LargeOnDeviceWhisperEngine::keepResidentKey), false);
         engine().prewarmAtLaunchIfDefault();
         QVERIFY(!engine().isLoading());
-        Settings::remove(QString::fromLatin1(LargeWhisperEngine::keepResidentKey));
+        Settings::remove(QString::fromLatin1(LargeOnDeviceWhisperEngine::keepResidentKey));
 
         // Not installed at launch, installed within four seconds: the second ask loads it.
         engine().deleteModel();

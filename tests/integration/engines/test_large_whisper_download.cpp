@@ -1,7 +1,7 @@
 // Whisper large-v3-turbo's model download from a model hub on loopback: the bar, the checksum,
 // cancelling, and deleting a model that is in memory.
 #include "core/Settings.h"
-#include "engines/LargeWhisperEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/ServiceEndpoints.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineTestHome.h"
@@ -22,14 +22,14 @@ class LargeWhisperDownloadTest : public QObject {
     QByteArray model;
     QString speech;
 
-    LargeWhisperEngine& engine() { return LargeWhisperEngine::shared(); }
+    LargeOnDeviceWhisperEngine& engine() { return LargeOnDeviceWhisperEngine::shared(); }
     QString folder() { return QFileInfo(engine().modelPath()).absolutePath(); }
     QStringList leftovers() { return QDir(folder()).entryList({".download-*"}, QDir::Files | QDir::Hidden); }
     // Every value the bar shows during one install.
     QList<double> install(const Reply& reply) {
         server.answer(reply);
         QList<double> seen;
-        auto connection = connect(&engine(), &LargeWhisperEngine::downloadProgressChanged, this, [&] {
+        auto connection = connect(&engine(), &LargeOnDeviceWhisperEngine::downloadProgressChanged, this, [&] {
             if (engine().downloadProgress()) seen << *engine().downloadProgress();
         });
         engine().installModel();
@@ -61,7 +61,7 @@ private slots:
         QVERIFY(!engine().isModelInstalled());
         QVERIFY(!QFileInfo::exists(engine().modelPath()));
         QVERIFY(leftovers().isEmpty());
-        QVERIFY(!Settings::contains(QString::fromLatin1(LargeWhisperEngine::folderKey)));
+        QVERIFY(!Settings::contains(QString::fromLatin1(LargeOnDeviceWhisperEngine::folderKey)));
     }
 
     void cancellingMidWay() {
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(seen.last(), 1.0);
         for (qsizetype i = 1; i < seen.size(); ++i) QVERIFY(seen[i] > seen[i - 1]);
         QVERIFY(seen[seen.size() - 2] <= 0.99);  // full only once the file is checked and in place
-        QCOMPARE(Settings::stringValue(QString::fromLatin1(LargeWhisperEngine::folderKey)), folder());
+        QCOMPARE(Settings::stringValue(QString::fromLatin1(LargeOnDeviceWhisperEngine::folderKey)), folder());
         QTRY_VERIFY_WITH_TIMEOUT(!engine().downloadProgress(), 5000);
 
         auto text = QCoro::waitFor(engine().transcribe(speech, QStringLiteral("en")));
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(engine().lastError().isEmpty());
         QVERIFY(seen.size() > 2);
         // Measured against the real file's size, so a small file barely moves the bar.
-        const double share = double(model.size()) / double(LargeWhisperEngine::expectedModelBytes);
+        const double share = double(model.size()) / double(LargeOnDeviceWhisperEngine::expectedModelBytes);
         QVERIFY(qAbs(seen[seen.size() - 2] - share) < 1e-6);
         QCOMPARE(seen.last(), 1.0);
         QTRY_VERIFY_WITH_TIMEOUT(!engine().downloadProgress(), 5000);

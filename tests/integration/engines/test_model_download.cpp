@@ -1,8 +1,7 @@
 // Whisper small.en's model download from a model hub on loopback: progress, cancelling, the
 // server's failures, the checksum, and transcribing with what arrived.
 #include "engines/ServiceEndpoints.h"
-#include "engines/WhisperBridge.h"
-#include "engines/WhisperLocalEngine.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineTestHome.h"
 #include "support/engines/LoopbackHttpServer.h"
@@ -22,7 +21,7 @@ class ModelDownloadTest : public QObject {
     QByteArray model;  // a small generated model, served as the download
     QString speech;
 
-    WhisperLocalEngine& engine() { return WhisperLocalEngine::shared(); }
+    SmallOnDeviceWhisperEngine& engine() { return SmallOnDeviceWhisperEngine::shared(); }
     QByteArray installedBytes() {
         QFile f(engine().modelPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -60,7 +59,7 @@ private slots:
 
     void downloadsWithProgressAndTranscribes() {
         server.answer(Reply{200, model, {}, true, 1 << 20, 2});
-        QSignalSpy installed(&engine(), &WhisperLocalEngine::isModelInstalledChanged);
+        QSignalSpy installed(&engine(), &SmallOnDeviceWhisperEngine::isModelInstalledChanged);
         engine().installModel();
         engine().installModel();  // a second press while one runs does nothing
         QVERIFY(engine().isDownloading());
@@ -77,13 +76,13 @@ private slots:
 
         auto text = QCoro::waitFor(engine().transcribe(speech, QStringLiteral("en")));
         QCOMPARE(text.value_or("failed"), QStringLiteral("Fresh download."));
-        QCOMPARE(WhisperBridge::shared().loadedModelPath(), engine().modelPath());
+        QVERIFY(engine().isLoaded());
     }
 
     void unknownSizeCreepsAndStopsShortOfTheEnd() {
         server.answer(Reply{200, model, {}, false, 64 * 1024, 1});
         QList<double> seen;
-        auto connection = connect(&engine(), &WhisperLocalEngine::downloadProgressChanged, this, [&] {
+        auto connection = connect(&engine(), &SmallOnDeviceWhisperEngine::downloadProgressChanged, this, [&] {
             if (engine().downloadProgress()) seen << *engine().downloadProgress();
         });
         engine().installModel();
@@ -153,11 +152,11 @@ private slots:
 
     void deletingTheModel() {
         QCOMPARE(QCoro::waitFor(engine().transcribe(speech, QString())).value_or("failed"), QStringLiteral("Fresh download."));
-        QCOMPARE(WhisperBridge::shared().loadedModelPath(), engine().modelPath());
+        QVERIFY(engine().isLoaded());
         engine().deleteModel();
         QVERIFY(!engine().isModelInstalled());
         QVERIFY(!QFileInfo::exists(engine().modelPath()));
-        QVERIFY(WhisperBridge::shared().loadedModelPath().isEmpty());
+        QVERIFY(!engine().isLoaded());
         auto result = QCoro::waitFor(engine().transcribe(speech, QString()));
         QCOMPARE(result.error().code, -101);
     }

@@ -3,7 +3,7 @@
 #include "engines/ModelRegistry.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
-#include "engines/LargeWhisperEngine.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
 #include "support/engines/EngineTestHome.h"
 
 #include <QtTest>

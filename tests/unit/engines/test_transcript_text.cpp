@@ -1,6 +1,6 @@
 // The text clean-ups: whisper.cpp's noise segments and ElevenLabs' Latin-script filter.
 #include "engines/ScribeClient.h"
-#include "engines/WhisperBridge.h"
+#include "engines/WhisperModel.h"
 
 #include <QtTest>
 
@@ -21,7 +21,7 @@ private slots:
     void segments() {
         QFETCH(QStringList, segments);
         QFETCH(QString, expected);
-        QCOMPARE(WhisperBridge::joinSegments(segments), expected);
+        QCOMPARE(WhisperModel::joinSegments(segments), expected);
     }
 
     void latinScript_data() {

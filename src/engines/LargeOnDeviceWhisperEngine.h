@@ -2,29 +2,25 @@
 
 #include "engines/ModelDownloadState.h"
 #include "engines/ModelFileDownload.h"
-#include "engines/SerialAsyncQueue.h"
 #include "engines/TranscriptionEngine.h"
-#include "engines/WhisperBridge.h"
+#include "engines/WhisperCore.h"
 
 #include <QUrl>
 #include <chrono>
-#include <memory>
 #include <optional>
 
-// "Whisper large-v3-turbo": the large multilingual Whisper model in whisper.cpp's format (the
-// quantised q5_0 file), run on the CPU. The model is downloaded on demand into its own folder
-// under whisperkit-models, loaded when first needed or ahead of time (then warmed once over
-// half a second of tone), kept in memory or unloaded after half an hour of idleness, and
-// reloaded after a long run of transcriptions. One load at a time: whoever needs the model
-// while it loads waits for the same load. Every inference of this engine, the warm-up
-// included, runs one at a time through the engine's own queue. Main thread only.
-class LargeWhisperEngine : public ModelDownloadState, public TranscriptionEngine {
+// "Whisper large-v3-turbo" on this computer: the large multilingual Whisper model in whisper.cpp's
+// format (the quantised q5_0 file), run on the CPU by the whisper.cpp core. The model is
+// downloaded on demand into its own folder under whisperkit-models, loaded when first needed or
+// ahead of time (then warmed once over half a second of tone), and kept in memory and reloaded
+// after a long run of transcriptions, or unloaded after half an hour of idleness, as the user
+// chooses. Main thread only.
+class LargeOnDeviceWhisperEngine : public ModelDownloadState, public TranscriptionEngine {
     Q_OBJECT
     Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
-    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY isLoadedChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
 public:
-    static LargeWhisperEngine& shared();
+    static LargeOnDeviceWhisperEngine& shared();
+    explicit LargeOnDeviceWhisperEngine(WhisperCore& core);
 
     // The folder the model lives in, below the download base, and the file in it.
     static inline const QString variantFolder = QStringLiteral("openai_whisper-large-v3-v20240930_turbo");
@@ -41,6 +37,13 @@ public:
     static constexpr std::chrono::seconds launchRetry{4};
     static inline const QString errorDomain = QStringLiteral("Susso.WhisperKit");
 
+    // The two ways the model is kept: in memory and loaded afresh a minute after the fortieth
+    // transcription since its load, or unloaded after half an hour without one.
+    static const WhisperCore::Policy residentPolicy;
+    static const WhisperCore::Policy evictedAfterIdlePolicy;
+    // The one the user chose ("whisperKitKeepResident").
+    static const WhisperCore::Policy& policy();
+
     bool isAvailable() const override { return isModelInstalled(); }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override;
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLarge; }
@@ -55,12 +58,9 @@ public:
     void prewarmAtLaunchIfDefault();
 
     bool isDownloading() const { return download_.isRunning(); }
-    bool isLoaded() const { return pipe_ != nullptr; }
-    bool isLoading() const { return load_ != nullptr; }
-    int activeTranscribes() const { return activeTranscribes_; }
-    int transcribesSinceLoad() const { return transcribesSinceLoad_; }
-    // Loads that ended with a model in memory since the program started.
-    int completedLoads() const { return completedLoads_; }
+    // Whether the core holds this engine's model in memory, and whether it is loading it.
+    bool isLoaded() const { return core_.loadedModelPath() == modelPath(); }
+    bool isLoading() const { return core_.loadingModelPath() == modelPath(); }
 
     // The installed model folder, or empty.
     QString modelFolderPath() const { return modelFolderPath_; }
@@ -79,57 +79,25 @@ public:
     static std::optional<QString> normalizedLang(const QString& code);
     // "whisperKitKeepResident", true when absent.
     static bool keepResident();
-    // Half a second of a quiet 220 Hz tone as a 16 kHz mono 16-bit WAV file.
-    static QByteArray warmupClip();
 
 signals:
     void isDownloadingChanged();
-    void isLoadedChanged();
-    void isLoadingChanged();
-    // The warm-up after a load has run (or failed, which is ignored).
+    // The warm-up after a pre-warm's load has run (or failed, which is ignored).
     void warmedUp();
 
 protected:
     bool attemptRunning() const override { return download_.isRunning(); }
 
 private:
-    struct Load;
-    using Pipe = std::shared_ptr<WhisperBridge::Context>;
-    // The loaded model as a coroutine answers it (a bare shared_ptr in an expected trips g++ 12).
-    struct Loaded {
-        Pipe pipe;
-    };
-
-    LargeWhisperEngine();
     QString baseFolder() const;
     void onDownloadProgress(qint64 written, qint64 expected);
     void finishInstall();
     void failInstall(const QString& message);
-    QCoro::Task<Result<Loaded>> ensurePipe();
-    QCoro::Task<void> runLoad(std::shared_ptr<Load> load, QString path);
-    QCoro::Task<Result<QString>> transcribeOnMain(QString filePath, QString languageCode);
-    QCoro::Task<void> prewarmJob();
-    QCoro::Task<void> warmGraph(Pipe pipe);
     QCoro::Task<void> launchRetryJob();
-    void scheduleIdleEviction();
-    QCoro::Task<void> idleEvictionJob(quint64 generation);
-    void scheduleRecycleIfNeeded();
-    QCoro::Task<void> recycleJob(quint64 generation);
-    void setPipe(Pipe pipe);
-    void setLoad(std::shared_ptr<Load> load);
 
+    WhisperCore& core_;
     ModelFileDownload download_;
     std::chrono::milliseconds stallTimeout_{60'000};
     QByteArray expectedSHA1_ = publishedSHA1;
     QString modelFolderPath_;
-
-    Pipe pipe_;
-    std::shared_ptr<Load> load_;
-    int activeTranscribes_ = 0;
-    int transcribesSinceLoad_ = 0;
-    int completedLoads_ = 0;
-    quint64 evictionGeneration_ = 0;  // a new number voids the pending unload
-    quint64 recycleGeneration_ = 0;   // likewise the pending reload
-    bool recyclePending_ = false;
-    SerialAsyncQueue inferenceSerializer_;
 };
