@@ -13,6 +13,7 @@
 // target, and the clipboard goes through data-control. Under mutter the same commands, and the
 // clipboard and Ctrl+V go through mutter's remote desktop sessions.
 #include "BenchModels.h"
+#include "DictationKey.h"
 #include "engines/AudioPCMDecoder.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
@@ -37,35 +38,6 @@ using BenchModels::cacheDir;
 
 // The scripted model with small.en's dimensions, shared with the whisper.cpp core's benchmark.
 QString scriptedModel() { return BenchModels::smallEnModelPath(); }
-
-bool underWayland() {
-    return !qEnvironmentVariableIsEmpty("SUSSO_WAYLAND_ROOT") || !qEnvironmentVariableIsEmpty("SUSSO_MUTTER_ROOT");
-}
-
-// The dictation hotkey down or up: XTEST on X11, the hotkey command under Wayland.
-void dictationKey(SussoProcess& susso, bool down) {
-    if (!underWayland()) {
-        if (down)
-            DesktopDriver::run("xdotool", {"keydown", "alt+space"});
-        else
-            DesktopDriver::run("xdotool", {"keyup", "space", "keyup", "alt"});
-        return;
-    }
-    QProcess command;
-    command.setProcessEnvironment(susso.environment());
-    command.start(QStringLiteral(SUSSO_BINARY), {down ? "press" : "release", "pasteDictate"});
-    command.waitForFinished(10'000);
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 // "  1234.567 message" lines of the app's log: the monotonic time in ms of each message.
 QList<std::pair<qint64, QString>> timedLines(const QString& log) {
@@ -135,16 +107,16 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
         target.command("set ");
         const int changesBefore = target.changeTimes().size();
         const qsizetype logFrom = susso.log().size();
-        dictationKey(susso, true);
-        waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
+        DictationKey::press(susso, true);
+        (void)DesktopDriver::waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
         DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 60'000);
         QTest::qWait(300);
-        dictationKey(susso, false);
-        if (!waitUntil([&] { return target.changeTimes().size() > changesBefore; }, 120'000)) {
+        DictationKey::press(susso, false);
+        if (!DesktopDriver::waitUntil([&] { return target.changeTimes().size() > changesBefore; }, 120'000)) {
             std::printf("  repetition %d: no text arrived\n", rep + 1);
             continue;
         }
-        waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("clipboard dealt with", logFrom) >= 0; }, 5'000);
+        (void)DesktopDriver::waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("clipboard dealt with", logFrom) >= 0; }, 5'000);
         const auto lines = timedLines(susso.log().mid(logFrom));
         const qint64 keyUp = timeOf(lines, "dictation: key up", 0);
         const qint64 stopped = timeOf(lines, "dictation: transcribing", keyUp);
@@ -204,11 +176,11 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    if (!DesktopDriver::harnessPresent() && !underWayland()) {
+    if (!DesktopDriver::harnessPresent() && !DictationKey::underWayland()) {
         std::fprintf(stderr, "Run under scripts/with-desktop, scripts/with-wayland or scripts/with-mutter.\n");
         return 2;
     }
-    if (underWayland()) {
+    if (DictationKey::underWayland()) {
         qputenv("SUSSO_TARGET_QPA", "wayland");
         qputenv("SUSSO_APP_QPA", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
     }

@@ -9,6 +9,7 @@
 //   SUSSO_XWAYLAND=1 scripts/with-wayland build/bench/bench_paste_frame_gaps [repetitions]
 // or bench/paste_frame_gaps.sh for both. Prints figures; asserts nothing.
 #include "BenchModels.h"
+#include "DictationKey.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
@@ -25,34 +26,6 @@
 #include <cstdio>
 
 namespace {
-
-bool underWayland() {
-    return !qEnvironmentVariableIsEmpty("SUSSO_WAYLAND_ROOT") || !qEnvironmentVariableIsEmpty("SUSSO_MUTTER_ROOT");
-}
-
-void dictationKey(SussoProcess& susso, bool down) {
-    if (!underWayland()) {
-        if (down)
-            DesktopDriver::run("xdotool", {"keydown", "alt+space"});
-        else
-            DesktopDriver::run("xdotool", {"keyup", "space", "keyup", "alt"});
-        return;
-    }
-    QProcess command;
-    command.setProcessEnvironment(susso.environment());
-    command.start(QStringLiteral(SUSSO_BINARY), {down ? "press" : "release", "pasteDictate"});
-    command.waitForFinished(10'000);
-}
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 // "  1234.567 message" lines of the app's log: the monotonic time in ms of each message.
 QList<std::pair<double, QString>> timedLines(const QString& log) {
@@ -94,11 +67,11 @@ void print(const char* what, const QList<double>& gaps) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (const auto target = runTextTargetIfAsked()) return *target;
-    if (!DesktopDriver::harnessPresent() && !underWayland()) {
+    if (!DesktopDriver::harnessPresent() && !DictationKey::underWayland()) {
         std::fprintf(stderr, "Run under scripts/with-desktop or scripts/with-wayland.\n");
         return 2;
     }
-    if (underWayland()) {
+    if (DictationKey::underWayland()) {
         qputenv("SUSSO_TARGET_QPA", "wayland");
         qputenv("SUSSO_APP_QPA", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
     }
@@ -146,18 +119,18 @@ int main(int argc, char** argv) {
         target.command("set ");
         // The user's clipboard: on X11 text, HTML and an image, owned by the target; under sway
         // text from wl-copy (offered under five names), which the paste can put back whole.
-        if (underWayland())
+        if (DictationKey::underWayland())
             DesktopDriver::run("wl-copy", {"the user's own words"});
         else
             target.command("own-clipboard");
         QTest::qWait(200);
         const qsizetype logFrom = susso.log().size();
-        dictationKey(susso, true);
-        waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
+        DictationKey::press(susso, true);
+        (void)DesktopDriver::waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
         DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 60'000);
         QTest::qWait(300);
-        dictationKey(susso, false);
-        const bool dealt = waitUntil([&] {
+        DictationKey::press(susso, false);
+        const bool dealt = DesktopDriver::waitUntil([&] {
             susso.waitForLog(QString(), 0);
             return susso.log().indexOf("clipboard dealt with", logFrom) >= 0;
         }, 60'000);
@@ -201,7 +174,7 @@ int main(int argc, char** argv) {
         const bool overlaps = std::any_of(pastes.begin(), pastes.end(), [&](const auto& p) { return a < p.second && b > p.first; });
         (overlaps ? during : outside) << b - a;
     }
-    std::printf("The bot's frame intervals, %s, %lld pastes:\n", underWayland() ? "sway" : "X11", qlonglong(pastes.size()));
+    std::printf("The bot's frame intervals, %s, %lld pastes:\n", DictationKey::underWayland() ? "sway" : "X11", qlonglong(pastes.size()));
     print("during the pastes", during);
     print("the rest of the run", outside);
     std::fflush(stdout);
