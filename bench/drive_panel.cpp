@@ -44,9 +44,8 @@ int screenshots(const QString& dir) {
     QDir().mkpath(dir);
     StandInSession session;
     PanelModel model(false);
-    TranscriptPanelController::Actions actions;
-    actions.listenShortcut = [] { return QStringLiteral("Alt+Shift+Space"); };
-    TranscriptPanelController panel(&session, model, actions);
+    TranscriptPanelController panel(&session, model);
+    panel.setListenShortcut(QStringLiteral("Alt+Shift+Space"));
     panel.show(false);
     bool ok = shoot(panel, dir + "/panel-ready.png");
 
@@ -63,7 +62,7 @@ int screenshots(const QString& dir) {
     session.setChunkError({});
     session.setTexts(sentences.join(' '), sentences.join(' '));
     session.setState("idle");
-    model.setNotice(PanelNotice{"Pasting needs Accessibility: Susso can't type into other apps yet.",
+    model.setNotice(PanelNotice{"Let Susso type for you, then try again",
                                 PanelNotice::Action::showTypingHelp, {}});
     ok &= shoot(panel, dir + "/panel-notice.png");
     model.setNotice(PanelNotice{"Susso found an unfinished recording from 09:41 — transcribe it?",

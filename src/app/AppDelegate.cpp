@@ -16,7 +16,6 @@
 #include "engines/SystemSpeechEngine.h"
 #include "listening/ListeningSession.h"
 #include "ui/panel/PanelModel.h"
-#include "ui/panel/TranscriptPanelController.h"
 #include "platform/Clipboard.h"
 #include "platform/Seam.h"
 
@@ -25,10 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-void call(const std::function<void()>& action) {
-    if (action) action();
-}
 
 // Work for the start-up jobs that must not hold up the first paint.
 void runInBackground(std::function<void()> job) {
@@ -41,10 +36,15 @@ AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
     : QObject(parent),
       flows_(std::move(flows)),
       with_(with),
+      panelModel_(std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false))),
       keptRecordings_(std::make_unique<KeptRecordings>(with.history)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
+    // A notice dealt with makes room for the next one waiting.
+    connect(panelModel_.get(), &PanelModel::noticeChanged, this, [this] {
+        if (!panelModel_->notice() && !queuedNotices_.isEmpty()) queueNotice(queuedNotices_.takeFirst());
+    });
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -79,7 +79,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     SystemSpeechEngine::shared().refreshAvailability();
     with_.typing.refresh();
     ModelRegistry::shared().verifyIfDue();
-    createControllers();
     watchHistoryProblems();
     offerNextKeptRecording();
     restoreBotVisibility();
@@ -88,16 +87,6 @@ void AppDelegate::applicationDidFinishLaunching() {
     watchHoldErrors();
     LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
     qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
-}
-
-void AppDelegate::createControllers() {
-    // The companion window, the transcript panel and the settings window register their
-    // actions in windows() when they are built; the panel's model exists from the start.
-    panelModel_ = std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false));
-    createCompanion();
-    createPanel();
-    createSettings();
-    createHistory();
 }
 
 void AppDelegate::watchHistoryProblems() {
@@ -132,6 +121,11 @@ QCoro::Task<void> AppDelegate::transcribeKeptRecording(QString path) {
     if (!outcome.action) offerNextKeptRecording();
 }
 
+void AppDelegate::discardKeptRecording(const QString& path) {
+    keptRecordings_->discard(path);
+    offerNextKeptRecording();
+}
+
 void AppDelegate::restoreBotVisibility() {
     const std::optional<bool> stored = Settings::optionalBool(QStringLiteral("showCompanion"));
     const bool visible = stored.value_or(true);
@@ -139,15 +133,16 @@ void AppDelegate::restoreBotVisibility() {
         botVisible_ = visible;
         emit botVisibleChanged();
     }
-    if (botVisible_) call(windows_.showBot);
+    if (botVisible_) emit botShowRequested();
 }
 
 void AppDelegate::openFirstRunIfNeeded() {
     if (Settings::boolValue(QStringLiteral("firstRunDone"), false)) return;
     firstRunOpen_ = true;
-    createFirstRun();
-    call(windows_.showFirstRun);
+    emit firstRunRequested();
 }
+
+void AppDelegate::firstRunFinished() { firstRunOpen_ = false; }
 
 void AppDelegate::applicationWillTerminate() {
     // What a session still listening has heard is kept, and a save still in its quiet time
@@ -190,7 +185,10 @@ void AppDelegate::setBotVisible(bool visible) {
     }
     Settings::setValue(QStringLiteral("showCompanion"), visible);
     qCDebug(appLog) << (visible ? "showing the bot" : "hiding the bot");
-    call(visible ? windows_.showBot : windows_.hideBot);
+    if (visible)
+        emit botShowRequested();
+    else
+        emit botHideRequested();
 }
 
 QCoro::Task<void> AppDelegate::copyTranscriptNow() {
@@ -203,9 +201,10 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
     if (text.isEmpty()) co_return;
     platform::Clipboard& clipboard = platform::get<platform::Clipboard>();
     clipboard.setString(text);  // replaces every format the clipboard held
-    call(windows_.flashPress);
-    call(windows_.playCopyAck);
+    acknowledgeCopy();
 }
+
+void AppDelegate::acknowledgeCopy() { emit copyAcknowledged(); }
 
 void AppDelegate::installHotkeys() {
     HotkeyRegistry& hotkeys = with_.hotkeys;
@@ -284,9 +283,9 @@ void AppDelegate::showHoldError(const QString& message, HoldFlow::ErrorCode code
 
 void AppDelegate::showPanel(bool takeFocus) {
     qCDebug(appLog) << "showing the transcript panel" << (takeFocus ? "with focus" : "without focus");
-    if (windows_.showPanel) windows_.showPanel(takeFocus);
+    emit panelRequested(takeFocus);
 }
 
-void AppDelegate::togglePanel() { call(windows_.togglePanel); }
-void AppDelegate::showHistory() { call(windows_.showHistory); }
-void AppDelegate::showSettings() { call(windows_.showSettings); }
+void AppDelegate::togglePanel() { emit panelToggleRequested(); }
+void AppDelegate::showHistory() { emit historyRequested(); }
+void AppDelegate::showSettings() { emit settingsRequested(); }

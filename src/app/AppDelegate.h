@@ -5,13 +5,11 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class FirstRunWindowController;
 class HistoryStore;
 class HotkeyRegistry;
 class TypingPermission;
@@ -20,10 +18,10 @@ class KeptRecordings;
 struct PanelNotice;
 class ListeningSession;
 class PanelModel;
-class TranscriptPanelController;
 
-// The hub. It owns the long-lived controllers, runs the start-up sequence, and hands each
-// window plain actions that call back here; no window holds another.
+// The hub. It runs the start-up sequence, keeps the panel's notices and the bot's visibility,
+// and says with its signals what the windows should do; the composition root builds the
+// windows and connects them (AppWindows). No window holds another, and the hub holds none.
 class AppDelegate : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool botVisible READ botVisible WRITE setBotVisible NOTIFY botVisibleChanged)
@@ -31,22 +29,6 @@ class AppDelegate : public QObject {
     Q_PROPERTY(bool isTranscriberRecording READ isTranscriberRecording NOTIFY isAnythingListeningChanged)
 
 public:
-    // What the hub does to the windows. The window controllers fill these in when they are
-    // created; an action that is not there yet does nothing.
-    struct WindowActions {
-        std::function<void(bool takeFocus)> showPanel;
-        std::function<void()> togglePanel;
-        std::function<void()> showBot;
-        std::function<void()> hideBot;
-        std::function<void()> flashPress;
-        std::function<void()> playCopyAck;
-        std::function<void()> showHistory;
-        std::function<void()> showSettings;
-        std::function<void()> showFirstRun;
-        // The bot window's frame while it is shown; the transcript panel opens beside it.
-        std::function<std::optional<QRect>()> botFrame;
-    };
-
     // The listening session and the two hold flows, as far as they exist in this build.
     struct Flows {
         ListeningSession* transcriber = nullptr;
@@ -54,10 +36,7 @@ public:
         HoldFlow* rewrite = nullptr;
         // Whether any engine supported here is ready to transcribe.
         std::function<bool()> anythingReady;
-        // Puts text at the cursor of the focused field the way dictation does (the onboarding's
-        // try); false when it could not start.
-        std::function<bool(const QString&)> insertText;
-    };
+        };
 
     // The long-lived objects the hub reads and drives, made by the composition root.
     struct Collaborators {
@@ -92,10 +71,15 @@ public:
     void togglePanel();
     void showHistory();
     void showSettings();
+    // A copy reached the clipboard: the bot acknowledges it.
+    void acknowledgeCopy();
+    // The first-run window has ended.
+    void firstRunFinished();
+    // A kept recording the panel's notice offers: sent to an engine, or thrown away.
+    QCoro::Task<void> transcribeKeptRecording(QString path);
+    void discardKeptRecording(const QString& path);
 
     PanelModel& panelModel() { return *panelModel_; }
-    TranscriptPanelController* panel() const { return panel_.get(); }
-    WindowActions& windows() { return windows_; }
     bool firstRunOpen() const { return firstRunOpen_; }
 
 signals:
@@ -103,29 +87,28 @@ signals:
     void isAnythingListeningChanged();
     // For the log and the tests that drive the app from outside.
     void listenRequested();
+    // What the windows should do.
+    void panelRequested(bool takeFocus);
+    void panelToggleRequested();
+    void botShowRequested();
+    void botHideRequested();
+    void copyAcknowledged();
+    void historyRequested();
+    void settingsRequested();
+    void firstRunRequested();
 
 private:
-    void createControllers();
-    void createCompanion();
-    void createPanel();     // PanelWiring.cpp
-    void createSettings();  // SettingsWiring.cpp
-    void createHistory();   // HistoryWiring.cpp
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
-    void createFirstRun();  // FirstRunWiring.cpp
     void watchListeningState(QObject* source);
     void watchHistoryProblems();
     void offerNextKeptRecording();
-    QCoro::Task<void> transcribeKeptRecording(QString path);
 
     Flows flows_;
     Collaborators with_;
-    WindowActions windows_;
     std::unique_ptr<PanelModel> panelModel_;
-    std::unique_ptr<TranscriptPanelController> panel_;
     bool botVisible_ = true;
     bool firstRunOpen_ = false;
-    QPointer<FirstRunWindowController> firstRun_;
     bool wasListening_ = false;
     std::optional<QString> lastDictateError_;
     std::optional<QString> lastRewriteError_;

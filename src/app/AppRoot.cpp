@@ -15,6 +15,7 @@ AppRoot::AppRoot(SingleInstance& instance)
       rewrite_(holdFlowServices(), history_),
       transcriber_(listeningServices()),
       delegate_(flows(), {history_, typing_, hotkeys_, updater_}),
+      windows_({delegate_, &transcriber_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_}),
       tray_(delegate_),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_.names(), hotkeyActions()) {
@@ -53,7 +54,6 @@ AppDelegate::Flows AppRoot::flows() {
     flows.dictation = &dictation_;
     flows.rewrite = &rewrite_;
     flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
-    flows.insertText = [this](const QString& text) { return injector_.inject(text); };
     return flows;
 }
 

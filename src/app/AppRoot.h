@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/AppWindows.h"
 #include "app/HotkeyCommands.h"
 #include "app/HotkeyRegistry.h"
 #include "app/TrayIcon.h"
@@ -45,6 +46,7 @@ private:
     ReplaceSelection rewrite_;
     Transcriber transcriber_;
     AppDelegate delegate_;
+    AppWindows windows_;
     TrayIcon tray_;
     HotkeyCommands commands_;
 };

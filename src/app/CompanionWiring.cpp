@@ -1,69 +1,47 @@
-// The hub's side of the floating bot: the companion window's actions call back here, and the
-// hub's window actions reach the companion.
-#include "app/AppDelegate.h"
+// The floating bot's side of the windows: its menu and clicks reach the hub, and the hub's
+// requests, the listening state and the microphone level reach the bot.
+#include "app/AppWindows.h"
 
+#include "app/AppDelegate.h"
 #include "bot/BotRig.h"
 #include "bot/CompanionWindowController.h"
+#include "core/Log.h"
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
+#include "platform/linux/IdleMemory.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "platform/linux/IdleMemory.h"
-
-#include "core/Log.h"
-
-void AppDelegate::createCompanion() {
-    // A stand-in bot registered before launch (the hub's own tests) keeps its place.
-    if (windows_.showBot) return;
-
-    QPointer<AppDelegate> self(this);
-    CompanionWindowController::Actions actions;
-    actions.onListen = [self] {
-        if (self) self->listen();
-    };
-    actions.onCopyTranscript = [self] {
-        if (self) self->copyTranscriptNow();
-    };
-    actions.onShowTranscript = [self] {
-        if (self) self->showPanel(true);
-    };
-    actions.onHistory = [self] {
-        if (self) self->showHistory();
-    };
-    actions.onSettings = [self] {
-        if (self) self->showSettings();
-    };
-    actions.onHide = [self] {
-        if (self) self->setBotVisible(false);
-    };
-    actions.onQuit = [] { QCoreApplication::quit(); };
-    actions.isTranscriberRecording = [self] { return self && self->isTranscriberRecording(); };
-
-    QPointer<CompanionWindowController> companion = new CompanionWindowController(std::move(actions), this);
-    windows_.showBot = [companion] {
-        if (companion) companion->show();
-    };
-    windows_.hideBot = [companion] {
-        if (companion) companion->hide();
-    };
-    windows_.flashPress = [companion] {
-        if (companion) companion->flashPress();
-    };
-    windows_.playCopyAck = [companion] {
-        if (companion) companion->rig().playCopyAck();
-    };
-    windows_.botFrame = [companion]() -> std::optional<QRect> {
-        return companion ? companion->frame() : std::nullopt;
-    };
-    connect(this, &AppDelegate::isAnythingListeningChanged, companion,
-            [this, companion] { companion->setListening(isAnythingListening()); });
+void AppWindows::createCompanion() {
+    AppDelegate& hub = with_.hub;
+    auto* companion = new CompanionWindowController(this);
+    companion_ = companion;
+    using Bot = CompanionWindowController;
+    connect(companion, &Bot::listenRequested, &hub, &AppDelegate::listen);
+    connect(companion, &Bot::copyTranscriptRequested, &hub, [&hub] { hub.copyTranscriptNow(); });
+    connect(companion, &Bot::transcriptRequested, &hub, [&hub] { hub.showPanel(true); });
+    connect(companion, &Bot::historyRequested, &hub, &AppDelegate::showHistory);
+    connect(companion, &Bot::settingsRequested, &hub, &AppDelegate::showSettings);
+    connect(companion, &Bot::hideRequested, &hub, [&hub] { hub.setBotVisible(false); });
+    connect(companion, &Bot::quitRequested, qApp, &QCoreApplication::quit);
+    // The menu's first item reads "Stop listening" while the session records.
+    if (ListeningSession* session = with_.session)
+        connect(session, &ListeningSession::stateChanged, companion,
+                [session, companion] { companion->setSessionRecording(session->isRecording()); });
+    connect(&hub, &AppDelegate::botShowRequested, companion, &CompanionWindowController::show);
+    connect(&hub, &AppDelegate::botHideRequested, companion, &CompanionWindowController::hide);
+    connect(&hub, &AppDelegate::copyAcknowledged, companion, [companion] {
+        companion->flashPress();
+        companion->rig().playCopyAck();
+    });
+    connect(&hub, &AppDelegate::isAnythingListeningChanged, companion,
+            [&hub, companion] { companion->setListening(hub.isAnythingListening()); });
     // The bot's mouth follows the microphone while the session listens or a hold records.
-    if (ListeningSession* session = flows_.transcriber)
+    if (ListeningSession* session = with_.session)
         connect(session, &ListeningSession::currentAudioLevelChanged, companion,
                 [session, companion] { companion->setAudioLevel(session->currentAudioLevel()); });
-    for (HoldFlow* flow : {flows_.dictation, flows_.rewrite})
+    for (HoldFlow* flow : {with_.dictation, with_.rewrite})
         if (flow)
             connect(flow, &HoldFlow::audioLevelChanged, companion,
                     [flow, companion] { companion->setAudioLevel(flow->audioLevel()); });

@@ -1,8 +1,10 @@
-// The hub's side of onboarding: the first-run window gets the permission checks and the
-// desktop's settings from here, and when it ends the hub lets it go and warms the large model
-// if that is the chosen engine.
+// The windows' side of onboarding: the first-run window gets the permission checks and the
+// desktop's settings from here, and when it ends it is let go, the hub is told, and the large
+// model is warmed if that is the chosen engine.
 #include "app/TypingPermission.h"
 #include "app/AppDelegate.h"
+#include "app/AppWindows.h"
+#include "dictation/PasteInjector.h"
 #include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
@@ -34,10 +36,11 @@ void openSoundSettings() {
 
 }  // namespace
 
-void AppDelegate::createFirstRun() {
-    // A stand-in registered before launch (the hub's own tests) keeps its place.
-    if (windows_.showFirstRun) return;
-
+void AppWindows::openFirstRun() {
+    if (firstRun_) {
+        firstRun_->show(0);
+        return;
+    }
     FirstRunController::Services services;
     services.microphoneAllowed = [] { return MicrophonePermission::request(); };
     TypingPermission& typing = with_.typing;
@@ -55,18 +58,18 @@ void AppDelegate::createFirstRun() {
         return platform::installed<platform::DesktopRoutes>() ? platform::get<platform::DesktopRoutes>().summary()
                                                                 : QString();
     };
-    services.insertText = flows_.insertText;
+    PasteInjector& injector = with_.injector;
+    services.insertText = [&injector](const QString& text) { return injector.inject(text); };
 
-    QPointer<AppDelegate> self(this);
+    QPointer<AppWindows> self(this);
     auto* firstRun = new FirstRunWindowController(std::move(services), [self] {
         if (self) {
-            self->firstRunOpen_ = false;
-            self->windows_.showFirstRun = nullptr;
+            self->with_.hub.firstRunFinished();
             if (self->firstRun_) self->firstRun_->deleteLater();
         }
-        // Asked even when the hub is gone.
+        // Asked even when the windows are gone.
         LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
     }, this);
     firstRun_ = firstRun;
-    windows_.showFirstRun = [firstRun] { firstRun->show(0); };
+    firstRun->show(0);
 }

@@ -1,18 +1,14 @@
-// The history window's side of the hub: the window over the history store, opened from the
-// menu, the bot and the panel.
+// The history window's side of the windows: the window over the history store, opened when
+// the hub asks (from the menu, the bot and the panel).
 #include "app/AppDelegate.h"
+#include "app/AppWindows.h"
 #include "history/HistoryStore.h"
 #include "platform/Clipboard.h"
 #include "platform/Seam.h"
 #include "ui/history/HistoryWindowController.h"
 
-void AppDelegate::createHistory() {
-    // A stand-in registered before launch (the hub's own tests) keeps its place.
-    if (windows_.showHistory) return;
-
+void AppWindows::createHistory() {
     auto copy = [](const QString& text) { platform::get<platform::Clipboard>().setString(text); };
-    QPointer<HistoryWindowController> window = new HistoryWindowController(with_.history, copy, this);
-    windows_.showHistory = [window] {
-        if (window) window->show();
-    };
+    history_ = new HistoryWindowController(with_.history, copy, this);
+    connect(&with_.hub, &AppDelegate::historyRequested, history_, &HistoryWindowController::show);
 }

@@ -1,48 +1,42 @@
-// The transcript panel's side of the hub: the actions the panel is handed, and the two the
-// hub gets back.
-#include "app/TypingPermission.h"
+// The transcript panel's side of the windows: what the panel announces reaches the hub, and
+// the hub's requests open it beside the bot.
 #include "app/AppDelegate.h"
+#include "app/AppWindows.h"
 #include "app/HotkeyRegistry.h"
-#include "app/KeptRecordings.h"
-#include "ui/panel/PanelModel.h"
+#include "app/TypingPermission.h"
+#include "bot/CompanionWindowController.h"
 #include "ui/panel/TranscriptPanelController.h"
 
-void AppDelegate::createPanel() {
-    QPointer<AppDelegate> self(this);
-    TranscriptPanelController::Actions actions;
-    actions.listen = [self] {
-        if (self) self->listen();
+void connectPanelToHub(TranscriptPanelController& panel, AppDelegate& hub, HotkeyRegistry& hotkeys) {
+    using Panel = TranscriptPanelController;
+    QObject::connect(&panel, &Panel::listenRequested, &hub, &AppDelegate::listen);
+    QObject::connect(&panel, &Panel::historyRequested, &hub, &AppDelegate::showHistory);
+    QObject::connect(&panel, &Panel::settingsRequested, &hub, &AppDelegate::showSettings);
+    QObject::connect(&panel, &Panel::typingHelpRequested, &hub, [] { TypingPermission::showHowToAllow(); });
+    QObject::connect(&panel, &Panel::copied, &hub, &AppDelegate::acknowledgeCopy);
+    QObject::connect(&panel, &Panel::transcribeRecordingRequested, &hub,
+                     [&hub](const QString& path) { hub.transcribeKeptRecording(path); });
+    QObject::connect(&panel, &Panel::discardRecordingRequested, &hub, &AppDelegate::discardKeptRecording);
+    auto followShortcut = [&panel, &hotkeys] {
+        panel.setListenShortcut(hotkeys.shortcutText(HotkeyRegistry::toggleListen));
     };
-    actions.showHistory = [self] {
-        if (self) self->showHistory();
-    };
-    actions.showSettings = [self] {
-        if (self) self->showSettings();
-    };
-    actions.showTypingHelp = [] { TypingPermission::showHowToAllow(); };
-    actions.copied = [self] {
-        if (!self) return;
-        if (self->windows_.flashPress) self->windows_.flashPress();
-        if (self->windows_.playCopyAck) self->windows_.playCopyAck();
-    };
-    actions.anchorFrame = [self]() -> std::optional<QRect> {
-        if (!self || !self->windows_.botFrame) return std::nullopt;
-        return self->windows_.botFrame();
-    };
-    actions.listenShortcut = [&hotkeys = with_.hotkeys] { return hotkeys.shortcutText(HotkeyRegistry::toggleListen); };
+    followShortcut();
+    QObject::connect(&hotkeys, &HotkeyRegistry::shortcutChanged, &panel, followShortcut);
+}
 
-    panel_ = std::make_unique<TranscriptPanelController>(flows_.transcriber, *panelModel_, std::move(actions));
-    TranscriptPanelController* panel = panel_.get();
-    windows_.showPanel = [panel](bool takeFocus) { panel->show(takeFocus); };
-    windows_.togglePanel = [panel] { panel->toggle(); };
-    connect(panel, &TranscriptPanelController::transcribeRecordingRequested, this,
-            [this](const QString& path) { transcribeKeptRecording(path); });
-    connect(panel, &TranscriptPanelController::discardRecordingRequested, this, [this](const QString& path) {
-        keptRecordings_->discard(path);
-        offerNextKeptRecording();
+void AppWindows::createPanel() {
+    AppDelegate& hub = with_.hub;
+    panel_ = new TranscriptPanelController(with_.session, hub.panelModel(), this);
+    connectPanelToHub(*panel_, hub, with_.hotkeys);
+    // Placed beside the bot's frame as it is when the panel opens.
+    TranscriptPanelController* panel = panel_;
+    CompanionWindowController* companion = companion_;
+    connect(&hub, &AppDelegate::panelRequested, panel, [panel, companion](bool takeFocus) {
+        panel->setAnchorFrame(companion->frame());
+        panel->show(takeFocus);
     });
-    // A notice dealt with makes room for the next one waiting.
-    connect(panelModel_.get(), &PanelModel::noticeChanged, this, [this] {
-        if (!panelModel_->notice() && !queuedNotices_.isEmpty()) queueNotice(queuedNotices_.takeFirst());
+    connect(&hub, &AppDelegate::panelToggleRequested, panel, [panel, companion] {
+        panel->setAnchorFrame(companion->frame());
+        panel->toggle();
     });
 }

@@ -1,18 +1,17 @@
-// The settings window's side of the hub: what the window is handed (the bot, the login item,
-// Accessibility, the update check and a recorder per hotkey), and the hub's way to open it.
+// The settings window's side of the windows: what the window is handed (the bot, the autostart
+// entry, the typing permission, the update check and a recorder per hotkey), opened when the
+// hub asks.
 #include "app/TypingPermission.h"
 #include "app/AppDelegate.h"
+#include "app/AppWindows.h"
 #include "app/HotkeyRecorder.h"
 #include "app/HotkeyRegistry.h"
 #include "app/Updater.h"
 #include "services/AutostartEntry.h"
 #include "ui/settings/SettingsWindowController.h"
 
-void AppDelegate::createSettings() {
-    // A stand-in registered before launch (the hub's own tests) keeps its place.
-    if (windows_.showSettings) return;
-
-    QPointer<AppDelegate> self(this);
+void AppWindows::createSettings() {
+    QPointer<AppDelegate> self(&with_.hub);
     SettingsController::Actions actions;
     actions.isBotVisible = [self] { return self ? self->botVisible() : true; };
     actions.setBotVisible = [self](bool visible) {
@@ -48,8 +47,6 @@ void AppDelegate::createSettings() {
     connect(&typing, &TypingPermission::isTrustedChanged, &controller,
             &SettingsController::accessibilityMoved);
 
-    QPointer<SettingsWindowController> window(settings);
-    windows_.showSettings = [window] {
-        if (window) window->show();
-    };
+    settings_ = settings;
+    connect(&with_.hub, &AppDelegate::settingsRequested, settings, &SettingsWindowController::show);
 }

@@ -14,7 +14,6 @@
 #include "platform/Seam.h"
 #include "platform/WindowStates.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -28,10 +27,6 @@ void qml_register_types_Susso_Bot();
 
 namespace {
 
-void run(const std::function<void()>& f) {
-    if (f) f();
-}
-
 void registerQmlTypes() {
     static const bool once = [] {
         qml_register_types_Susso_Bot();
@@ -42,8 +37,8 @@ void registerQmlTypes() {
 
 }  // namespace
 
-CompanionWindowController::CompanionWindowController(Actions actions, QObject* parent)
-    : QObject(parent), actions_(std::move(actions)), rig_(std::make_unique<BotRig>()),
+CompanionWindowController::CompanionWindowController(QObject* parent)
+    : QObject(parent), rig_(std::make_unique<BotRig>()),
       gestures_(std::make_unique<BotGestures>()) {
     pressTimer_.setSingleShot(true);
     pressTimer_.setInterval(140);
@@ -140,19 +135,14 @@ void CompanionWindowController::connectMenu() {
     BotMenu* menu = menu_.get();
     connect(menu, &BotMenu::listenChosen, this, [this] {
         flashPress();
-        run(actions_.onListen);
+        emit listenRequested();
     });
-    connect(menu, &BotMenu::showTranscriptChosen, this, [this] { run(actions_.onShowTranscript); });
-    connect(menu, &BotMenu::historyChosen, this, [this] { run(actions_.onHistory); });
-    connect(menu, &BotMenu::settingsChosen, this, [this] { run(actions_.onSettings); });
+    connect(menu, &BotMenu::showTranscriptChosen, this, &CompanionWindowController::transcriptRequested);
+    connect(menu, &BotMenu::historyChosen, this, &CompanionWindowController::historyRequested);
+    connect(menu, &BotMenu::settingsChosen, this, &CompanionWindowController::settingsRequested);
     connect(menu, &BotMenu::resetPositionChosen, this, &CompanionWindowController::resetPosition);
-    connect(menu, &BotMenu::hideChosen, this, [this] { run(actions_.onHide); });
-    connect(menu, &BotMenu::quitChosen, this, [this] {
-        if (actions_.onQuit)
-            actions_.onQuit();
-        else
-            QCoreApplication::quit();
-    });
+    connect(menu, &BotMenu::hideChosen, this, &CompanionWindowController::hideRequested);
+    connect(menu, &BotMenu::quitChosen, this, &CompanionWindowController::quitRequested);
 }
 
 // Exposed or hidden by the window system (minimised, another workspace): drawing and pointer
@@ -172,10 +162,10 @@ void CompanionWindowController::bindGestures() {
     g.onTapFace = [self] {
         if (!self) return;
         self->flashPress();
-        run(self->actions_.onListen);
+        emit self->listenRequested();
     };
     g.onDoubleClick = [self] {
-        if (self) run(self->actions_.onCopyTranscript);
+        if (self) emit self->copyTranscriptRequested();
     };
     g.onRev = [self] { return self && self->rig_->addRev(); };
     g.spinnerActive = [self] { return self && self->rig_->fidgetPhase() != FidgetPhase::idle; };
@@ -207,8 +197,7 @@ void CompanionWindowController::bindGestures() {
     g.windowSize = [self] { return self && self->window_ ? QSizeF(self->window_->size()) : QSizeF(); };
     g.onContextMenu = [self](QPointF at) {
         if (!self || !self->menu_) return;
-        const Actions& a = self->actions_;
-        self->menu_->popup(at.toPoint(), a.isTranscriberRecording && a.isTranscriberRecording());
+        self->menu_->popup(at.toPoint(), self->sessionRecording_);
     };
 }
 

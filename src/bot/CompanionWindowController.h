@@ -4,7 +4,6 @@
 #include <QRect>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +19,8 @@ class WindowPlacement;
 
 // The floating bot: builds its window on first show and joins the parts that run it (the rig,
 // the gestures, the tick loop, the pointer tracking, the context menu and the window's
-// placement). The hub hands it plain actions; it never holds another window.
+// placement). It announces what the user asked of it with its signals; it never holds
+// another window.
 class CompanionWindowController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool mouseEngaged READ mouseEngaged NOTIFY mouseEngagedChanged)
@@ -29,19 +29,7 @@ class CompanionWindowController : public QObject {
     Q_PROPERTY(bool renderingPaused READ renderingPaused NOTIFY renderingPausedChanged)
 
 public:
-    struct Actions {
-        std::function<void()> onListen;
-        std::function<void()> onCopyTranscript;
-        std::function<void()> onShowTranscript;
-        std::function<void()> onHistory;
-        std::function<void()> onSettings;
-        std::function<void()> onHide;
-        std::function<void()> onQuit;
-        // Whether the listening session records now (the menu's first item reads "Stop listening").
-        std::function<bool()> isTranscriberRecording;
-    };
-
-    explicit CompanionWindowController(Actions actions, QObject* parent = nullptr);
+    explicit CompanionWindowController(QObject* parent = nullptr);
     ~CompanionWindowController() override;
 
     void show();
@@ -54,6 +42,8 @@ public:
 
     // A listening, dictation or rewrite recording runs.
     void setListening(bool listening);
+    // The listening session records now (the menu's first item reads "Stop listening").
+    void setSessionRecording(bool recording) { sessionRecording_ = recording; }
     // The microphone level, 0 to 1.
     void setAudioLevel(double level);
 
@@ -80,6 +70,15 @@ signals:
     void isPressedChanged();
     void renderingPausedChanged();
     void frameChanged();
+    // What the user asked of the bot: a tap on its face or the menu's Listen, a double click
+    // (copy the transcript), and the menu's other items.
+    void listenRequested();
+    void copyTranscriptRequested();
+    void transcriptRequested();
+    void historyRequested();
+    void settingsRequested();
+    void hideRequested();
+    void quitRequested();
     // The first frame with the model on it has been drawn.
     void firstFrameDrawn();
 
@@ -93,7 +92,6 @@ private:
     void bindGestures();
     void showingChanged(bool showing);
 
-    Actions actions_;
     std::unique_ptr<BotRig> rig_;
     std::unique_ptr<BotGestures> gestures_;
     // Built with the window, on first show.
@@ -109,6 +107,7 @@ private:
     bool isPressed_ = false;
     bool hiddenByUser_ = false;
     bool listening_ = false;
+    bool sessionRecording_ = false;
     double audioLevel_ = 0;
     std::optional<QRect> lastKnownFrame_;
     std::optional<int> framesAtHide_;

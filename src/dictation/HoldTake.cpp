@@ -7,7 +7,7 @@
 
 Result<std::unique_ptr<HoldTake>> HoldTake::start(const QString& tag, const Error& notStarted, bool metering) {
     std::unique_ptr<HoldTake> take(new HoldTake);
-    take->path_ = SussoStorage::tempRecordingURL(tag);
+    take->path_ = SussoStorage::tempRecordingPath(tag);
     auto made = platform::get<platform::AudioCapture>().makeRecorder(take->path_);
     if (!made) return std::unexpected(made.error());
     take->recorder_ = std::move(*made);

@@ -3,6 +3,7 @@
 #include "dictation/HoldTake.h"
 #include "text/OpenAIClient.h"
 #include "dictation/PasteInjector.h"
+#include "dictation/PendingSelection.h"
 #include "dictation/SelectedText.h"
 #include "engines/ModelRegistry.h"
 #include "engines/TranscriptionSettings.h"
@@ -60,16 +61,19 @@ void ReplaceSelection::begin() {
 
 QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     QPointer<ReplaceSelection> self(this);
-    // What the user highlighted is read now, while it is surely still selected. When there is
-    // none, the copy route runs after the release (a copy shortcut sent now would come to our
-    // own keyboard grab).
-    capturedSelection_ = SelectedText::highlighted();
+    // What the user highlighted is read now, while it is surely still selected, and while the
+    // recording starts. When there is none, the copy route runs after the release (a copy
+    // shortcut sent now would come to our own keyboard grab).
+    capturedSelection_.reset();
+    selection_ = std::make_shared<PendingSelection>();
+    readSelection(selection_);
 
     auto asking = services_.requestMicrophone();
     const bool granted = co_await std::move(asking);
     if (!self) co_return;
     if (beginGeneration_ != generation || endRequested_) {
         capturedSelection_.reset();
+        selection_.reset();
         co_return;
     }
     if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
@@ -79,6 +83,12 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
+}
+
+QCoro::Task<void> ReplaceSelection::readSelection(std::shared_ptr<PendingSelection> pending) {
+    auto reading = SelectedText::highlighted();
+    std::optional<QString> text = co_await std::move(reading);
+    pending->settle(std::move(text));
 }
 
 void ReplaceSelection::end() {
@@ -94,6 +104,7 @@ void ReplaceSelection::end() {
     }
     if (take) take->discard();
     capturedSelection_.reset();
+    selection_.reset();
     setState(State::idle);
 }
 
@@ -103,6 +114,7 @@ void ReplaceSelection::cancel() {
     std::unique_ptr<HoldTake> take = std::move(take_);
     if (take) take->discard();
     capturedSelection_.reset();
+    selection_.reset();
     setState(State::idle);
 }
 
@@ -115,9 +127,16 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     auto finish = [&](State state, const QString& message = {}, ErrorCode code = ErrorCode::none) {
         if (!self) return;
         capturedSelection_.reset();
+        selection_.reset();
         setState(state, message, code);
     };
 
+    if (const std::shared_ptr<PendingSelection> pending = std::exchange(selection_, nullptr)) {
+        auto reading = pending->text();
+        std::optional<QString> highlighted = co_await std::move(reading);
+        if (!self) co_return;
+        capturedSelection_ = std::move(highlighted);
+    }
     if (!capturedSelection_) {
         auto copying = SelectedText::copied();
         std::optional<QString> copied = co_await std::move(copying);

@@ -8,6 +8,7 @@
 
 class HistoryStore;
 class HoldTake;
+class PendingSelection;
 
 // Hold-to-rewrite: with text selected, the hotkey down records a spoken instruction; the hotkey
 // up transcribes it, sends selection and instruction to an OpenAI chat model, and pastes the
@@ -42,6 +43,7 @@ public:
 private:
     QCoro::Task<void> startRecording(quint64 generation);
     QCoro::Task<void> rewrite(QString path);
+    static QCoro::Task<void> readSelection(std::shared_ptr<PendingSelection> pending);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
 
@@ -49,6 +51,8 @@ private:
     HistoryStore& history_;
     State state_ = State::idle;
     std::optional<QString> capturedSelection_;
+    // The highlighted text being read for the hold in progress.
+    std::shared_ptr<PendingSelection> selection_;
     std::unique_ptr<HoldTake> take_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;

@@ -15,19 +15,23 @@ using namespace std::chrono_literals;
 
 namespace SelectedText {
 
-std::optional<QString> highlighted() {
+QCoro::Task<std::optional<QString>> highlighted() {
     const auto reader = platform::slot<platform::SelectionReader>();
-    if (!reader) return std::nullopt;
-    std::optional<QString> text = reader->selectedText();
-    if (text && text->isEmpty()) return std::nullopt;
-    return text;
+    if (!reader) co_return std::nullopt;
+    auto reading = reader->selectedText();
+    std::optional<QString> text = co_await std::move(reading);
+    if (text && text->isEmpty()) co_return std::nullopt;
+    co_return text;
 }
 
 QCoro::Task<std::optional<QString>> copied() {
     const auto clipboard = platform::slot<platform::Clipboard>();
     const auto input = platform::slot<platform::SyntheticInput>();
     if (!clipboard || !input) co_return std::nullopt;
-    const auto route = TerminalKeys::routeFor(input->focusedWindowClass());
+    // Asking the desktop which window has the focus may run a helper program: not here.
+    QFuture<QString> asking = QtConcurrent::run(&blockingPool(), [input] { return input->focusedWindowClass(); });
+    const QString focused = co_await asking;
+    const auto route = TerminalKeys::routeFor(focused);
     // A terminal without a copy shortcut would take the keys as an interrupt.
     if (route == TerminalKeys::Route::typeOnly) co_return std::nullopt;
     const auto keys = route == TerminalKeys::Route::controlShift ? platform::SyntheticInput::Chord::controlShift

@@ -7,8 +7,8 @@
 // The text the user has selected in the focused application.
 namespace SelectedText {
 
-// What the user highlighted (the PRIMARY selection), when it holds text. Answers at once.
-std::optional<QString> highlighted();
+// What the user highlighted (the PRIMARY selection), when it holds text.
+QCoro::Task<std::optional<QString>> highlighted();
 
 // The copy route: sends the focused application its copy shortcut, waits up to 250 ms for the
 // clipboard to change, takes the text, and puts the user's clipboard back. Nothing when nothing

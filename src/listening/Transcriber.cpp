@@ -47,11 +47,11 @@ Transcriber::Services Transcriber::defaultServices() {
     services.language = [] { return TranscriptionSettings::language(); };
     services.clean = [](QString raw) { return TextCleaner::clean(std::move(raw)); };
     services.chunkInterval = [] { return ListenModes::chunkInterval(); };
-    services.chunkPath = [](int seq) { return SussoStorage::tempRecordingURL(QStringLiteral("listen-%1").arg(seq)); };
+    services.chunkPath = [](int seq) { return SussoStorage::tempRecordingPath(QStringLiteral("listen-%1").arg(seq)); };
     services.listenMode = [] { return ListenModes::effective(); };
     services.chosenEngine = [] { return TranscriptionSettings::defaultEngine(); };
     services.engineOf = [](TranscriptionEngineKind kind) { return TranscriptionEngineRegistry::shared().engine(kind); };
-    services.capturePath = [] { return SussoStorage::tempRecordingURL(QStringLiteral("live")); };
+    services.capturePath = [] { return SussoStorage::tempRecordingPath(QStringLiteral("live")); };
     services.prewarm = [](TranscriptionEngine& engine) { engine.prewarm(); };
     return services;
 }

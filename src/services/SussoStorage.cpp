@@ -69,7 +69,7 @@ QString recordingsDirectory() {
     return fallback;
 }
 
-QString tempRecordingURL(const QString& prefix) {
+QString tempRecordingPath(const QString& prefix) {
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     return recordingsDirectory() + QStringLiteral("/susso-") + prefix + u'-' + uuid + QStringLiteral(".wav");
 }

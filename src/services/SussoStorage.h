@@ -22,7 +22,7 @@ QString subdirectory(const QString& name);
 // go to a private folder inside the application directory instead, never somewhere shared.
 QString recordingsDirectory();
 // A new, unique recording path: "susso-" + prefix + "-" + UUID + ".wav". Creates no file.
-QString tempRecordingURL(const QString& prefix);
+QString tempRecordingPath(const QString& prefix);
 
 // Owner read and write only (0600). Errors are ignored.
 void protectFile(const QString& path);

@@ -11,13 +11,22 @@
 class QQuickView;
 class QQuickWindow;
 
-// One ordinary application window (settings, history, first-run) around a QML view. The view
-// is built on first use and kept afterwards; show() brings it to the front each time. The log
-// says how long each open took to its first frame, so slow windows show up in the figures.
+// One window around a QML view: an ordinary application window (settings, history, first-run)
+// or the floating transcript panel. The view is built on first use and kept afterwards; show()
+// brings it to the front each time. The log says how long each open took to its first frame,
+// so slow windows show up in the figures.
 class WindowHost : public QObject {
     Q_OBJECT
 
 public:
+    enum class Kind {
+        ordinary,
+        // Frameless, transparent around its content and above ordinary windows. It takes the
+        // keyboard only when shown with focus or clicked, and refuses it again once it has
+        // lost it: a window manager moving the focus on its own leaves it out.
+        floatingPanel,
+    };
+
     struct Options {
         QString name;             // for the log: "settings", "history", "first-run"
         QString title;            // the title bar
@@ -26,15 +35,21 @@ public:
         QSize size;               // the opening size
         bool resizable = false;   // fixed size unless this is set
         QSize minimumSize;        // for a resizable window
+        QSize maximumSize;        // for a resizable window, when it has a limit
+        Kind kind = Kind::ordinary;
     };
 
     explicit WindowHost(Options options, QObject* parent = nullptr);
     ~WindowHost() override;
 
-    void show();
+    // Shows and raises the window; with `takeFocus` it also asks for the keyboard (an ordinary
+    // window always does).
+    void show(bool takeFocus = true);
     void hide();
     bool isCreated() const { return view_ != nullptr; }
     bool isVisible() const;
+    // The window, built now if it was not yet (to place it before it is first shown).
+    QQuickWindow* ensureWindow();
     QQuickWindow* window() const;
 
 signals:
@@ -48,6 +63,7 @@ protected:
 
 private:
     void create();
+    void makeFloating();
 
     Options options_;
     std::unique_ptr<QQuickView> view_;

@@ -37,9 +37,9 @@ public:
 class FakeSelectionReader : public platform::SelectionReader {
 public:
     static FakeSelectionReader& install();
-    std::optional<QString> selectedText() override {
+    QCoro::Task<std::optional<QString>> selectedText() override {
         ++reads;
-        return selection;
+        co_return selection;
     }
     std::optional<QString> selection;
     int reads = 0;

@@ -1,12 +1,20 @@
 #include "platform/linux/QtClipboard.h"
 
+#include "core/BlockingPool.h"
+#include "platform/linux/X11Selection.h"
+
 #include <QClipboard>
+#include <QCoroFuture>
+#include <QtConcurrent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QCoroTimer>
 
 namespace {
+
+// As long as Qt's own clipboard waits for an owner.
+constexpr int ownerTimeoutMs = 5000;
 
 QClipboard* systemClipboard() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
@@ -102,10 +110,17 @@ QCoro::Task<void> QtClipboard::restore(platform::ClipboardContents contents) {
     clipboard->setMimeData(data, QClipboard::Clipboard);
 }
 
-std::optional<QString> PrimarySelectionReader::selectedText() {
+QCoro::Task<std::optional<QString>> PrimarySelectionReader::selectedText() {
+    // On X11 the owner is asked from a worker over a connection of its own: Qt's clipboard
+    // would hold the main thread until the owner answers.
+    if (QGuiApplication::platformName() == u"xcb") {
+        QFuture<std::optional<QString>> reading =
+            QtConcurrent::run(&blockingPool(), [] { return readX11Selection("PRIMARY", ownerTimeoutMs); });
+        co_return co_await reading;
+    }
     QClipboard* clipboard = systemClipboard();
-    if (!clipboard || !clipboard->supportsSelection()) return std::nullopt;
+    if (!clipboard || !clipboard->supportsSelection()) co_return std::nullopt;
     const QMimeData* data = clipboard->mimeData(QClipboard::Selection);
-    if (!data || !data->hasText()) return std::nullopt;
-    return data->text();
+    if (!data || !data->hasText()) co_return std::nullopt;
+    co_return data->text();
 }

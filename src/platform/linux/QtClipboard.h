@@ -33,5 +33,5 @@ private:
 // The PRIMARY selection: what the user last highlighted, in whatever application.
 class PrimarySelectionReader : public platform::SelectionReader {
 public:
-    std::optional<QString> selectedText() override;
+    QCoro::Task<std::optional<QString>> selectedText() override;
 };

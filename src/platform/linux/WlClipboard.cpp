@@ -142,10 +142,14 @@ bool WlClipboard::canRestore(const platform::ClipboardContents& contents) {
     return std::all_of(contents.formats.begin(), contents.formats.end(), [](const auto& format) { return isText(format.first); });
 }
 
-std::optional<QString> WlPrimarySelectionReader::selectedText() {
-    const std::optional<QStringList> args = readTextArgs(true, typesOf(runHelper(paste, listTypesArgs(true))));
-    if (!args) return std::nullopt;
-    std::optional<QString> text = textOf(runHelper(paste, *args));
-    if (text && text->isEmpty()) return std::nullopt;
-    return text;
+QCoro::Task<std::optional<QString>> WlPrimarySelectionReader::selectedText() {
+    auto listing = runHelperAwaited(paste, listTypesArgs(true));
+    const HelperRun types = co_await std::move(listing);
+    const std::optional<QStringList> args = readTextArgs(true, typesOf(types));
+    if (!args) co_return std::nullopt;
+    auto reading = runHelperAwaited(paste, *args);
+    const HelperRun read = co_await std::move(reading);
+    std::optional<QString> text = textOf(read);
+    if (text && text->isEmpty()) co_return std::nullopt;
+    co_return text;
 }

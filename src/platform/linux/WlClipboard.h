@@ -29,9 +29,9 @@ private:
     int changes_ = 0;
 };
 
-// The primary selection (what the user last highlighted) through wl-paste --primary. Blocks
-// for as long as wl-paste runs (two runs at most).
+// The primary selection (what the user last highlighted) through wl-paste --primary (two runs
+// at most, awaited).
 class WlPrimarySelectionReader : public platform::SelectionReader {
 public:
-    std::optional<QString> selectedText() override;
+    QCoro::Task<std::optional<QString>> selectedText() override;
 };

@@ -10,11 +10,10 @@
 #include "platform/Clipboard.h"
 #include "platform/Seam.h"
 #include "platform/WindowStates.h"
+#include "ui/WindowHost.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QQmlEngine>
-#include <QQuickView>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -28,15 +27,10 @@ namespace {
 const QString widthKey = QStringLiteral("panelWidth");
 const QString heightKey = QStringLiteral("panelHeight");
 
-void call(const std::function<void()>& action) {
-    if (action) action();
-}
-
 }  // namespace
 
-TranscriptPanelController::TranscriptPanelController(ListeningSession* session, PanelModel& model, Actions actions,
-                                                     QObject* parent)
-    : QObject(parent), session_(session), model_(&model), actions_(std::move(actions)) {
+TranscriptPanelController::TranscriptPanelController(ListeningSession* session, PanelModel& model, QObject* parent)
+    : QObject(parent), session_(session), model_(&model) {
     elapsedTimer_.setInterval(1000);
     connect(&elapsedTimer_, &QTimer::timeout, this, &TranscriptPanelController::refreshElapsed);
     resizeSettle_.setSingleShot(true);
@@ -77,7 +71,7 @@ void TranscriptPanelController::refresh() {
     const QString live = session ? session->liveTranscript() : QString();
     const QString copyable = session ? session->copyableText() : QString();
     const bool recording = status == PanelTexts::Status::recording;
-    const QString shortcut = actions_.listenShortcut ? actions_.listenShortcut() : QString();
+    const QString& shortcut = listenShortcut_;
     // The chosen engine matters only while live (looked up then, since it reads the settings).
     const bool isLive = session && session->isLive();
     const QString engine = PanelTexts::engineLabel(
@@ -149,77 +143,54 @@ std::optional<QSize> TranscriptPanelController::savedSize() {
     return PanelGeometry::acceptedSize(Settings::doubleValue(widthKey, 0), Settings::doubleValue(heightKey, 0));
 }
 
-void TranscriptPanelController::makePanel() {
-    view_ = std::make_unique<QQuickView>();
-    view_->setTitle(QStringLiteral("Susso"));
-    // It refuses the keyboard until the user asks for it or clicks it, and again once it has
-    // lost it: a window manager moving the focus on its own (to another workspace and back, a
-    // window closing) leaves the panel out.
-    view_->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
-    connect(view_.get(), &QWindow::activeChanged, this, [this] {
-        if (!view_->isActive()) view_->setFlag(Qt::WindowDoesNotAcceptFocus, true);
-    });
-    QSurfaceFormat format = view_->format();
-    format.setAlphaBufferSize(8);
-    view_->setFormat(format);
-    view_->setColor(Qt::transparent);
-    view_->setResizeMode(QQuickView::SizeRootObjectToView);
-    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view_->setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(this)}});
-    view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Susso/Panel/TranscriptView.qml")));
-    for (const QQmlError& error : view_->errors()) qCWarning(listenLog) << "transcript panel:" << error.toString();
+void TranscriptPanelController::setListenShortcut(const QString& shortcut) {
+    if (shortcut == listenShortcut_) return;
+    listenShortcut_ = shortcut;
+    refresh();
+}
 
-    const QSize size = savedSize().value_or(PanelGeometry::defaultSize);
-    view_->setMinimumSize(PanelGeometry::minimumSize);
-    view_->setMaximumSize(PanelGeometry::maximumSize);
-    requestedSize_ = size;
-    view_->resize(size);
-    view_->installEventFilter(this);
+void TranscriptPanelController::makePanel() {
+    WindowHost::Options options;
+    options.name = QStringLiteral("panel");
+    options.title = QStringLiteral("Susso");
+    options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/Panel/TranscriptView.qml"));
+    options.properties = {{QStringLiteral("controller"), QVariant::fromValue(this)}};
+    options.size = savedSize().value_or(PanelGeometry::defaultSize);
+    options.resizable = true;
+    options.minimumSize = PanelGeometry::minimumSize;
+    options.maximumSize = PanelGeometry::maximumSize;
+    options.kind = WindowHost::Kind::floatingPanel;
+    host_ = std::make_unique<WindowHost>(std::move(options));
+    requestedSize_ = savedSize().value_or(PanelGeometry::defaultSize);
+    QQuickWindow* window = host_->ensureWindow();
+    // Closed by the window manager: hidden, as by its own close button.
+    connect(host_.get(), &WindowHost::closed, this, [this] { model_->setNotice(std::nullopt); });
 
     // A size we did not ask for is the user's (through the window manager): keep it once it
     // has been still for a moment, unless the panel is collapsed.
     auto sizeChanged = [this] {
-        if (view_->size() != requestedSize_ && !model_->compact()) resizeSettle_.start();
+        if (view()->size() != requestedSize_ && !model_->compact()) resizeSettle_.start();
     };
-    connect(view_.get(), &QWindow::widthChanged, this, sizeChanged);
-    connect(view_.get(), &QWindow::heightChanged, this, sizeChanged);
+    connect(window, &QWindow::widthChanged, this, sizeChanged);
+    connect(window, &QWindow::heightChanged, this, sizeChanged);
 }
 
-bool TranscriptPanelController::eventFilter(QObject* watched, QEvent* event) {
-    if (view_ && watched == view_.get()) {
-        if (event->type() == QEvent::MouseButtonPress && !view_->isActive()) {
-            // A click is the one way, besides being asked, that the panel takes the keyboard.
-            view_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-            view_->requestActivate();
-        } else if (event->type() == QEvent::Close) {
-            event->ignore();
-            hide();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
+QQuickWindow* TranscriptPanelController::view() const { return host_ ? host_->window() : nullptr; }
 
 void TranscriptPanelController::show(bool takeFocus) {
-    const bool created = !view_;
+    const bool created = !host_;
     if (created) makePanel();
-    if (created || !view_->isVisible()) {
+    QQuickWindow* window = view();
+    if (created || !window->isVisible()) {
         position();
         applyCompactSize();
     }
     // On every workspace, as the bot is; a window manager forgets it when the panel is hidden.
-    if (!view_->isVisible() && platform::installed<platform::WindowStates>()) {
-        view_->create();
-        platform::get<platform::WindowStates>().keepOnAllWorkspaces(*view_);
+    if (!window->isVisible() && platform::installed<platform::WindowStates>()) {
+        window->create();
+        platform::get<platform::WindowStates>().keepOnAllWorkspaces(*window);
     }
-    // Mapped with a user time of zero, so a window manager leaves the focus where it is.
-    view_->setProperty("_q_showWithoutActivating", !takeFocus);
-    view_->show();
-    view_->raise();
-    if (takeFocus) {
-        view_->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-        view_->requestActivate();
-    }
+    host_->show(takeFocus);
 }
 
 void TranscriptPanelController::toggle() {
@@ -230,13 +201,13 @@ void TranscriptPanelController::toggle() {
 }
 
 void TranscriptPanelController::hide() {
-    if (view_) view_->hide();
+    if (host_) host_->hide();
     model_->setNotice(std::nullopt);
 }
 
-bool TranscriptPanelController::isVisible() const { return view_ && view_->isVisible(); }
+bool TranscriptPanelController::isVisible() const { return host_ && host_->isVisible(); }
 
-QQuickWindow* TranscriptPanelController::window() const { return view_.get(); }
+QQuickWindow* TranscriptPanelController::window() const { return view(); }
 
 void TranscriptPanelController::toggleCompact() {
     model_->setCompact(!model_->compact());
@@ -244,12 +215,13 @@ void TranscriptPanelController::toggleCompact() {
 }
 
 void TranscriptPanelController::applyCompactSize() {
-    if (!view_) return;
+    QQuickWindow* window = view();
+    if (!window) return;
     const bool compact = model_->compact();
-    view_->setMinimumSize(compact ? PanelGeometry::minimumCompactSize : PanelGeometry::minimumSize);
-    const QRect frame = PanelGeometry::resized(view_->geometry(), compact, savedSize());
+    window->setMinimumSize(compact ? PanelGeometry::minimumCompactSize : PanelGeometry::minimumSize);
+    const QRect frame = PanelGeometry::resized(window->geometry(), compact, savedSize());
     requestedSize_ = frame.size();
-    view_->setGeometry(frame);
+    window->setGeometry(frame);
 }
 
 void TranscriptPanelController::position() {
@@ -258,33 +230,33 @@ void TranscriptPanelController::position() {
     if (primary) screens << PanelGeometry::Screen{primary->geometry(), primary->availableGeometry()};
     for (QScreen* screen : QGuiApplication::screens())
         if (screen != primary) screens << PanelGeometry::Screen{screen->geometry(), screen->availableGeometry()};
-    const std::optional<QRect> anchor = actions_.anchorFrame ? actions_.anchorFrame() : std::nullopt;
-    if (const auto at = PanelGeometry::position(view_->size(), anchor, screens)) view_->setPosition(*at);
+    if (const auto at = PanelGeometry::position(view()->size(), anchorFrame_, screens)) view()->setPosition(*at);
 }
 
 void TranscriptPanelController::saveSize() {
-    if (!view_) return;
-    Settings::setValue(widthKey, double(view_->width()));
-    Settings::setValue(heightKey, double(view_->height()));
+    QQuickWindow* window = view();
+    if (!window) return;
+    Settings::setValue(widthKey, double(window->width()));
+    Settings::setValue(heightKey, double(window->height()));
 }
 
 void TranscriptPanelController::copy() {
     const QString text = session_ ? session_->copyableText().trimmed() : QString();
     if (text.isEmpty()) return;
     platform::get<platform::Clipboard>().setString(text);
-    call(actions_.copied);
+    emit copied();
 }
 
-void TranscriptPanelController::listen() { call(actions_.listen); }
-void TranscriptPanelController::showHistory() { call(actions_.showHistory); }
-void TranscriptPanelController::showSettings() { call(actions_.showSettings); }
+void TranscriptPanelController::listen() { emit listenRequested(); }
+void TranscriptPanelController::showHistory() { emit historyRequested(); }
+void TranscriptPanelController::showSettings() { emit settingsRequested(); }
 
 void TranscriptPanelController::runNoticeAction() {
     const auto& notice = model_->notice();
     if (!notice || !notice->action) return;
     switch (*notice->action) {
-    case PanelNotice::Action::showTypingHelp: call(actions_.showTypingHelp); break;
-    case PanelNotice::Action::openSettings: call(actions_.showSettings); break;
+    case PanelNotice::Action::showTypingHelp: emit typingHelpRequested(); break;
+    case PanelNotice::Action::openSettings: emit settingsRequested(); break;
     case PanelNotice::Action::tryAgain:
     case PanelNotice::Action::transcribeRecording: emit transcribeRecordingRequested(notice->recording); break;
     }
@@ -292,24 +264,25 @@ void TranscriptPanelController::runNoticeAction() {
 
 void TranscriptPanelController::dismissNotice() { model_->setNotice(std::nullopt); }
 
-bool TranscriptPanelController::startSystemMove() { return view_ && view_->startSystemMove(); }
+bool TranscriptPanelController::startSystemMove() { return view() && view()->startSystemMove(); }
 
 void TranscriptPanelController::moveBy(int dx, int dy) {
-    if (view_) view_->setPosition(view_->position() + QPoint(dx, dy));
+    if (view()) view()->setPosition(view()->position() + QPoint(dx, dy));
 }
 
 bool TranscriptPanelController::startSystemResize() {
-    return view_ && view_->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
+    return view() && view()->startSystemResize(Qt::RightEdge | Qt::BottomEdge);
 }
 
 void TranscriptPanelController::resizeTo(int width, int height) {
-    if (!view_) return;
-    const QSize minimum = view_->minimumSize();
-    const QSize maximum = view_->maximumSize();
+    QQuickWindow* window = view();
+    if (!window) return;
+    const QSize minimum = window->minimumSize();
+    const QSize maximum = window->maximumSize();
     const QSize size(std::clamp(width, minimum.width(), maximum.width()),
                      std::clamp(height, minimum.height(), maximum.height()));
     requestedSize_ = size;  // the view says when this resize ends
-    view_->resize(size);
+    window->resize(size);
 }
 
 void TranscriptPanelController::endResize() {

@@ -6,14 +6,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class ListeningSession;
 class PanelModel;
-class QQuickView;
 class QQuickWindow;
+class WindowHost;
 
 // Owns the transcript panel: a small frameless window that floats above ordinary windows and
 // shows the listening session as it happens. It is shown without taking the keyboard from the
@@ -21,7 +20,8 @@ class QQuickWindow;
 // collapsed to a bar, and opens beside the bot window when there is one. Main thread only.
 //
 // The view (TranscriptView.qml) reads the session's own properties and the texts below, and
-// calls the actions below; it holds no logic of its own.
+// calls the actions below; it holds no logic of its own. What the panel asks of the rest of
+// the application it announces with the signals below.
 class TranscriptPanelController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* session READ sessionObject CONSTANT)
@@ -39,23 +39,8 @@ class TranscriptPanelController : public QObject {
     Q_PROPERTY(QString collapseShortcut READ collapseShortcut CONSTANT)
 
 public:
-    // What the panel asks of the rest of the application.
-    struct Actions {
-        std::function<void()> listen;
-        std::function<void()> showHistory;
-        std::function<void()> showSettings;
-        std::function<void()> showTypingHelp;
-        // Called after a copy put text on the clipboard (the bot acknowledges it).
-        std::function<void()> copied;
-        // The bot window's frame while it is shown.
-        std::function<std::optional<QRect>()> anchorFrame;
-        // The listen shortcut in force, as the desktop writes it ("Alt+Shift+Space").
-        std::function<QString()> listenShortcut;
-    };
-
     // `session` may be absent (nothing to show but the hint); it must outlive the controller.
-    TranscriptPanelController(ListeningSession* session, PanelModel& model, Actions actions,
-                              QObject* parent = nullptr);
+    TranscriptPanelController(ListeningSession* session, PanelModel& model, QObject* parent = nullptr);
     ~TranscriptPanelController() override;
 
     // Creates the panel on first use. A panel that was hidden is placed and sized again; a
@@ -63,6 +48,10 @@ public:
     void show(bool takeFocus);
     // Hides a visible panel, else shows it with focus.
     void toggle();
+    // The bot window's frame while it is shown: the panel opens beside it.
+    void setAnchorFrame(std::optional<QRect> frame) { anchorFrame_ = frame; }
+    // The listen shortcut in force, as the desktop writes it ("Alt+Shift+Space"), for the hint.
+    void setListenShortcut(const QString& shortcut);
     Q_INVOKABLE void hide();
     Q_INVOKABLE void toggleCompact();
     // Puts the copyable transcript, trimmed, on the clipboard; nothing when it is empty.
@@ -108,6 +97,13 @@ signals:
     void presentationChanged();
     void elapsedTextChanged();
     void noticeActionTitleChanged();
+    // The panel's buttons and the notice's ways out.
+    void listenRequested();
+    void historyRequested();
+    void settingsRequested();
+    void typingHelpRequested();
+    // A copy put text on the clipboard (the bot acknowledges it).
+    void copied();
     // The notice's "Try again" or "Transcribe": a kept recording should go to an engine.
     void transcribeRecordingRequested(const QString& path);
     void discardRecordingRequested(const QString& path);
@@ -117,16 +113,17 @@ private slots:
 
 private:
     void makePanel();
+    QQuickWindow* view() const;
     void position();
     void applyCompactSize();
     void refreshElapsed();
     void saveSize();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QPointer<ListeningSession> session_;
     PanelModel* model_;
-    Actions actions_;
-    std::unique_ptr<QQuickView> view_;
+    std::unique_ptr<WindowHost> host_;
+    std::optional<QRect> anchorFrame_;
+    QString listenShortcut_;
 
     PanelTexts::Status status_ = PanelTexts::Status::idle;
     QString statusText_;

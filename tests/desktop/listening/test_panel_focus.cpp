@@ -69,7 +69,7 @@ private slots:
         platform::install<platform::WindowStates>(std::make_shared<X11WindowStates>());
         StandInSession session;
         PanelModel model(false);
-        TranscriptPanelController panel(&session, model, {});
+        TranscriptPanelController panel(&session, model);
         model.setNotice(PanelNotice{"Pasting needs Accessibility.", PanelNotice::Action::showTypingHelp});
         panel.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(panel.window()));

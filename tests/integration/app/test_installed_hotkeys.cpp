@@ -37,7 +37,7 @@ private slots:
         AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }}, objects.refs());
         int panelToggles = 0;
         app.applicationDidFinishLaunching();
-        app.windows().togglePanel = [&] { ++panelToggles; };
+        QObject::connect(&app, &AppDelegate::panelToggleRequested, [&] { ++panelToggles; });
         QCOMPARE(grabber.grabs.size(), std::size_t(4));
 
         QVERIFY(grabber.press(altShiftSpace));

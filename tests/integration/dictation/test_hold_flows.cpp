@@ -419,7 +419,7 @@ private slots:
         AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, [] { return true; }}, objects.refs());
         QList<bool> panelShows;
         app.applicationDidFinishLaunching();
-        app.windows().showPanel = [&](bool takeFocus) { panelShows << takeFocus; };
+        QObject::connect(&app, &AppDelegate::panelRequested, [&](bool takeFocus) { panelShows << takeFocus; });
 
         trusted = false;
         dictation.begin();

@@ -39,15 +39,19 @@ struct Panel {
     std::unique_ptr<TranscriptPanelController> controller;
 
     explicit Panel(bool compact = false) : model(compact) {
-        TranscriptPanelController::Actions actions;
-        actions.listen = [this] { calls << "listen"; };
-        actions.showHistory = [this] { calls << "history"; };
-        actions.showSettings = [this] { calls << "settings"; };
-        actions.showTypingHelp = [this] { calls << "accessibility"; };
-        actions.copied = [this] { calls << "copied"; };
-        actions.anchorFrame = [this] { return anchor; };
-        actions.listenShortcut = [] { return QStringLiteral("Alt+Shift+Space"); };
-        controller = std::make_unique<TranscriptPanelController>(&session, model, actions);
+        controller = std::make_unique<TranscriptPanelController>(&session, model);
+        using Controller = TranscriptPanelController;
+        QObject::connect(controller.get(), &Controller::listenRequested, [this] { calls << "listen"; });
+        QObject::connect(controller.get(), &Controller::historyRequested, [this] { calls << "history"; });
+        QObject::connect(controller.get(), &Controller::settingsRequested, [this] { calls << "settings"; });
+        QObject::connect(controller.get(), &Controller::typingHelpRequested, [this] { calls << "accessibility"; });
+        QObject::connect(controller.get(), &Controller::copied, [this] { calls << "copied"; });
+        controller->setListenShortcut(QStringLiteral("Alt+Shift+Space"));
+    }
+
+    void show(bool takeFocus) {
+        controller->setAnchorFrame(anchor);
+        controller->show(takeFocus);
     }
 
     QQuickWindow* window() const { return controller->window(); }
@@ -105,7 +109,7 @@ private slots:
 
     void theViewFollowsTheSession() {
         Panel p;
-        p.controller->show(false);
+        p.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(p.window()));
         QCOMPARE(p.text("statusText"), QString("Ready"));
         QVERIFY(p.shows("hint"));
@@ -176,7 +180,7 @@ private slots:
         services.chunkPath = [&chunks](int seq) { return chunks.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
         Transcriber session(services);
         PanelModel model(false);
-        TranscriptPanelController panel(&session, model, {});
+        TranscriptPanelController panel(&session, model);
         panel.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
         auto* view = qobject_cast<QQuickView*>(panel.window());
@@ -201,7 +205,7 @@ private slots:
 
     void theTranscriptIsShownAsTextNotMarkup() {
         Panel p;
-        p.controller->show(false);
+        p.show(false);
         p.session.setState("recording");
         p.session.setTexts("a <b>bold</b> & plain claim", {}, "still settling");
         QQuickItem* text = p.item("transcriptText");
@@ -225,7 +229,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, call);
         Panel p;
-        p.controller->show(false);
+        p.show(false);
         QVERIFY(!p.shows("noticeRow"));
         std::optional<PanelNotice::Action> kind;
         if (action >= 0) kind = PanelNotice::Action(action);
@@ -251,7 +255,7 @@ private slots:
     void copyPutsTheTrimmedTranscriptOnTheClipboard() {
         Panel p;
         auto& clipboard = FakeClipboard::install();
-        p.controller->show(false);
+        p.show(false);
         p.session.setTexts("  \n ", " \t");
         QVERIFY(!p.enabled("copyButton"));
         p.controller->copy();  // nothing to copy: nothing happens
@@ -268,7 +272,7 @@ private slots:
 
     void buttonsAndKeysReachTheirActions() {
         Panel p;
-        p.controller->show(true);
+        p.show(true);
         QVERIFY(QTest::qWaitForWindowActive(p.window()));
         QVERIFY(p.click("historyButton"));
         QCOMPARE(p.calls, QStringList{"history"});
@@ -330,7 +334,7 @@ private slots:
         const QRect v = available();
         if (bot == "top") p.anchor = QRect(v.x() + 400, v.y() + 100, 200, 200);
         if (bot == "bottom") p.anchor = QRect(v.x() + 400, v.bottom() - 200, 200, 200);
-        p.controller->show(false);
+        p.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(p.window()));
 
         // Placed with the expanded height; collapsing then keeps the top edge.
@@ -347,7 +351,7 @@ private slots:
 
     void collapsingKeepsTheTopEdgeAndExpandingRestoresTheSize() {
         Panel p;
-        p.controller->show(false);
+        p.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(p.window()));
         const QRect open = p.window()->geometry();
         p.controller->toggleCompact();
@@ -360,7 +364,7 @@ private slots:
 
     void userResizesAreRememberedExceptWhileCollapsed() {
         Panel p;
-        p.controller->show(true);
+        p.show(true);
         QVERIFY(QTest::qWaitForWindowExposed(p.window()));
         // By the corner grip.
         p.controller->resizeTo(450, 300);
@@ -386,16 +390,16 @@ private slots:
 
     void showingAVisiblePanelDoesNotMoveIt() {
         Panel p;
-        p.controller->show(false);
+        p.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(p.window()));
         const QPoint placed = p.window()->position();
         p.window()->setPosition(placed - QPoint(100, 100));
         QTRY_COMPARE(p.window()->position(), placed - QPoint(100, 100));
-        p.controller->show(true);
+        p.show(true);
         QTest::qWait(50);
         QCOMPARE(p.window()->position(), placed - QPoint(100, 100));
         p.controller->hide();
-        p.controller->show(false);
+        p.show(false);
         QTRY_COMPARE(p.window()->position(), placed);
     }
 };

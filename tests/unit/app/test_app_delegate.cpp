@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AppWindows.h"
 #include "core/Settings.h"
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
@@ -27,21 +28,27 @@ struct Harness {
     bool ready = true;
     AppCollaborators objects;
     std::unique_ptr<AppDelegate> app;
+    // The real panel, wired to the hub as the running app wires it; the other windows are
+    // counted from the hub's requests.
+    std::unique_ptr<TranscriptPanelController> panel;
     QList<bool> panelShows;  // takeFocus of each show
     int botShows = 0, botHides = 0, flashes = 0, acks = 0, firstRuns = 0;
 
     Harness() {
         app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }},
                                             objects.refs());
-        auto& w = app->windows();
-        w.showBot = [this] { ++botShows; };
-        w.hideBot = [this] { ++botHides; };
-        w.flashPress = [this] { ++flashes; };
-        w.playCopyAck = [this] { ++acks; };
-        w.showFirstRun = [this] { ++firstRuns; };
+        panel = std::make_unique<TranscriptPanelController>(&session, app->panelModel());
+        connectPanelToHub(*panel, *app, objects.hotkeys);
+        QObject::connect(app.get(), &AppDelegate::botShowRequested, [this] { ++botShows; });
+        QObject::connect(app.get(), &AppDelegate::botHideRequested, [this] { ++botHides; });
+        QObject::connect(app.get(), &AppDelegate::copyAcknowledged, [this] {
+            ++flashes;
+            ++acks;
+        });
+        QObject::connect(app.get(), &AppDelegate::firstRunRequested, [this] { ++firstRuns; });
         app->applicationDidFinishLaunching();
-        // In place of the real panel, which launching has just wired.
-        w.showPanel = [this](bool focus) { panelShows << focus; };
+        // Counted from here on: what launching asked of the panel is not.
+        QObject::connect(app.get(), &AppDelegate::panelRequested, [this](bool focus) { panelShows << focus; });
     }
 };
 
@@ -178,10 +185,10 @@ private slots:
         QVERIFY2(notice->text.startsWith("Susso found an unfinished recording from "), qPrintable(notice->text));
         QCOMPARE(notice->action, PanelNotice::Action::transcribeRecording);
         QVERIFY(QFile::exists(notice->recording));
-        QCOMPARE(h.panelShows.size(), 0);  // shown at launch, before the stand-in took over
-        QVERIFY(h.app->panel()->noticeCanDiscard());
+        QCOMPARE(h.panelShows.size(), 0);  // shown at launch, before the count began
+        QVERIFY(h.panel->noticeCanDiscard());
         const QString kept = notice->recording;
-        h.app->panel()->discardNoticeRecording();
+        h.panel->discardNoticeRecording();
         QVERIFY(!QFile::exists(kept));
         QVERIFY(!h.app->panelModel().notice());
 
@@ -192,7 +199,7 @@ private slots:
         QCOMPARE(notice->text, QString("No answer from 192.168.1.20:8080. Your recording is kept."));
         QCOMPARE(notice->action, PanelNotice::Action::tryAgain);
         QCOMPARE(notice->recording, h.dictation.kept);
-        QCOMPARE(h.app->panel()->noticeActionTitle(), QString("Try again"));
+        QCOMPARE(h.panel->noticeActionTitle(), QString("Try again"));
     }
 
     void anyRecordingFlowMakesTheAppListening() {
@@ -231,7 +238,7 @@ private slots:
     void thePanelIsWiredToTheHub() {
         Harness h;
         FakeClipboard& clipboard = FakeClipboard::install();
-        TranscriptPanelController* panel = h.app->panel();
+        TranscriptPanelController* panel = h.panel.get();
         QVERIFY(panel);
         panel->listen();
         QCOMPARE(h.session.toggles, 1);
@@ -245,7 +252,7 @@ private slots:
         QCOMPARE(h.acks, 1);
 
         const QRect bot(300, 100, 160, 160);
-        h.app->windows().botFrame = [bot] { return std::optional<QRect>(bot); };
+        panel->setAnchorFrame(bot);
         panel->show(false);
         QVERIFY(panel->window());
         QCOMPARE(panel->window()->x(), bot.x() + bot.width() / 2 - panel->window()->width() / 2);

@@ -83,8 +83,8 @@ private slots:
     }
 
     void recordingsFolderIsPrivateAndNamesAreUnique() {
-        const QString a = SussoStorage::tempRecordingURL("listen-3");
-        const QString b = SussoStorage::tempRecordingURL("listen-3");
+        const QString a = SussoStorage::tempRecordingPath("listen-3");
+        const QString b = SussoStorage::tempRecordingPath("listen-3");
         QVERIFY(a != b);
         QCOMPARE(QFileInfo(a).absolutePath(), home.runtimeDir() + "/susso");
         QCOMPARE(modeOf(home.runtimeDir() + "/susso"), 0700);

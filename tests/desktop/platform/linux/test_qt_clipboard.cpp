@@ -1,4 +1,5 @@
 #include "platform/linux/QtClipboard.h"
+#include "platform/linux/X11Selection.h"
 
 #include <QCoro/QCoroTask>
 #include <QBuffer>
@@ -9,7 +10,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <QtConcurrent>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 
@@ -96,7 +103,8 @@ private slots:
         QCOMPARE(owner->readLine().trimmed(), QByteArray("owned"));
         QTRY_VERIFY(QCoro::waitFor(clipboard.changeCount()) != before);  // a new owner moves the count
 
-        QCOMPARE(PrimarySelectionReader().selectedText(), std::optional<QString>("selected words"));
+        PrimarySelectionReader reader;
+        QCOMPARE(QCoro::waitFor(reader.selectedText()), std::optional<QString>("selected words"));
         QCOMPARE(QCoro::waitFor(clipboard.string()), std::optional<QString>("plain words ✓"));
         const platform::ClipboardContents saved = QCoro::waitFor(clipboard.snapshot());
         QMap<QString, QByteArray> formats;
@@ -130,6 +138,26 @@ private slots:
         QCoro::waitFor(clipboard.restore({}));
         QCOMPARE(QCoro::waitFor(clipboard.string()), std::nullopt);
         QVERIFY(readElsewhere().value("text/plain").isEmpty());
+    }
+
+    // An owner of the selection that never answers: the read gives up with nothing, and the
+    // main thread's event loop runs all the while (the bot goes on drawing).
+    void aSilentSelectionOwnerNeitherAnswersNorHoldsTheMainThread() {
+        Display* silent = XOpenDisplay(nullptr);
+        QVERIFY(silent);
+        const auto closing = qScopeGuard([silent] { XCloseDisplay(silent); });
+        const Window window = XCreateSimpleWindow(silent, DefaultRootWindow(silent), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(silent, XA_PRIMARY, window, CurrentTime);
+        XSync(silent, False);  // and never reads its events again
+
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticking.start(10);
+        QFuture<std::optional<QString>> reading = QtConcurrent::run([] { return readX11Selection("PRIMARY", 300); });
+        QTRY_VERIFY(reading.isFinished());
+        QCOMPARE(reading.result(), std::nullopt);
+        QVERIFY(ticks > 0);
     }
 };
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class AppDelegate;
+class CompanionWindowController;
+class FirstRunWindowController;
+class HistoryStore;
+class HistoryWindowController;
+class HoldFlow;
+class HotkeyRegistry;
+class ListeningSession;
+class PasteInjector;
+class SettingsWindowController;
+class TranscriptPanelController;
+class TypingPermission;
+class Updater;
+
+// The windows of the running app and how they meet the hub: the bot, the transcript panel,
+// settings, history and the first-run window. The hub says what should happen with its
+// signals; the windows' own signals reach the hub. Built by the composition root after the
+// hub and before the launch, so the launch's first requests find their windows.
+class AppWindows : public QObject {
+    Q_OBJECT
+
+public:
+    struct Collaborators {
+        AppDelegate& hub;
+        ListeningSession* session;
+        HoldFlow* dictation;
+        HoldFlow* rewrite;
+        HistoryStore& history;
+        TypingPermission& typing;
+        HotkeyRegistry& hotkeys;
+        Updater& updater;
+        // The onboarding's try puts its words where dictation does.
+        PasteInjector& injector;
+    };
+
+    explicit AppWindows(Collaborators with, QObject* parent = nullptr);
+    ~AppWindows() override;
+
+    TranscriptPanelController& panel() { return *panel_; }
+    CompanionWindowController& companion() { return *companion_; }
+
+private:
+    void createCompanion();  // CompanionWiring.cpp
+    void createPanel();      // PanelWiring.cpp
+    void createSettings();   // SettingsWiring.cpp
+    void createHistory();    // HistoryWiring.cpp
+    void openFirstRun();     // FirstRunWiring.cpp
+
+    Collaborators with_;
+    CompanionWindowController* companion_ = nullptr;
+    TranscriptPanelController* panel_ = nullptr;
+    SettingsWindowController* settings_ = nullptr;
+    HistoryWindowController* history_ = nullptr;
+    QPointer<FirstRunWindowController> firstRun_;
+};
+
+// The panel's own signals reach the hub, and it follows the listen shortcut in force; shared
+// with the hub's tests, which run the panel without the other windows.
+void connectPanelToHub(TranscriptPanelController& panel, AppDelegate& hub, HotkeyRegistry& hotkeys);
