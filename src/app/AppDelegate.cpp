@@ -14,6 +14,8 @@
 #include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SystemSpeechEngine.h"
+#include "engines/TranscriptionEngineRegistry.h"
+#include "services/KeyState.h"
 #include "listening/ListeningSession.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
@@ -41,7 +43,7 @@ AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
     : QObject(parent),
       flows_(std::move(flows)),
       with_(with),
-      keptRecordings_(std::make_unique<KeptRecordings>(with.history)) {
+      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
@@ -76,9 +78,11 @@ void AppDelegate::applicationDidFinishLaunching() {
         APIKey::value(APIKey::elevenLabs);
         APIKey::value(APIKey::openAI);
     });
-    SystemSpeechEngine::shared().refreshAvailability();
+    if (SystemSpeechEngine* speech = with_.engines.systemSpeech()) speech->refreshAvailability();
     with_.typing.refresh();
-    ModelRegistry::shared().verifyIfDue();
+    with_.models.verifyIfDue();
+    // The views built next show whether each key is set.
+    with_.keys.refresh();
     createControllers();
     watchHistoryProblems();
     offerNextKeptRecording();
@@ -86,7 +90,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     openFirstRunIfNeeded();
     installHotkeys();
     watchHoldErrors();
-    LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
+    with_.engines.whisperLarge().prewarmAtLaunchIfDefault();
     qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
 }
 

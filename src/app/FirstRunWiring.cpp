@@ -7,9 +7,11 @@
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
+#include "engines/TranscriptionEngineRegistry.h"
 #include "platform/DesktopRoutes.h"
 #include "platform/Seam.h"
 #include "ui/firstrun/FirstRunWindowController.h"
+#include "ui/picker/EngineSources.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -58,15 +60,18 @@ void AppDelegate::createFirstRun() {
     services.insertText = flows_.insertText;
 
     QPointer<AppDelegate> self(this);
-    auto* firstRun = new FirstRunWindowController(std::move(services), [self] {
+    auto* sources = new LiveEngineSources(with_.engines, with_.keys);
+    LargeOnDeviceWhisperEngine& large = with_.engines.whisperLarge();
+    auto* firstRun = new FirstRunWindowController(std::move(services), *sources, [self, &large] {
         if (self) {
             self->firstRunOpen_ = false;
             self->windows_.showFirstRun = nullptr;
             if (self->firstRun_) self->firstRun_->deleteLater();
         }
-        // Asked even when the hub is gone.
-        LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
+        // Asked even when the hub is gone (the engines outlive it).
+        large.prewarmAtLaunchIfDefault();
     }, this);
+    sources->setParent(firstRun);
     firstRun_ = firstRun;
     windows_.showFirstRun = [firstRun] { firstRun->show(0); };
 }
