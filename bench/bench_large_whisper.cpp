@@ -79,7 +79,8 @@ int runChild(const QString& mode, const QString& model, const QString& audio) {
     QDir().mkpath(folder);
     QFile::link(model, folder + u'/' + LargeOnDeviceWhisperEngine::modelFilename);
     Settings::setValue(QString::fromLatin1(LargeOnDeviceWhisperEngine::folderKey), folder);
-    auto& engine = LargeOnDeviceWhisperEngine::shared();
+    WhisperCore core;
+    LargeOnDeviceWhisperEngine engine(core);
     engine.refreshInstalled();
 
     auto transcribeTimed = [&](double& seconds) {

@@ -10,6 +10,7 @@
 #include "listening/Transcriber.h"
 #include "platform/Seam.h"
 #include "support/FakeMicrophone.h"
+#include "support/engines/EngineGraph.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,18 +21,19 @@
 namespace {
 
 // The scripted model through the whisper.cpp core, as the small engine runs it, timing each request.
-QCoro::Task<Result<QString>> transcribeSmall(QString path, QString language) {
+QCoro::Task<Result<QString>> transcribeSmall(WhisperCore& core, QString path, QString language) {
     WhisperDecoding decoding;
     decoding.language = language;
-    return WhisperCore::shared().transcribe(BenchModels::smallEnModelPath(), SmallOnDeviceWhisperEngine::policy, path, decoding);
+    return core.transcribe(BenchModels::smallEnModelPath(), SmallOnDeviceWhisperEngine::policy, path, decoding);
 }
 
-void transcribeOrDie(const QString& path, const char* what) {
-    if (!QCoro::waitFor(transcribeSmall(path, QStringLiteral("en")))) qFatal("%s", what);
+void transcribeOrDie(WhisperCore& core, const QString& path, const char* what) {
+    if (!QCoro::waitFor(transcribeSmall(core, path, QStringLiteral("en")))) qFatal("%s", what);
 }
 
 class TimedCoreEngine : public TranscriptionEngine {
 public:
+    explicit TimedCoreEngine(WhisperCore& core) : core_(core) {}
     bool isAvailable() const override { return true; }
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
     QCoro::Task<Result<QString>> transcribe(QString path, QString language) override {
@@ -39,7 +41,7 @@ public:
         timer.start();
         ++inFlight;
         maxInFlight = std::max(maxInFlight, inFlight);
-        auto request = transcribeSmall(path, language);
+        auto request = transcribeSmall(core_, path, language);
         Result<QString> text = co_await request;
         --inFlight;
         secondsEach << timer.nsecsElapsed() / 1e9;
@@ -48,6 +50,9 @@ public:
     QList<double> secondsEach;
     int inFlight = 0;
     int maxInFlight = 0;
+
+private:
+    WhisperCore& core_;
 };
 
 double mean(const QList<double>& values) {
@@ -63,17 +68,18 @@ int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 120;
     const double interval = argc > 2 ? std::atof(argv[2]) : 10;
     QTemporaryDir dir;
+    EngineGraph engines;  // the app's engines and their one core
 
     // Load the model before anything is timed, then time one chunk's inference on its own
     // (the session's own timings include the wait in the core's queue).
-    transcribeOrDie(BenchModels::tonePath(1), "the model does not load");
+    transcribeOrDie(engines.core, BenchModels::tonePath(1), "the model does not load");
     QElapsedTimer alone;
     alone.start();
-    transcribeOrDie(BenchModels::tonePath(int(interval)), "a chunk failed");
+    transcribeOrDie(engines.core, BenchModels::tonePath(int(interval)), "a chunk failed");
     const double chunk = alone.nsecsElapsed() / 1e9;
 
     FakeMicrophone* mic = FakeMicrophone::install();
-    TimedCoreEngine engine;
+    TimedCoreEngine engine(engines.core);
     Transcriber::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
     services.listeningEngine = [&engine] { return &engine; };
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     services.saveToHistory = [](const HistoryEntry&) {};
     services.chunkInterval = [interval] { return interval; };
     services.chunkPath = [&dir](int seq) { return dir.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-    Transcriber session(services);
+    Transcriber session(services, engines.selection);
 
     QElapsedTimer clock;
     QTimer feeder;
@@ -122,7 +128,7 @@ int main(int argc, char** argv) {
     AudioFixtures::writeWav(whole, 16000, 1, AudioFixtures::tone(int(seconds), 16000, 1, 220));
     QElapsedTimer anchor;
     anchor.start();
-    transcribeOrDie(whole, "the whole take failed");
+    transcribeOrDie(engines.core, whole, "the whole take failed");
     const double wholeSeconds = anchor.nsecsElapsed() / 1e9;
 
     std::printf("session %.0f s in %.0f s chunks: %d chunks; one chunk's inference alone %.2f s; from a chunk's cut "

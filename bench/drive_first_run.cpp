@@ -81,7 +81,7 @@ int screenshots(const QString& dir) {
         kde.portalRoutes = true;
         return platform::DesktopRoutes::choose(kde).summary();
     };
-    FirstRunWindowController window(services, [] {}, nullptr, &engines);
+    FirstRunWindowController window(services, engines, [] {});
     window.show();
     bool ok = shoot(window, dir + "/first-run-microphone-off.png");
     microphone = true;

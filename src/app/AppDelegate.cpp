@@ -14,6 +14,8 @@
 #include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SystemSpeechEngine.h"
+#include "engines/TranscriptionEngineRegistry.h"
+#include "services/KeyState.h"
 #include "listening/ListeningSession.h"
 #include "ui/panel/PanelModel.h"
 #include "platform/Clipboard.h"
@@ -37,7 +39,7 @@ AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
       flows_(std::move(flows)),
       with_(with),
       panelModel_(std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false))),
-      keptRecordings_(std::make_unique<KeptRecordings>(with.history)) {
+      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
@@ -76,16 +78,18 @@ void AppDelegate::applicationDidFinishLaunching() {
         APIKey::value(APIKey::elevenLabs);
         APIKey::value(APIKey::openAI);
     });
-    SystemSpeechEngine::shared().refreshAvailability();
+    if (SystemSpeechEngine* speech = with_.engines.systemSpeech()) speech->refreshAvailability();
     with_.typing.refresh();
-    ModelRegistry::shared().verifyIfDue();
+    with_.models.verifyIfDue();
+    // The windows show whether each key is set.
+    with_.keys.refresh();
     watchHistoryProblems();
     offerNextKeptRecording();
     restoreBotVisibility();
     openFirstRunIfNeeded();
     installHotkeys();
     watchHoldErrors();
-    LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
+    with_.engines.whisperLarge().prewarmAtLaunchIfDefault();
     qCDebug(appLog) << "launch finished; settings in" << Settings::filePath();
 }
 

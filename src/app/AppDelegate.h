@@ -12,6 +12,11 @@
 
 class HistoryStore;
 class HotkeyRegistry;
+class KeyNotifier;
+class KeyState;
+class ModelRegistry;
+class TranscriptionEngineRegistry;
+class TranscriptionSettings;
 class TypingPermission;
 class Updater;
 class KeptRecordings;
@@ -44,6 +49,13 @@ public:
         TypingPermission& typing;
         HotkeyRegistry& hotkeys;
         Updater& updater;
+        // The engines, the pick among them, the chat models the OpenAI key may use, and the
+        // keys: whether each is set, and the saves.
+        TranscriptionEngineRegistry& engines;
+        TranscriptionSettings& selection;
+        ModelRegistry& models;
+        KeyState& keys;
+        KeyNotifier& keySaves;
     };
 
     AppDelegate(Flows flows, Collaborators with, QObject* parent = nullptr);

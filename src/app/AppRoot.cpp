@@ -4,18 +4,24 @@
 #include "app/SingleInstance.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/InputTrust.h"
+#include "platform/RouteWatcher.h"
 #include "platform/Seam.h"
 #include "services/SussoStorage.h"
 
 AppRoot::AppRoot(SingleInstance& instance)
-    : history_(SussoStorage::appDirectory()),
+    : network_(platform::slot<platform::RouteWatcher>()),
+      keys_(keySaves_),
+      engines_(whisper_),
+      selection_(engines_, network_),
+      history_(SussoStorage::appDirectory()),
       hotkeys_(HotkeyRegistry::desktopGrabber()),
       injector_({[this] { return typing_.isTrusted(); }, [this] { typing_.askAgain(); }}),
       dictation_(holdFlowServices(), history_),
       rewrite_(holdFlowServices(), history_),
-      transcriber_(listeningServices()),
-      delegate_(flows(), {history_, typing_, hotkeys_, updater_}),
-      windows_({delegate_, &transcriber_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_}),
+      transcriber_(listeningServices(), selection_),
+      delegate_(flows(), {history_, typing_, hotkeys_, updater_, engines_, selection_, models_, keys_, keySaves_}),
+      windows_({delegate_, &transcriber_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
+                engines_, keys_, keySaves_}),
       tray_(delegate_),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_.names(), hotkeyActions()) {
@@ -31,6 +37,8 @@ void AppRoot::terminate() { delegate_.applicationWillTerminate(); }
 
 HoldFlowServices AppRoot::holdFlowServices() {
     HoldFlowServices services = HoldFlowServices::standard();
+    services.anythingReady = [this] { return selection_.anythingReady(); };
+    services.resolve = [this](TranscriptionContext context) { return selection_.resolve(context); };
     services.refreshTrust = [this] { typing_.refresh(); };
     services.isTrusted = [this] { return typing_.isTrusted(); };
     services.promptTrust = [this] { typing_.askAgain(); };
@@ -53,7 +61,7 @@ AppDelegate::Flows AppRoot::flows() {
     flows.transcriber = &transcriber_;
     flows.dictation = &dictation_;
     flows.rewrite = &rewrite_;
-    flows.anythingReady = [] { return TranscriptionSettings::anythingReady(); };
+    flows.anythingReady = [this] { return selection_.anythingReady(); };
     return flows;
 }
 

@@ -10,8 +10,15 @@
 #include "dictation/PasteDictation.h"
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
+#include "engines/ModelRegistry.h"
+#include "engines/TranscriptionEngineRegistry.h"
+#include "engines/TranscriptionSettings.h"
+#include "engines/WhisperCore.h"
 #include "history/HistoryStore.h"
 #include "listening/Transcriber.h"
+#include "services/APIKey.h"
+#include "services/KeyState.h"
+#include "services/NetworkMonitor.h"
 
 class SingleInstance;
 
@@ -37,6 +44,14 @@ private:
     AppDelegate::Flows flows();
     HotkeyCommands::Actions hotkeyActions();
 
+    NetworkMonitor network_;
+    KeyNotifier keySaves_;
+    KeyState keys_;
+    ModelRegistry models_;
+    // One whisper.cpp core under both on-device engines: one model in memory.
+    WhisperCore whisper_;
+    TranscriptionEngineRegistry engines_;
+    TranscriptionSettings selection_;
     HistoryStore history_;
     TypingPermission typing_;
     HotkeyRegistry hotkeys_;

@@ -10,10 +10,13 @@ class HistoryStore;
 class HistoryWindowController;
 class HoldFlow;
 class HotkeyRegistry;
+class KeyNotifier;
+class KeyState;
 class ListeningSession;
 class PasteInjector;
 class SettingsWindowController;
 class TranscriptPanelController;
+class TranscriptionEngineRegistry;
 class TypingPermission;
 class Updater;
 
@@ -36,6 +39,10 @@ public:
         Updater& updater;
         // The onboarding's try puts its words where dictation does.
         PasteInjector& injector;
+        // The engines and the keys, for the engine pickers of settings and the first run.
+        TranscriptionEngineRegistry& engines;
+        KeyState& keys;
+        KeyNotifier& keySaves;
     };
 
     explicit AppWindows(Collaborators with, QObject* parent = nullptr);

@@ -9,9 +9,11 @@
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
+#include "engines/TranscriptionEngineRegistry.h"
 #include "platform/DesktopRoutes.h"
 #include "platform/Seam.h"
 #include "ui/firstrun/FirstRunWindowController.h"
+#include "ui/picker/EngineSources.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,14 +64,17 @@ void AppWindows::openFirstRun() {
     services.insertText = [&injector](const QString& text) { return injector.inject(text); };
 
     QPointer<AppWindows> self(this);
-    auto* firstRun = new FirstRunWindowController(std::move(services), [self] {
+    auto* sources = new LiveEngineSources(with_.engines, with_.keys);
+    LargeOnDeviceWhisperEngine& large = with_.engines.whisperLarge();
+    auto* firstRun = new FirstRunWindowController(std::move(services), *sources, [self, &large] {
         if (self) {
             self->with_.hub.firstRunFinished();
             if (self->firstRun_) self->firstRun_->deleteLater();
         }
-        // Asked even when the windows are gone.
-        LargeOnDeviceWhisperEngine::shared().prewarmAtLaunchIfDefault();
+        // Asked even when the windows are gone (the engines outlive them).
+        large.prewarmAtLaunchIfDefault();
     }, this);
+    sources->setParent(firstRun);
     firstRun_ = firstRun;
     firstRun->show(0);
 }

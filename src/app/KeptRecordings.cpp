@@ -32,7 +32,8 @@ QString whenText(const QDateTime& when) {
 
 }  // namespace
 
-KeptRecordings::KeptRecordings(HistoryStore& history, QObject* parent) : QObject(parent), history_(history) {}
+KeptRecordings::KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, QObject* parent)
+    : QObject(parent), history_(history), selection_(selection) {}
 
 void KeptRecordings::takeStock() {
     toOffer_ = SussoStorage::takeStockOfRecordings();
@@ -68,7 +69,7 @@ QCoro::Task<PanelNotice> KeptRecordings::transcribe(QString path) {
         co_return PanelNotice{tr("That recording is no longer there."), std::nullopt, {}};
 
     TranscriptionEngine* engine =
-        TranscriptionSettings::resolve(dictation ? TranscriptionContext::dictate : TranscriptionContext::listen);
+        selection_.resolve(dictation ? TranscriptionContext::dictate : TranscriptionContext::listen);
     if (!engine || !engine->isAvailable())
         co_return retry(tr("Nothing can hear it yet. Pick an engine in Settings ▸ Transcription."));
     const TranscriptionEngineKind kind = engine->id();

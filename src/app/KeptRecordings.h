@@ -9,6 +9,7 @@
 #include <QObject>
 
 class HistoryStore;
+class TranscriptionSettings;
 
 // The recordings Susso kept rather than lose: takes an engine failed on and takes an earlier
 // run left unfinished. Each is offered to the user once per start, one at a time, oldest
@@ -17,8 +18,9 @@ class HistoryStore;
 class KeptRecordings : public QObject {
     Q_OBJECT
 public:
-    // Transcribed recordings are saved to `history`.
-    explicit KeptRecordings(HistoryStore& history, QObject* parent = nullptr);
+    // Transcribed recordings are saved to `history`; `selection` picks their engine. Both must
+    // outlive it.
+    KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, QObject* parent = nullptr);
 
     // At launch, before anything records: what earlier runs kept.
     void takeStock();
@@ -35,5 +37,6 @@ public:
 
 private:
     HistoryStore& history_;
+    const TranscriptionSettings& selection_;
     QList<SussoStorage::KeptRecording> toOffer_;
 };

@@ -40,7 +40,7 @@ void AppWindows::createSettings() {
         recorder->setName(QString::fromLatin1(name));
         actions.hotkeyRecorders << recorder;
     }
-    auto* settings = new SettingsWindowController(std::move(actions), this);
+    auto* settings = new SettingsWindowController(std::move(actions), with_.engines, with_.keys, with_.keySaves, this);
     SettingsController& controller = settings->controller();
     connect(&updater, &Updater::canCheckForUpdatesChanged, &controller, &SettingsController::updatesMoved);
     connect(&updater, &Updater::statusChanged, &controller, &SettingsController::updatesMoved);

@@ -2,7 +2,11 @@
 
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
+#include "engines/WhisperCore.h"
+#include "platform/RouteWatcher.h"
+#include "platform/Seam.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "services/NetworkMonitor.h"
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
@@ -22,14 +26,15 @@ int usage(const QString& problem) {
     return 2;
 }
 
-QCoro::Task<int> transcribeAll(std::optional<TranscriptionEngineKind> kind, QString language, QStringList files) {
+QCoro::Task<int> transcribeAll(const TranscriptionSettings& selection, std::optional<TranscriptionEngineKind> kind,
+                               QString language, QStringList files) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     int status = 0;
     for (const QString& file : files) {
         // Resolved afresh for each file, as a dictation would.
-        TranscriptionEngine* engine = kind ? TranscriptionEngineRegistry::shared().engine(*kind)
-                                           : TranscriptionSettings::resolve(TranscriptionContext::dictate);
+        TranscriptionEngine* engine = kind ? selection.engines().engine(*kind)
+                                           : selection.resolve(TranscriptionContext::dictate);
         if (!engine) {
             err << EngineKind::displayName(*kind) << " isn't available on this computer.\n";
             co_return 1;
@@ -80,5 +85,10 @@ int runTranscribeCommand(const QStringList& args) {
     QLoggingCategory::setFilterRules(QStringLiteral("com.orvane.susso.keychain.warning=false"));
     installLinuxPlatform();
     if (language.isNull()) language = TranscriptionSettings::language();
-    return QCoro::waitFor(transcribeAll(kind, language, files));
+    // The command's own engines, picked from as the app picks.
+    NetworkMonitor network(platform::slot<platform::RouteWatcher>());
+    WhisperCore whisper;
+    TranscriptionEngineRegistry engines(whisper);
+    const TranscriptionSettings selection(engines, network);
+    return QCoro::waitFor(transcribeAll(selection, kind, language, files));
 }

@@ -8,8 +8,9 @@
 
 class PasteInjector;
 
-// What the hold flows need from the rest of the program. The hub fills in the permission
-// checks, which live above this room; the rest defaults to the program's own services.
+// What the hold flows need from the rest of the program. The composition root fills in the
+// engine pick (the app's engines) and the permission checks, which live above this room; the
+// rest defaults to the program's own services.
 struct HoldFlowServices {
     // Some engine can transcribe now.
     std::function<bool()> anythingReady;
@@ -36,6 +37,7 @@ struct HoldFlowServices {
     std::function<void(TranscriptionEngine&)> prewarm;
     PasteInjector* injector = nullptr;
 
-    // The program's own services for everything but the permissions and the injector.
+    // The program's own services for everything but the engine pick, the permissions and the
+    // injector.
     static HoldFlowServices standard();
 };

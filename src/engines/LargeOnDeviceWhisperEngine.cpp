@@ -64,11 +64,6 @@ const WhisperCore::Policy& LargeOnDeviceWhisperEngine::policy() {
     return keepResident() ? residentPolicy : evictedAfterIdlePolicy;
 }
 
-LargeOnDeviceWhisperEngine& LargeOnDeviceWhisperEngine::shared() {
-    static LargeOnDeviceWhisperEngine* engine = new LargeOnDeviceWhisperEngine(WhisperCore::shared());
-    return *engine;
-}
-
 LargeOnDeviceWhisperEngine::LargeOnDeviceWhisperEngine(WhisperCore& core) : core_(core) {
     connect(&download_, &ModelFileDownload::progress, this, &LargeOnDeviceWhisperEngine::onDownloadProgress);
     connect(&download_, &ModelFileDownload::succeeded, this, &LargeOnDeviceWhisperEngine::finishInstall);

@@ -19,7 +19,6 @@ class LargeOnDeviceWhisperEngine : public ModelDownloadState, public Transcripti
     Q_OBJECT
     Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
 public:
-    static LargeOnDeviceWhisperEngine& shared();
     explicit LargeOnDeviceWhisperEngine(WhisperCore& core);
 
     // The folder the model lives in, below the download base, and the file in it.

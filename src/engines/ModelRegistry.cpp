@@ -16,11 +16,6 @@ const QString missingKey = QStringLiteral("modelRegistry_missing");
 const QString lastScanKey = QStringLiteral("modelRegistry_lastScan");
 }  // namespace
 
-ModelRegistry& ModelRegistry::shared() {
-    static ModelRegistry* registry = new ModelRegistry();
-    return *registry;
-}
-
 const QStringList& ModelRegistry::rewriteCandidates() {
     static const QStringList list{QStringLiteral("gpt-5.4-mini"), QStringLiteral("gpt-5.4"), QStringLiteral("gpt-5.4-nano")};
     return list;

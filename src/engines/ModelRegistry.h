@@ -10,7 +10,7 @@ class ModelRegistry : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isVerifying READ isVerifying NOTIFY isVerifyingChanged)
 public:
-    static ModelRegistry& shared();
+    using QObject::QObject;
     static const QStringList& rewriteCandidates();
     static const QStringList& cleanupCandidates();
 
@@ -27,7 +27,6 @@ signals:
     void isVerifyingChanged();
 
 private:
-    ModelRegistry() = default;
     void setVerifying(bool value);
     bool isVerifying_ = false;
 };

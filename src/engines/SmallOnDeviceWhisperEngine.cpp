@@ -15,11 +15,6 @@ Error notDownloaded() {
 
 }  // namespace
 
-SmallOnDeviceWhisperEngine& SmallOnDeviceWhisperEngine::shared() {
-    static SmallOnDeviceWhisperEngine* engine = new SmallOnDeviceWhisperEngine(WhisperCore::shared());
-    return *engine;
-}
-
 SmallOnDeviceWhisperEngine::SmallOnDeviceWhisperEngine(WhisperCore& core) : core_(core) {
     setModelInstalled(QFileInfo::exists(modelPath()));
     ModelFileDownload::sweepPartials(QFileInfo(modelPath()).absolutePath());

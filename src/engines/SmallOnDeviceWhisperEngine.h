@@ -18,7 +18,6 @@ class SmallOnDeviceWhisperEngine : public ModelDownloadState, public Transcripti
     Q_PROPERTY(qint64 bytesExpected READ bytesExpected NOTIFY bytesExpectedChanged)
     Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
 public:
-    static SmallOnDeviceWhisperEngine& shared();
     explicit SmallOnDeviceWhisperEngine(WhisperCore& core);
 
     static inline const QString modelFilename = QStringLiteral("ggml-small.en.bin");

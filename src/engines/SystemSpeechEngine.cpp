@@ -31,11 +31,6 @@ Result<QString> recognizeFile(const QString& path, const QString& locale) {
 
 }  // namespace
 
-SystemSpeechEngine& SystemSpeechEngine::shared() {
-    static SystemSpeechEngine* engine = new SystemSpeechEngine();
-    return *engine;
-}
-
 SystemSpeechEngine::SystemSpeechEngine() { refreshAvailability(); }
 
 QString SystemSpeechEngine::preferredLocale() {

@@ -12,7 +12,7 @@ class SystemSpeechEngine : public ModelDownloadState, public TranscriptionEngine
     Q_PROPERTY(bool localeSupported READ localeSupported NOTIFY localeSupportedChanged)
 public:
     // Needs the platform's SpeechRecognizer.
-    static SystemSpeechEngine& shared();
+    SystemSpeechEngine();
     static inline const QString errorDomain = QStringLiteral("Susso.AppleSpeech");
 
     bool isAvailable() const override { return localeSupported_ && isModelInstalled(); }
@@ -36,7 +36,6 @@ protected:
     bool attemptRunning() const override { return installing_; }
 
 private:
-    SystemSpeechEngine();
     QCoro::Task<void> runInstall(quint64 generation);
     void finishInstall();
     void failInstall(const QString& message);

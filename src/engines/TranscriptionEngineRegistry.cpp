@@ -8,24 +8,21 @@
 #include "platform/Seam.h"
 #include "platform/SpeechRecognizer.h"
 
-TranscriptionEngineRegistry& TranscriptionEngineRegistry::shared() {
-    static TranscriptionEngineRegistry* registry = new TranscriptionEngineRegistry();
-    return *registry;
-}
-
-TranscriptionEngineRegistry::TranscriptionEngineRegistry()
+TranscriptionEngineRegistry::TranscriptionEngineRegistry(WhisperCore& core)
     : scribe_(std::make_unique<ScribeEngine>()),
       whisperCloud_(std::make_unique<WhisperCloudEngine>()),
-      whisperSmall_(&SmallOnDeviceWhisperEngine::shared()),
-      whisperLarge_(&LargeOnDeviceWhisperEngine::shared()) {
-    if (platform::installed<platform::SpeechRecognizer>()) systemSpeech_ = &SystemSpeechEngine::shared();
+      whisperSmall_(std::make_unique<SmallOnDeviceWhisperEngine>(core)),
+      whisperLarge_(std::make_unique<LargeOnDeviceWhisperEngine>(core)) {
+    if (platform::installed<platform::SpeechRecognizer>()) systemSpeech_ = std::make_unique<SystemSpeechEngine>();
 }
+
+TranscriptionEngineRegistry::~TranscriptionEngineRegistry() = default;
 
 TranscriptionEngine* TranscriptionEngineRegistry::engine(TranscriptionEngineKind kind) const {
     switch (kind) {
-    case TranscriptionEngineKind::systemSpeech: return systemSpeech_;
-    case TranscriptionEngineKind::whisperLarge: return whisperLarge_;
-    case TranscriptionEngineKind::whisperLocal: return whisperSmall_;
+    case TranscriptionEngineKind::systemSpeech: return systemSpeech_.get();
+    case TranscriptionEngineKind::whisperLarge: return whisperLarge_.get();
+    case TranscriptionEngineKind::whisperLocal: return whisperSmall_.get();
     case TranscriptionEngineKind::scribe: return scribe_.get();
     case TranscriptionEngineKind::whisperCloud: return whisperCloud_.get();
     }

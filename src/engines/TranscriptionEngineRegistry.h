@@ -9,12 +9,18 @@ class WhisperCloudEngine;
 class SmallOnDeviceWhisperEngine;
 class LargeOnDeviceWhisperEngine;
 class SystemSpeechEngine;
+class WhisperCore;
 
-// One engine per kind, created on first use on the main thread. The on-device engines are the
-// shared instances, so every view sees the same download and install state.
+// The engines of a run, one per kind, made once by whoever builds the app (or a command) and
+// shared by every view and flow, so that each sees the same download and install state. The
+// two on-device engines run on the one whisper.cpp core they are given, so they share one
+// model in memory. Main thread only; the core must outlive the registry.
 class TranscriptionEngineRegistry {
 public:
-    static TranscriptionEngineRegistry& shared();
+    explicit TranscriptionEngineRegistry(WhisperCore& core);
+    ~TranscriptionEngineRegistry();
+    TranscriptionEngineRegistry(const TranscriptionEngineRegistry&) = delete;
+    TranscriptionEngineRegistry& operator=(const TranscriptionEngineRegistry&) = delete;
 
     // The engine for a kind; null only for the system recogniser where the platform has none.
     TranscriptionEngine* engine(TranscriptionEngineKind kind) const;
@@ -23,13 +29,12 @@ public:
     WhisperCloudEngine& whisperCloud() const { return *whisperCloud_; }
     SmallOnDeviceWhisperEngine& whisperSmall() const { return *whisperSmall_; }
     LargeOnDeviceWhisperEngine& whisperLarge() const { return *whisperLarge_; }
-    SystemSpeechEngine* systemSpeech() const { return systemSpeech_; }
+    SystemSpeechEngine* systemSpeech() const { return systemSpeech_.get(); }
 
 private:
-    TranscriptionEngineRegistry();
     std::unique_ptr<ScribeEngine> scribe_;
     std::unique_ptr<WhisperCloudEngine> whisperCloud_;
-    SmallOnDeviceWhisperEngine* whisperSmall_ = nullptr;
-    LargeOnDeviceWhisperEngine* whisperLarge_ = nullptr;
-    SystemSpeechEngine* systemSpeech_ = nullptr;
+    std::unique_ptr<SmallOnDeviceWhisperEngine> whisperSmall_;
+    std::unique_ptr<LargeOnDeviceWhisperEngine> whisperLarge_;
+    std::unique_ptr<SystemSpeechEngine> systemSpeech_;
 };

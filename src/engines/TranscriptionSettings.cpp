@@ -5,41 +5,41 @@
 #include "engines/MachineProfile.h"
 #include "engines/TranscriptionEngineRegistry.h"
 
-namespace TranscriptionSettings {
+TranscriptionSettings::TranscriptionSettings(const TranscriptionEngineRegistry& engines, const NetworkMonitor& network)
+    : engines_(engines), network_(network) {}
 
-TranscriptionEngineKind defaultEngine() {
+TranscriptionEngineKind TranscriptionSettings::defaultEngine() {
     const QString stored = Settings::stringValue(QString::fromLatin1(engineKey));
     if (const auto kind = EngineKind::fromIdentifier(stored); kind && EngineKind::supportedHere().contains(*kind))
         return *kind;
     return MachineProfile::current().recommendedEngine();
 }
 
-void setDefaultEngine(TranscriptionEngineKind kind) {
+void TranscriptionSettings::setDefaultEngine(TranscriptionEngineKind kind) {
     Settings::setValue(QString::fromLatin1(engineKey), EngineKind::identifier(kind));
 }
 
-bool autoPickLocalForPaste() { return Settings::boolValue(QString::fromLatin1(autoPickKey), true); }
+bool TranscriptionSettings::autoPickLocalForPaste() { return Settings::boolValue(QString::fromLatin1(autoPickKey), true); }
 
-QString language() { return Settings::stringValue(QString::fromLatin1(languageKey), QStringLiteral("en")); }
+QString TranscriptionSettings::language() { return Settings::stringValue(QString::fromLatin1(languageKey), QStringLiteral("en")); }
 
-bool anythingReady() {
-    const auto& registry = TranscriptionEngineRegistry::shared();
+bool TranscriptionSettings::anythingReady() const {
     for (auto kind : EngineKind::supportedHere()) {
-        TranscriptionEngine* engine = registry.engine(kind);
+        TranscriptionEngine* engine = engines_.engine(kind);
         if (engine && engine->isAvailable()) return true;
     }
     return false;
 }
 
-TranscriptionEngine* resolve(TranscriptionContext context) {
-    const auto& registry = TranscriptionEngineRegistry::shared();
+TranscriptionEngine* TranscriptionSettings::resolve(TranscriptionContext context) const {
+    const TranscriptionEngineRegistry& registry = engines_;
     Inputs inputs{defaultEngine(), EngineKind::supportedHere(),
                   [&registry](TranscriptionEngineKind kind) { return registry.engine(kind); },
-                  autoPickLocalForPaste(), NetworkMonitor::snapshotIsOnline()};
+                  autoPickLocalForPaste(), network_.isOnline()};
     return pick(context, inputs);
 }
 
-TranscriptionEngine* pick(TranscriptionContext context, const Inputs& in) {
+TranscriptionEngine* TranscriptionSettings::pick(TranscriptionContext context, const Inputs& in) {
     TranscriptionEngine* chosen = in.engineFor(in.chosen);
     TranscriptionEngine* readyLocal =
         EngineKind::isLocal(in.chosen) && chosen && chosen->isAvailable() ? chosen : nullptr;
@@ -63,5 +63,3 @@ TranscriptionEngine* pick(TranscriptionContext context, const Inputs& in) {
     if (chosen) return chosen;
     return in.engineFor(TranscriptionEngineKind::scribe);
 }
-
-}  // namespace TranscriptionSettings

@@ -26,11 +26,6 @@ Error cancelled() { return Error{errorDomain, cancelledCode, QStringLiteral("The
 
 }  // namespace
 
-WhisperCore& WhisperCore::shared() {
-    static WhisperCore* core = new WhisperCore();
-    return *core;
-}
-
 WhisperCore::WhisperCore(QObject* parent) : QObject(parent) {}
 
 bool WhisperCore::isCancellation(const Error& error) { return error.domain == errorDomain && error.code == cancelledCode; }

@@ -35,7 +35,6 @@ public:
         WhisperModel::Acceptance accepts = nullptr;
     };
 
-    static WhisperCore& shared();
     explicit WhisperCore(QObject* parent = nullptr);
 
     // The text in an audio file (empty when it holds no speech), through the queue; loads the

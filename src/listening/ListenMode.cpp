@@ -53,13 +53,13 @@ QString note(ListenMode mode) {
     return {};
 }
 
-LiveSupport liveSupport() {
+LiveSupport liveSupport(const SystemSpeechEngine* speech) {
     if (!platform::installed<platform::SpeechRecognizer>()) return LiveSupport::noRecogniser;
-    const SystemSpeechEngine& speech = SystemSpeechEngine::shared();
-    return speech.localeSupported() && speech.isModelInstalled() ? LiveSupport::ready : LiveSupport::noLanguageFiles;
+    if (!speech) return LiveSupport::noRecogniser;
+    return speech->localeSupported() && speech->isModelInstalled() ? LiveSupport::ready : LiveSupport::noLanguageFiles;
 }
 
-bool liveCanRun() { return liveSupport() == LiveSupport::ready; }
+bool liveCanRun(const SystemSpeechEngine* speech) { return liveSupport(speech) == LiveSupport::ready; }
 
 ListenMode effective(const QString& stored, bool liveCanRun) {
     const auto mode = fromStoredValue(stored);
@@ -67,7 +67,9 @@ ListenMode effective(const QString& stored, bool liveCanRun) {
     return liveCanRun ? ListenMode::live : ListenMode::every10;
 }
 
-ListenMode effective() { return effective(Settings::stringValue(QString::fromLatin1(key)), liveCanRun()); }
+ListenMode effective(const SystemSpeechEngine* speech) {
+    return effective(Settings::stringValue(QString::fromLatin1(key)), liveCanRun(speech));
+}
 
 QString liveNote(LiveSupport support, TranscriptionEngineKind chosen) {
     switch (support) {
@@ -82,11 +84,13 @@ QString liveNote(LiveSupport support, TranscriptionEngineKind chosen) {
     return QStringLiteral("Live, with System speech. The words settle as you talk.");
 }
 
-QString liveNote() { return liveNote(liveSupport(), TranscriptionSettings::defaultEngine()); }
+QString liveNote(const SystemSpeechEngine* speech) {
+    return liveNote(liveSupport(speech), TranscriptionSettings::defaultEngine());
+}
 
 void setCurrent(ListenMode mode) { Settings::setValue(QString::fromLatin1(key), storedValue(mode)); }
 
-double chunkInterval() {
+double chunkInterval(const SystemSpeechEngine* speech) {
     switch (fromStoredValue(Settings::stringValue(QString::fromLatin1(key))).value_or(ListenMode::live)) {
     case ListenMode::every5: return 5;
     case ListenMode::every10: return 10;
@@ -96,7 +100,7 @@ double chunkInterval() {
     }
     // A live choice records in chunks only when live listening could not start: then one chunk
     // until the stop where live can run, else the every-10-seconds fallback.
-    return liveCanRun() ? onStopInterval : 10;
+    return liveCanRun(speech) ? onStopInterval : 10;
 }
 
 }  // namespace ListenModes

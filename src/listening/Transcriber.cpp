@@ -32,7 +32,7 @@ QString joined(const QString& a, const QString& b) {
 
 }  // namespace
 
-Transcriber::Services Transcriber::defaultServices() {
+Transcriber::Services Transcriber::defaultServices(const TranscriptionSettings& selection) {
     Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> {
         // The sound server is asked off the main thread: it may take a moment to answer.
@@ -43,21 +43,21 @@ Transcriber::Services Transcriber::defaultServices() {
         const bool authorised = co_await asked;
         co_return authorised;
     };
-    services.listeningEngine = [] { return TranscriptionSettings::resolve(TranscriptionContext::listen); };
+    services.listeningEngine = [&selection] { return selection.resolve(TranscriptionContext::listen); };
     services.language = [] { return TranscriptionSettings::language(); };
     services.clean = [](QString raw) { return TextCleaner::clean(std::move(raw)); };
-    services.chunkInterval = [] { return ListenModes::chunkInterval(); };
+    services.chunkInterval = [&selection] { return ListenModes::chunkInterval(selection.engines().systemSpeech()); };
     services.chunkPath = [](int seq) { return SussoStorage::tempRecordingPath(QStringLiteral("listen-%1").arg(seq)); };
-    services.listenMode = [] { return ListenModes::effective(); };
+    services.listenMode = [&selection] { return ListenModes::effective(selection.engines().systemSpeech()); };
     services.chosenEngine = [] { return TranscriptionSettings::defaultEngine(); };
-    services.engineOf = [](TranscriptionEngineKind kind) { return TranscriptionEngineRegistry::shared().engine(kind); };
+    services.engineOf = [&selection](TranscriptionEngineKind kind) { return selection.engines().engine(kind); };
     services.capturePath = [] { return SussoStorage::tempRecordingPath(QStringLiteral("live")); };
     services.prewarm = [](TranscriptionEngine& engine) { engine.prewarm(); };
     return services;
 }
 
-Transcriber::Services Transcriber::withDefaults(Services services) {
-    const Services defaults = defaultServices();
+Transcriber::Services Transcriber::withDefaults(Services services, const TranscriptionSettings& selection) {
+    const Services defaults = defaultServices(selection);
     auto fill = [](auto& service, const auto& fallback) {
         if (!service) service = fallback;
     };
@@ -75,10 +75,8 @@ Transcriber::Services Transcriber::withDefaults(Services services) {
     return services;
 }
 
-Transcriber::Transcriber(QObject* parent) : Transcriber(defaultServices(), parent) {}
-
-Transcriber::Transcriber(Services services, QObject* parent)
-    : ListeningSession(parent), services_(withDefaults(std::move(services))) {
+Transcriber::Transcriber(Services services, const TranscriptionSettings& selection, QObject* parent)
+    : ListeningSession(parent), services_(withDefaults(std::move(services), selection)) {
     connect(&level_, &LevelMeter::levelChanged, this, &Transcriber::currentAudioLevelChanged);
 }
 

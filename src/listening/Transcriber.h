@@ -17,6 +17,7 @@ namespace platform {
 class AudioRecorder;
 }
 class LiveListenSession;
+class TranscriptionSettings;
 
 // The one listening session. While it records it cuts the microphone into chunks at the listen
 // mode's interval (the hand-over between two chunk recorders is exact to the sample), sends each
@@ -65,19 +66,19 @@ public:
         std::function<void(TranscriptionEngine&)> prewarm;
     };
 
-    // Every service left empty in `services` takes its default.
-    static Services withDefaults(Services services);
+    // Every service left empty in `services` takes its default; the defaults pick engines with
+    // `selection` (which must outlive them).
+    static Services withDefaults(Services services, const TranscriptionSettings& selection);
 
     static inline const QString micDenied =
         QStringLiteral("Microphone permission denied — check your sound settings");
     static inline const QString nothingCanHear =
         QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
 
-    explicit Transcriber(QObject* parent = nullptr);
-    Transcriber(Services services, QObject* parent = nullptr);
+    Transcriber(Services services, const TranscriptionSettings& selection, QObject* parent = nullptr);
     ~Transcriber() override;
 
-    static Services defaultServices();
+    static Services defaultServices(const TranscriptionSettings& selection);
 
     // ListeningSession
     State state() const override { return state_; }

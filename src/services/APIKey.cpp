@@ -35,7 +35,7 @@ QString APIKey::value(Kind kind) {
     return text;
 }
 
-bool APIKey::save(Kind kind, const QString& text) {
+bool APIKey::save(Kind kind, const QString& text, KeyNotifier& notifier) {
     const QString trimmed = text.trimmed();
     const bool ok = trimmed.isEmpty() ? KeyringStore::remove(account(kind))
                                       : KeyringStore::set(trimmed, account(kind));
@@ -43,16 +43,11 @@ bool APIKey::save(Kind kind, const QString& text) {
         QMutexLocker lock(&cacheLock);
         cache().remove(kind);
     }
-    emit KeyNotifier::shared().sussoKeysChanged();
+    emit notifier.sussoKeysChanged();
     return ok;
 }
 
 void APIKey::clearCache() {
     QMutexLocker lock(&cacheLock);
     cache().clear();
-}
-
-KeyNotifier& KeyNotifier::shared() {
-    static KeyNotifier notifier;
-    return notifier;
 }

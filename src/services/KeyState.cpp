@@ -2,16 +2,9 @@
 
 #include "services/APIKey.h"
 
-KeyState& KeyState::shared() {
-    static KeyState* state = new KeyState();  // lives for the whole run
-    return *state;
-}
-
-KeyState::KeyState() {
-    elevenLabsSet_ = !APIKey::value(APIKey::elevenLabs).isEmpty();
-    openAISet_ = !APIKey::value(APIKey::openAI).isEmpty();
+KeyState::KeyState(KeyNotifier& notifier, QObject* parent) : QObject(parent) {
     // Saves may come from any thread; the flags change on the main thread.
-    connect(&KeyNotifier::shared(), &KeyNotifier::sussoKeysChanged, this, &KeyState::refresh,
+    connect(&notifier, &KeyNotifier::sussoKeysChanged, this, &KeyState::refresh,
             Qt::QueuedConnection);
 }
 

@@ -2,13 +2,17 @@
 
 #include <QObject>
 
-// Whether each key is set, for the views. Follows "sussoKeysChanged"; main thread only.
+class KeyNotifier;
+
+// Whether each key is set, for the views. Follows the saves `notifier` announces (which must
+// outlive it); main thread only. Nothing is read before the first refresh(), so that building
+// it never waits on the keyring.
 class KeyState : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool elevenLabsSet READ elevenLabsSet NOTIFY elevenLabsSetChanged)
     Q_PROPERTY(bool openAISet READ openAISet NOTIFY openAISetChanged)
 public:
-    static KeyState& shared();
+    explicit KeyState(KeyNotifier& notifier, QObject* parent = nullptr);
 
     bool elevenLabsSet() const { return elevenLabsSet_; }
     bool openAISet() const { return openAISet_; }
@@ -19,7 +23,6 @@ signals:
     void openAISetChanged();
 
 private:
-    KeyState();
     bool elevenLabsSet_ = false;
     bool openAISet_ = false;
 };

@@ -1,17 +1,11 @@
 #include "services/NetworkMonitor.h"
 
 #include "platform/RouteWatcher.h"
-#include "platform/Seam.h"
 
 #include <QMetaObject>
 
-NetworkMonitor& NetworkMonitor::shared() {
-    static NetworkMonitor* monitor = new NetworkMonitor();
-    return *monitor;
-}
-
-NetworkMonitor::NetworkMonitor() {
-    watcher_ = platform::slot<platform::RouteWatcher>();
+NetworkMonitor::NetworkMonitor(std::shared_ptr<platform::RouteWatcher> watcher, QObject* parent)
+    : QObject(parent), watcher_(std::move(watcher)) {
     if (!watcher_) return;
     // The watcher is stopped (its thread joined) before this object goes, so the reports
     // it posts always find the monitor.

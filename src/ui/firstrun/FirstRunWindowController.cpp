@@ -1,15 +1,14 @@
 #include "ui/firstrun/FirstRunWindowController.h"
 
 #include "ui/WindowHost.h"
-#include "ui/picker/EngineSources.h"
 
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Susso_FirstRunPlugin)
 
-FirstRunWindowController::FirstRunWindowController(FirstRunController::Services services, std::function<void()> onDone,
-                                                   QObject* parent, EngineSources* sources)
+FirstRunWindowController::FirstRunWindowController(FirstRunController::Services services, EngineSources& sources,
+                                                   std::function<void()> onDone, QObject* parent)
     : QObject(parent), services_(std::move(services)), onDone_(std::move(onDone)), sources_(sources) {}
 
 FirstRunWindowController::~FirstRunWindowController() {
@@ -18,8 +17,7 @@ FirstRunWindowController::~FirstRunWindowController() {
 }
 
 void FirstRunWindowController::build(int startStep) {
-    if (!sources_) sources_ = new LiveEngineSources(this);
-    controller_ = new FirstRunController(*sources_, services_, startStep, this);
+    controller_ = new FirstRunController(sources_, services_, startStep, this);
     connect(controller_, &FirstRunController::finished, this, &FirstRunWindowController::finished);
 
     WindowHost::Options options;

@@ -15,9 +15,9 @@ class EngineSources;
 class FirstRunWindowController : public QObject {
     Q_OBJECT
 public:
-    // The engines come from the shared ones unless `sources` is given (it must outlive this).
-    FirstRunWindowController(FirstRunController::Services services, std::function<void()> onDone,
-                             QObject* parent = nullptr, EngineSources* sources = nullptr);
+    // The engine rows come from `sources`, which must outlive this.
+    FirstRunWindowController(FirstRunController::Services services, EngineSources& sources, std::function<void()> onDone,
+                             QObject* parent = nullptr);
     ~FirstRunWindowController() override;
 
     // Opens the window at a step. With a window already open, step 0 only brings it to the
@@ -33,7 +33,7 @@ private:
 
     FirstRunController::Services services_;
     std::function<void()> onDone_;
-    EngineSources* sources_ = nullptr;
+    EngineSources& sources_;
     QPointer<FirstRunController> controller_;
     QPointer<WindowHost> host_;
     bool doneCalled_ = false;

@@ -13,7 +13,7 @@ class EngineSources;
 // picker only changes its own selection; storing the choice is the embedding window's job.
 // Main thread only. A window embeds it like this:
 //
-//   auto* sources = new LiveEngineSources(this);
+//   auto* sources = new LiveEngineSources(engines, keys, this);
 //   picker_ = new EnginePickerModel(*sources, /*showsDelete*/ true, TranscriptionSettings::defaultEngine(), this);
 //   connect(picker_, &EnginePickerModel::selectionChanged, this,
 //           [this] { TranscriptionSettings::setDefaultEngine(picker_->selectedKind()); });

@@ -4,24 +4,22 @@
 #include "engines/MachineProfile.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/SmallOnDeviceWhisperEngine.h"
+#include "engines/TranscriptionEngineRegistry.h"
 #include "services/KeyState.h"
 
-namespace {
-
-ModelDownloadState* modelState(TranscriptionEngineKind kind) {
+ModelDownloadState* LiveEngineSources::modelState(TranscriptionEngineKind kind) const {
     switch (kind) {
-    case TranscriptionEngineKind::systemSpeech: return &SystemSpeechEngine::shared();
-    case TranscriptionEngineKind::whisperLarge: return &LargeOnDeviceWhisperEngine::shared();
-    case TranscriptionEngineKind::whisperLocal: return &SmallOnDeviceWhisperEngine::shared();
+    case TranscriptionEngineKind::systemSpeech: return engines_.systemSpeech();
+    case TranscriptionEngineKind::whisperLarge: return &engines_.whisperLarge();
+    case TranscriptionEngineKind::whisperLocal: return &engines_.whisperSmall();
     case TranscriptionEngineKind::scribe:
     case TranscriptionEngineKind::whisperCloud: break;
     }
     return nullptr;
 }
 
-}  // namespace
-
-LiveEngineSources::LiveEngineSources(QObject* parent) : EngineSources(parent), kinds_(EngineKind::supportedHere()) {
+LiveEngineSources::LiveEngineSources(TranscriptionEngineRegistry& engines, KeyState& keys, QObject* parent)
+    : EngineSources(parent), engines_(engines), keys_(keys), kinds_(EngineKind::supportedHere()) {
     for (TranscriptionEngineKind kind : kinds_) {
         ModelDownloadState* state = modelState(kind);
         if (!state) continue;
@@ -29,11 +27,10 @@ LiveEngineSources::LiveEngineSources(QObject* parent) : EngineSources(parent), k
         connect(state, &ModelDownloadState::lastErrorChanged, this, &EngineSources::changed);
         connect(state, &ModelDownloadState::isModelInstalledChanged, this, &EngineSources::changed);
         if (kind == TranscriptionEngineKind::systemSpeech)
-            connect(&SystemSpeechEngine::shared(), &SystemSpeechEngine::localeSupportedChanged, this, &EngineSources::changed);
+            connect(engines_.systemSpeech(), &SystemSpeechEngine::localeSupportedChanged, this, &EngineSources::changed);
     }
-    KeyState& keys = KeyState::shared();
-    connect(&keys, &KeyState::elevenLabsSetChanged, this, &EngineSources::changed);
-    connect(&keys, &KeyState::openAISetChanged, this, &EngineSources::changed);
+    connect(&keys_, &KeyState::elevenLabsSetChanged, this, &EngineSources::changed);
+    connect(&keys_, &KeyState::openAISetChanged, this, &EngineSources::changed);
 }
 
 QList<TranscriptionEngineKind> LiveEngineSources::kinds() const { return kinds_; }
@@ -45,32 +42,37 @@ QString LiveEngineSources::machineSummary() const { return MachineProfile::curre
 EngineFacts LiveEngineSources::facts(TranscriptionEngineKind kind) const {
     EngineFacts facts;
     switch (kind) {
-    case TranscriptionEngineKind::scribe: facts.keySet = KeyState::shared().elevenLabsSet(); return facts;
-    case TranscriptionEngineKind::whisperCloud: facts.keySet = KeyState::shared().openAISet(); return facts;
+    case TranscriptionEngineKind::scribe: facts.keySet = keys_.elevenLabsSet(); return facts;
+    case TranscriptionEngineKind::whisperCloud: facts.keySet = keys_.openAISet(); return facts;
     default: break;
     }
     const ModelDownloadState* state = modelState(kind);
+    if (!state) return facts;
     facts.installed = state->isModelInstalled();
     facts.progress = state->downloadProgress();
     facts.error = state->lastError();
-    if (kind == TranscriptionEngineKind::systemSpeech) facts.localeSupported = SystemSpeechEngine::shared().localeSupported();
+    if (kind == TranscriptionEngineKind::systemSpeech) facts.localeSupported = engines_.systemSpeech()->localeSupported();
     return facts;
 }
 
 void LiveEngineSources::installModel(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::systemSpeech: SystemSpeechEngine::shared().installModel(); break;
-    case TranscriptionEngineKind::whisperLarge: LargeOnDeviceWhisperEngine::shared().installModel(); break;
-    case TranscriptionEngineKind::whisperLocal: SmallOnDeviceWhisperEngine::shared().installModel(); break;
+    case TranscriptionEngineKind::systemSpeech:
+        if (SystemSpeechEngine* speech = engines_.systemSpeech()) speech->installModel();
+        break;
+    case TranscriptionEngineKind::whisperLarge: engines_.whisperLarge().installModel(); break;
+    case TranscriptionEngineKind::whisperLocal: engines_.whisperSmall().installModel(); break;
     default: break;
     }
 }
 
 void LiveEngineSources::cancelDownload(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::systemSpeech: SystemSpeechEngine::shared().cancelDownload(); break;
-    case TranscriptionEngineKind::whisperLarge: LargeOnDeviceWhisperEngine::shared().cancelDownload(); break;
-    case TranscriptionEngineKind::whisperLocal: SmallOnDeviceWhisperEngine::shared().cancelDownload(); break;
+    case TranscriptionEngineKind::systemSpeech:
+        if (SystemSpeechEngine* speech = engines_.systemSpeech()) speech->cancelDownload();
+        break;
+    case TranscriptionEngineKind::whisperLarge: engines_.whisperLarge().cancelDownload(); break;
+    case TranscriptionEngineKind::whisperLocal: engines_.whisperSmall().cancelDownload(); break;
     default: break;
     }
 }
@@ -78,8 +80,8 @@ void LiveEngineSources::cancelDownload(TranscriptionEngineKind kind) {
 void LiveEngineSources::deleteModel(TranscriptionEngineKind kind) {
     // The system's language files are never deleted from here.
     switch (kind) {
-    case TranscriptionEngineKind::whisperLarge: LargeOnDeviceWhisperEngine::shared().deleteModel(); break;
-    case TranscriptionEngineKind::whisperLocal: SmallOnDeviceWhisperEngine::shared().deleteModel(); break;
+    case TranscriptionEngineKind::whisperLarge: engines_.whisperLarge().deleteModel(); break;
+    case TranscriptionEngineKind::whisperLocal: engines_.whisperSmall().deleteModel(); break;
     default: break;
     }
 }

@@ -7,8 +7,12 @@
 #include <QObject>
 #include <QString>
 
+class KeyState;
+class ModelDownloadState;
+class TranscriptionEngineRegistry;
+
 // Where the picker (and the first-run window) read the engines from and send the buttons'
-// actions to. The live one follows the shared engines and the key state; tests give their own.
+// actions to. The live one follows the app's engines and key state; tests give their own.
 // Main thread only.
 class EngineSources : public QObject {
     Q_OBJECT
@@ -31,11 +35,12 @@ signals:
     void changed();
 };
 
-// The shared engines, the key state and this computer's profile.
+// The app's engines, the key state and this computer's profile (the engines and the key state
+// must outlive it).
 class LiveEngineSources : public EngineSources {
     Q_OBJECT
 public:
-    explicit LiveEngineSources(QObject* parent = nullptr);
+    LiveEngineSources(TranscriptionEngineRegistry& engines, KeyState& keys, QObject* parent = nullptr);
 
     QList<TranscriptionEngineKind> kinds() const override;
     TranscriptionEngineKind recommended() const override;
@@ -47,5 +52,10 @@ public:
     void deleteModel(TranscriptionEngineKind kind) override;
 
 private:
+    // The model state of an on-device engine; null for the cloud ones.
+    ModelDownloadState* modelState(TranscriptionEngineKind kind) const;
+
+    TranscriptionEngineRegistry& engines_;
+    KeyState& keys_;
     QList<TranscriptionEngineKind> kinds_;
 };

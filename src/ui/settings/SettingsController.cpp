@@ -19,16 +19,18 @@ APIKey::Kind kindOf(int key) { return key == SettingsController::openAI ? APIKey
 
 }  // namespace
 
-SettingsController::SettingsController(Actions actions, QObject* parent) : QObject(parent), actions_(std::move(actions)) {
-    KeyState& keys = KeyState::shared();
-    connect(&keys, &KeyState::elevenLabsSetChanged, this, &SettingsController::keysChanged);
-    connect(&keys, &KeyState::openAISetChanged, this, [this] {
+SettingsController::SettingsController(Actions actions, KeyState& keys, KeyNotifier& keySaves, SystemSpeechEngine* speech,
+                                       QObject* parent)
+    : QObject(parent), actions_(std::move(actions)), keys_(keys), keySaves_(keySaves), speech_(speech) {
+    connect(&keys_, &KeyState::elevenLabsSetChanged, this, &SettingsController::keysChanged);
+    connect(&keys_, &KeyState::openAISetChanged, this, [this] {
         emit keysChanged();
         emit tidyEnabledChanged();
     });
-    SystemSpeechEngine& speech = SystemSpeechEngine::shared();
-    connect(&speech, &SystemSpeechEngine::localeSupportedChanged, this, &SettingsController::refreshNote);
-    connect(&speech, &ModelDownloadState::isModelInstalledChanged, this, &SettingsController::refreshNote);
+    if (speech_) {
+        connect(speech_, &SystemSpeechEngine::localeSupportedChanged, this, &SettingsController::refreshNote);
+        connect(speech_, &ModelDownloadState::isModelInstalledChanged, this, &SettingsController::refreshNote);
+    }
     // Nothing is read yet: the keyring and the login item are asked when the window opens,
     // not while the app starts.
 }
@@ -62,7 +64,7 @@ void SettingsController::reload() {
         emit botVisibleChanged();
     }
     setLaunchAtLoginShown(actions_.autostartEnabled && actions_.autostartEnabled());
-    KeyState::shared().refresh();
+    keys_.refresh();
     accessibilityMoved();
     refreshNote();
     emit updatesChanged();
@@ -95,11 +97,10 @@ void SettingsController::refreshNote() {
     const ListenMode mode = ListenModes::allCases().value(listenModeIndex_, ListenMode::live);
     SettingsTexts::Note note;
     if (mode == ListenMode::live) {
-        const SystemSpeechEngine& speech = SystemSpeechEngine::shared();
         SettingsTexts::LiveFacts facts;
         facts.platformHasRecognizer = EngineKind::supportedHere().contains(TranscriptionEngineKind::systemSpeech);
-        facts.localeSupported = speech.localeSupported();
-        facts.modelInstalled = speech.isModelInstalled();
+        facts.localeSupported = speech_ && speech_->localeSupported();
+        facts.modelInstalled = speech_ && speech_->isModelInstalled();
         facts.selectedEngine = EngineKind::fromIdentifier(engine_).value_or(TranscriptionEngineKind::whisperLocal);
         note = SettingsTexts::liveNote(facts);
     } else {
@@ -117,7 +118,7 @@ void SettingsController::setLanguageIndex(int index) {
     Settings::setValue(languageKey, index == 1 ? QStringLiteral("auto") : QStringLiteral("en"));
     emit languageIndexChanged();
     // Whether System speech can serve depends on the language.
-    SystemSpeechEngine::shared().refreshAvailability();
+    if (speech_) speech_->refreshAvailability();
 }
 
 void SettingsController::setTidy(bool on) {
@@ -131,14 +132,14 @@ void SettingsController::setTidy(bool on) {
 
 // With no model on this computer, the tidy pass needs the OpenAI key; it can always be
 // switched off.
-bool SettingsController::tidyEnabled() const { return tidy_ || KeyState::shared().openAISet(); }
+bool SettingsController::tidyEnabled() const { return tidy_ || keys_.openAISet(); }
 
 QString SettingsController::tidyCaption() const {
     return QStringLiteral("Punctuation and filler words, using your OpenAI key.");
 }
 
-bool SettingsController::elevenLabsSaved() const { return KeyState::shared().elevenLabsSet(); }
-bool SettingsController::openAISaved() const { return KeyState::shared().openAISet(); }
+bool SettingsController::elevenLabsSaved() const { return keys_.elevenLabsSet(); }
+bool SettingsController::openAISaved() const { return keys_.openAISet(); }
 
 void SettingsController::setFailed(int key, bool failed) {
     const int slot = key == openAI ? 1 : 0;
@@ -149,15 +150,15 @@ void SettingsController::setFailed(int key, bool failed) {
 
 bool SettingsController::saveKey(int key, const QString& draft) {
     if (!canSave(draft)) return false;
-    const bool saved = APIKey::save(kindOf(key), draft);
+    const bool saved = APIKey::save(kindOf(key), draft, keySaves_);
     setFailed(key, !saved);
-    KeyState::shared().refresh();
+    keys_.refresh();
     return saved;
 }
 
 void SettingsController::removeKey(int key) {
-    setFailed(key, !APIKey::save(kindOf(key), QString()));
-    KeyState::shared().refresh();
+    setFailed(key, !APIKey::save(kindOf(key), QString(), keySaves_));
+    keys_.refresh();
 }
 
 void SettingsController::setBotVisible(bool visible) {

@@ -8,10 +8,16 @@
 #include <QStringList>
 #include <functional>
 
+class KeyNotifier;
+class KeyState;
+class SystemSpeechEngine;
+
 // The state behind the settings window: every value it shows, read afresh each time the window
 // opens, and written through at once when the user changes it. What the window needs from the
 // hub (the bot, the login item, Accessibility, the update check, the hotkey recorders) comes in
-// through Actions.
+// through Actions; the keys are saved through `keySaves` and read from `keys`, and `speech` (null
+// where the platform has no recogniser) says whether live listening can run. Those three must
+// outlive it.
 class SettingsController : public QObject {
     Q_OBJECT
     // The engine picker's choice, as a stored identifier.
@@ -61,7 +67,8 @@ public:
         QList<QObject*> hotkeyRecorders;
     };
 
-    explicit SettingsController(Actions actions, QObject* parent = nullptr);
+    SettingsController(Actions actions, KeyState& keys, KeyNotifier& keySaves, SystemSpeechEngine* speech,
+                       QObject* parent = nullptr);
 
     // Reads every value; the window calls this each time it opens.
     Q_INVOKABLE void reload();
@@ -130,6 +137,9 @@ private:
     void setLaunchAtLoginShown(bool on);
 
     Actions actions_;
+    KeyState& keys_;
+    KeyNotifier& keySaves_;
+    SystemSpeechEngine* speech_;
     QString engine_;
     int listenModeIndex_ = 0;
     QString note_;

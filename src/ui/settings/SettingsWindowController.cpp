@@ -4,6 +4,7 @@
 #include "ui/picker/EnginePickerModel.h"
 #include "ui/picker/EngineSources.h"
 
+#include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -11,10 +12,12 @@
 Q_IMPORT_QML_PLUGIN(Susso_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Susso_SettingsPlugin)
 
-SettingsWindowController::SettingsWindowController(SettingsController::Actions actions, QObject* parent)
-    : QObject(parent), controller_(std::make_unique<SettingsController>(std::move(actions))) {
+SettingsWindowController::SettingsWindowController(SettingsController::Actions actions, TranscriptionEngineRegistry& engines,
+                                                   KeyState& keys, KeyNotifier& keySaves, QObject* parent)
+    : QObject(parent),
+      controller_(std::make_unique<SettingsController>(std::move(actions), keys, keySaves, engines.systemSpeech())) {
     // The engine picker, with deleting offered: its choice is the stored engine.
-    sources_ = new LiveEngineSources(this);
+    sources_ = new LiveEngineSources(engines, keys, this);
     picker_ = new EnginePickerModel(*sources_, true, TranscriptionSettings::defaultEngine(), this);
     connect(picker_, &EnginePickerModel::selectionChanged, controller_.get(),
             [this] { controller_->setEngine(picker_->selection()); });

@@ -7,6 +7,9 @@
 
 class EnginePickerModel;
 class EngineSources;
+class KeyNotifier;
+class KeyState;
+class TranscriptionEngineRegistry;
 class WindowHost;
 
 // Owns the fixed-size "Susso Settings" window: built on the first show(), only hidden when
@@ -14,7 +17,9 @@ class WindowHost;
 class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsWindowController(SettingsController::Actions actions, QObject* parent = nullptr);
+    // The engines and the keys must outlive it.
+    SettingsWindowController(SettingsController::Actions actions, TranscriptionEngineRegistry& engines, KeyState& keys,
+                             KeyNotifier& keySaves, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     void show();

@@ -26,12 +26,14 @@ private slots:
     }
 
     void keysLiveInTheKeyringTrimmedAndAreRemovedByEmptyText() {
-        KeyState& state = KeyState::shared();
-        QVERIFY(APIKey::save(APIKey::openAI, "  sk-desk-123 \n"));
+        KeyNotifier keySaves;
+        KeyState state(keySaves);
+        state.refresh();
+        QVERIFY(APIKey::save(APIKey::openAI, "  sk-desk-123 \n", keySaves));
         QCOMPARE(lookUp("openaiApiKey"), std::optional<QString>("sk-desk-123"));
         QTRY_VERIFY(state.openAISet());
 
-        QVERIFY(APIKey::save(APIKey::openAI, ""));
+        QVERIFY(APIKey::save(APIKey::openAI, "", keySaves));
         QCOMPARE(lookUp("openaiApiKey"), std::nullopt);
         QTRY_VERIFY(!state.openAISet());
         QCOMPARE(APIKey::value(APIKey::openAI), QString());
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("SUSSO_KEYRING_CHILD")) {
         installLinuxPlatform();
-        const bool saved = APIKey::save(APIKey::elevenLabs, "el-key");
+        KeyNotifier keySaves;
+        const bool saved = APIKey::save(APIKey::elevenLabs, "el-key", keySaves);
         std::printf("save=%s value='%s'\n", saved ? "true" : "false", qPrintable(APIKey::value(APIKey::elevenLabs)));
         return 0;
     }

@@ -41,6 +41,7 @@ QMap<QString, QByteArray> clipboardNow() {
 
 class CursorFlowsTest : public QObject {
     Q_OBJECT
+    KeyNotifier keySaves;  // no one follows the keys here
     QTemporaryDir dir;
     QString speech, instruction;
     std::unique_ptr<SussoProcess> susso;
@@ -82,7 +83,7 @@ private slots:
         QVERIFY(AudioFixtures::speak(sentence, speech));
         QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
         platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback"), keySaves));
         chat = std::make_unique<LoopbackHttpServer>();
     }
 

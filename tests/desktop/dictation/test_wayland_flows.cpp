@@ -153,6 +153,7 @@ private:
 
 class WaylandFlowsTest : public QObject {
     Q_OBJECT
+    KeyNotifier keySaves;  // no one follows the keys here
     QTemporaryDir dir;
     QString speech, instruction, fifo;
     std::unique_ptr<SussoProcess> susso;
@@ -205,7 +206,7 @@ private slots:
         QVERIFY(AudioFixtures::speak(sentence, speech));
         QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
         platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback"), keySaves));
         chat = std::make_unique<LoopbackHttpServer>();
 
         fifo = qEnvironmentVariable("SUSSO_WAYLAND_SHARED") + "/bindings.fifo";

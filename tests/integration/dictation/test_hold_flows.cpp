@@ -66,6 +66,7 @@ QStringList recordings() {
 
 class HoldFlowsTest : public QObject {
     Q_OBJECT
+    KeyNotifier keySaves;  // no one follows the keys here
     TempHome home;
     std::unique_ptr<HistoryStore> store;
 
@@ -269,7 +270,7 @@ private slots:
 
     void aTidyFailureUsesTheRawWords() {
         Settings::setValue(QString::fromLatin1(TextCleaner::enabledKey), true);
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         openAI->answer(Reply{500, "{\"error\":\"overloaded\"}"});
         engine.answer = QStringLiteral("  um so the raw words  ");
         PasteDictation flow(services(), history());
@@ -319,7 +320,7 @@ private slots:
     }
 
     void rewriteReplacesTheSelectionWithTheAnswer() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         openAI->answer(Reply{200, chatReply("  Hi there, friend!\n")});
         selection->selection = QStringLiteral("hey you ");
         engine.answer = QStringLiteral(" make it friendlier ");
@@ -350,7 +351,7 @@ private slots:
     }
 
     void rewriteCopiesTheSelectionAfterTheReleaseWhenNothingIsHighlighted() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         openAI->answer(Reply{200, chatReply("Better words.")});
         selection->selection = std::nullopt;
         const platform::ClipboardContents user = clipboard->contents;
@@ -376,7 +377,7 @@ private slots:
     }
 
     void rewriteWithNothingSelectedSaysSoAndLeavesTheClipboard() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         selection->selection = QString();
         input->focusedClass = QStringLiteral("gnome-terminal-server");  // a terminal: Ctrl+Shift+C
         const platform::ClipboardContents user = clipboard->contents;
@@ -401,9 +402,9 @@ private slots:
         flow.end();
 
         // Removed while the instruction is transcribed.
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         hold(flow, 1);
-        QVERIFY(APIKey::save(APIKey::openAI, QString()));
+        QVERIFY(APIKey::save(APIKey::openAI, QString(), keySaves));
         clock->run(1s);
         QCOMPARE(flow.errorMessage(), std::optional<QString>(noKey));
         QVERIFY(openAI->requests().isEmpty());
@@ -439,7 +440,7 @@ private slots:
     }
 
     void aRewriteErrorFromOpenAIIsShown() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         openAI->answer(Reply{401, "{\"error\":\"bad key\"}"});
         selection->selection = QStringLiteral("some text");
         ReplaceSelection flow(services(), history());

@@ -51,6 +51,7 @@ T wait(QCoro::Task<T>&& task) {
 
 class CloudServicesTest : public QObject {
     Q_OBJECT
+    KeyNotifier keySaves;  // no one follows the keys here
     EngineTestHome home;
     LoopbackHttpServer server;
     QString audioPath;
@@ -80,8 +81,8 @@ private slots:
         audio = f.readAll();
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), server.baseURL());
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::elevenLabsKey), server.baseURL() + u'/');
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-open")));
-        QVERIFY(APIKey::save(APIKey::elevenLabs, QStringLiteral("xi-eleven")));
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-open"), keySaves));
+        QVERIFY(APIKey::save(APIKey::elevenLabs, QStringLiteral("xi-eleven"), keySaves));
     }
 
     void whisperCloudSendsTheExactRequest() {
@@ -161,14 +162,14 @@ private slots:
 
     void noKeyNoFileNoNetwork() {
         const int before = int(server.requests().size());
-        APIKey::save(APIKey::openAI, QString());
-        APIKey::save(APIKey::elevenLabs, QString());
+        APIKey::save(APIKey::openAI, QString(), keySaves);
+        APIKey::save(APIKey::elevenLabs, QString(), keySaves);
         QVERIFY(!WhisperCloudEngine().isAvailable() && !ScribeEngine().isAvailable());
         QCOMPARE(whisperCloud(QString()).error().message, QStringLiteral("Add your OpenAI key in Settings."));
         QCOMPARE(scribe(QString()).error().message, QStringLiteral("ElevenLabs HTTP 401: Add your ElevenLabs key in Settings"));
         QCOMPARE(int(server.requests().size()), before);
-        APIKey::save(APIKey::openAI, QStringLiteral("sk-open"));
-        APIKey::save(APIKey::elevenLabs, QStringLiteral("xi-eleven"));
+        APIKey::save(APIKey::openAI, QStringLiteral("sk-open"), keySaves);
+        APIKey::save(APIKey::elevenLabs, QStringLiteral("xi-eleven"), keySaves);
 
         auto unreadable = wait(WhisperCloudEngine().transcribe(home.path("gone.wav"), QString()));
         QVERIFY(unreadable.error().message.startsWith(QStringLiteral("Couldn't read the audio file “gone.wav”")));
@@ -250,16 +251,16 @@ private slots:
                  TextCleaner::cleanerInstructions + "\n\nTRANSCRIPT:\num so like the plan works\n\nCLEANED:");
         QVERIFY(TextCleaner::cleanerInstructions.endsWith(QStringLiteral("no preamble.")));
 
-        APIKey::save(APIKey::openAI, QString());
+        APIKey::save(APIKey::openAI, QString(), keySaves);
         const int afterKey = int(server.requests().size());
         QCOMPARE(wait(TextCleaner::clean(raw)), raw);
         QCOMPARE(int(server.requests().size()), afterKey);
-        APIKey::save(APIKey::openAI, QStringLiteral("sk-open"));
+        APIKey::save(APIKey::openAI, QStringLiteral("sk-open"), keySaves);
         Settings::remove(QStringLiteral("modelRegistry_missing"));
     }
 
     void modelScan() {
-        auto& registry = ModelRegistry::shared();
+        ModelRegistry registry;
         server.setHandler([](const LoopbackHttpServer::Request& r) {
             return r.path == "/v1/models/gpt-5.4" ? Reply{404, "{}"} : Reply{200, "{}"};
         });

@@ -31,11 +31,6 @@ Installer installerOf(Engine& e) {
             [&e] { return QFileInfo(e.modelPath()).absolutePath(); }, [&e](auto t) { e.setStallTimeout(t); }};
 }
 
-Installer installer(const QString& engine) {
-    return engine == u"small" ? installerOf(SmallOnDeviceWhisperEngine::shared())
-                              : installerOf(LargeOnDeviceWhisperEngine::shared());
-}
-
 // The picker's rule: a bar while there is progress (it hides the error line), else the error
 // line, if any, beside the Download button (or Ready once the model is there).
 QString picker(const ModelDownloadState& state) {
@@ -52,13 +47,20 @@ class FailedInstallTest : public QObject {
     LoopbackHttpServer server;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     QString blockedFolder;  // a file stands where this folder was
+    // Both engines over one core, as the app has them; made once the home is in place.
+    WhisperCore core;
+    std::unique_ptr<SmallOnDeviceWhisperEngine> small;
+    std::unique_ptr<LargeOnDeviceWhisperEngine> large;
+
+    Installer installer(const QString& engine) { return engine == u"small" ? installerOf(*small) : installerOf(*large); }
 
 private slots:
     void initTestCase() {
         Clock::install(clock);
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::modelHubKey), server.baseURL());
-        for (auto* e : {static_cast<ModelDownloadState*>(&SmallOnDeviceWhisperEngine::shared()),
-                        static_cast<ModelDownloadState*>(&LargeOnDeviceWhisperEngine::shared())})
+        small = std::make_unique<SmallOnDeviceWhisperEngine>(core);
+        large = std::make_unique<LargeOnDeviceWhisperEngine>(core);
+        for (auto* e : {static_cast<ModelDownloadState*>(small.get()), static_cast<ModelDownloadState*>(large.get())})
             QVERIFY(!e->isModelInstalled());
     }
     void cleanupTestCase() { Clock::install(nullptr); }

@@ -31,8 +31,21 @@ class LargeWhisperTest : public QObject {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     QString generated, englishOnly, shortSpeech, longSpeech;
 
-    LargeOnDeviceWhisperEngine& engine() { return LargeOnDeviceWhisperEngine::shared(); }
-    WhisperCore& core() { return WhisperCore::shared(); }
+    // Both on-device engines over one core, as the app has them; each made at its first use, in
+    // this test's home, and kept for the whole program.
+    WhisperCore whisper;
+    std::unique_ptr<LargeOnDeviceWhisperEngine> large;
+    std::unique_ptr<SmallOnDeviceWhisperEngine> small;
+
+    LargeOnDeviceWhisperEngine& engine() {
+        if (!large) large = std::make_unique<LargeOnDeviceWhisperEngine>(whisper);
+        return *large;
+    }
+    SmallOnDeviceWhisperEngine& smallEngine() {
+        if (!small) small = std::make_unique<SmallOnDeviceWhisperEngine>(whisper);
+        return *small;
+    }
+    WhisperCore& core() { return whisper; }
     QString folder() const {
         return SussoStorage::subdirectory(QString::fromLatin1(SussoStorage::largeWhisperModelsFolder)) + u'/' +
                LargeOnDeviceWhisperEngine::variantFolder;
@@ -193,7 +206,7 @@ private slots:
 
     void theSmallModelTakesTheLargeOnesPlace() {
         QVERIFY(engine().isLoaded());
-        auto& small = SmallOnDeviceWhisperEngine::shared();
+        auto& small = smallEngine();
         QDir().mkpath(QFileInfo(small.modelPath()).absolutePath());
         QVERIFY(QFile::copy(englishOnly, small.modelPath()));
         small.refreshInstalled();

@@ -22,7 +22,14 @@ class LargeWhisperDownloadTest : public QObject {
     QByteArray model;
     QString speech;
 
-    LargeOnDeviceWhisperEngine& engine() { return LargeOnDeviceWhisperEngine::shared(); }
+    WhisperCore core;
+    std::unique_ptr<LargeOnDeviceWhisperEngine> large;
+
+    // Made at its first use, in this test's home, and kept for the whole program as the app keeps it.
+    LargeOnDeviceWhisperEngine& engine() {
+        if (!large) large = std::make_unique<LargeOnDeviceWhisperEngine>(core);
+        return *large;
+    }
     QString folder() { return QFileInfo(engine().modelPath()).absolutePath(); }
     QStringList leftovers() { return QDir(folder()).entryList({".download-*"}, QDir::Files | QDir::Hidden); }
     // Every value the bar shows during one install.

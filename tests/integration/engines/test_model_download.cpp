@@ -21,7 +21,14 @@ class ModelDownloadTest : public QObject {
     QByteArray model;  // a small generated model, served as the download
     QString speech;
 
-    SmallOnDeviceWhisperEngine& engine() { return SmallOnDeviceWhisperEngine::shared(); }
+    WhisperCore core;
+    std::unique_ptr<SmallOnDeviceWhisperEngine> small;
+
+    // Made at its first use, in this test's home, and kept for the whole program as the app keeps it.
+    SmallOnDeviceWhisperEngine& engine() {
+        if (!small) small = std::make_unique<SmallOnDeviceWhisperEngine>(core);
+        return *small;
+    }
     QByteArray installedBytes() {
         QFile f(engine().modelPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -13,7 +13,13 @@ class SystemSpeechTest : public QObject {
     Q_OBJECT
     EngineTestHome home;
     std::shared_ptr<PocketSphinxRecognizer> recognizer = std::make_shared<PocketSphinxRecognizer>();
-    SystemSpeechEngine& engine() { return SystemSpeechEngine::shared(); }
+    std::unique_ptr<SystemSpeechEngine> speech;
+
+    // Made at its first use, once the recogniser is in place, and kept for the whole program.
+    SystemSpeechEngine& engine() {
+        if (!speech) speech = std::make_unique<SystemSpeechEngine>();
+        return *speech;
+    }
 
     QProcess* runCli(const QStringList& args) {
         auto* process = new QProcess(this);

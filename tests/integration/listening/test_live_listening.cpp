@@ -13,6 +13,7 @@
 #include "support/FakeShellServices.h"
 #include "support/WavSamples.h"
 #include "support/engines/AudioFixtures.h"
+#include "support/engines/EngineGraph.h"
 #include "support/engines/EngineTestHome.h"
 #include "support/listening/ScriptedEngine.h"
 
@@ -91,6 +92,7 @@ class LiveListeningTest : public QObject {
     std::shared_ptr<platform::SpeechRecognizer> pocketSphinx = std::make_shared<PocketSphinxRecognizer>();
     std::vector<std::int16_t> fox, coffee;
 
+    std::unique_ptr<EngineGraph> graph;  // the app's engines, made once the first recogniser is in place
     std::unique_ptr<ScriptedEngine> chosen;     // the engine chosen in Settings
     std::unique_ptr<ScriptedEngine> listening;  // the engine for chunks, should live fall back
     std::unique_ptr<Transcriber> session;
@@ -98,6 +100,8 @@ class LiveListeningTest : public QObject {
     std::vector<std::int16_t> fed;
     bool forceLive = false;
     std::shared_ptr<SlowLoadingRecognizer> slow;
+
+    SystemSpeechEngine& speech() { return *graph->engines.systemSpeech(); }
 
     QString capturePath() const { return files.filePath(QStringLiteral("susso-live.wav")); }
 
@@ -108,7 +112,7 @@ class LiveListeningTest : public QObject {
         s.language = [] { return QStringLiteral("en"); };
         s.saveToHistory = [this](const HistoryEntry& entry) { saved << entry; };
         s.chunkPath = [this](int seq) { return files.filePath(QStringLiteral("susso-listen-%1.wav").arg(seq)); };
-        s.listenMode = [this] { return forceLive ? ListenMode::live : ListenModes::effective(); };
+        s.listenMode = [this] { return forceLive ? ListenMode::live : ListenModes::effective(&speech()); };
         s.chosenEngine = [this] { return chosen->id(); };
         s.engineOf = [this](Kind kind) { return kind == chosen->id() ? static_cast<TranscriptionEngine*>(chosen.get()) : nullptr; };
         s.capturePath = [this] { return capturePath(); };
@@ -130,7 +134,8 @@ class LiveListeningTest : public QObject {
 
     void useRecognizer(std::shared_ptr<platform::SpeechRecognizer> recognizer) {
         platform::install<platform::SpeechRecognizer>(std::move(recognizer));
-        SystemSpeechEngine::shared().refreshAvailability();
+        if (!graph) graph = std::make_unique<EngineGraph>();
+        speech().refreshAvailability();
     }
 
     // Waits for a condition, running the event loop; answers whether it came true.
@@ -167,7 +172,7 @@ private slots:
         Settings::setValue("listenMode", "live");
         chosen = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
         listening = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
-        session = std::make_unique<Transcriber>(services());
+        session = std::make_unique<Transcriber>(services(), graph->selection);
         saved.clear();
         fed.clear();
         forceLive = false;
@@ -183,15 +188,15 @@ private slots:
 
     // Live runs exactly where System speech has the user's language.
     void liveRunsWhereSystemSpeechHasTheLanguage() {
-        QCOMPARE(ListenModes::liveSupport(), ListenModes::LiveSupport::ready);
-        QCOMPARE(ListenModes::effective(), ListenMode::live);
+        QCOMPARE(ListenModes::liveSupport(&speech()), ListenModes::LiveSupport::ready);
+        QCOMPARE(ListenModes::effective(&speech()), ListenMode::live);
         useRecognizer(std::make_shared<FakeSpeechRecognizer>());
-        QCOMPARE(ListenModes::liveSupport(), ListenModes::LiveSupport::noLanguageFiles);
-        QCOMPARE(ListenModes::effective(), ListenMode::every10);
+        QCOMPARE(ListenModes::liveSupport(&speech()), ListenModes::LiveSupport::noLanguageFiles);
+        QCOMPARE(ListenModes::effective(&speech()), ListenMode::every10);
         platform::install<platform::SpeechRecognizer>(nullptr);
-        QCOMPARE(ListenModes::liveSupport(), ListenModes::LiveSupport::noRecogniser);
-        QCOMPARE(ListenModes::effective(), ListenMode::every10);
-        QCOMPARE(ListenModes::liveNote(), QStringLiteral("Live needs System speech. On this computer: every 10 seconds."));
+        QCOMPARE(ListenModes::liveSupport(&speech()), ListenModes::LiveSupport::noRecogniser);
+        QCOMPARE(ListenModes::effective(&speech()), ListenMode::every10);
+        QCOMPARE(ListenModes::liveNote(&speech()), QStringLiteral("Live needs System speech. On this computer: every 10 seconds."));
     }
 
     // Words settle while the speech plays, with no volatile words left beside a final result;

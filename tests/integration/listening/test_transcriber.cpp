@@ -6,6 +6,7 @@
 #include "platform/Seam.h"
 #include "support/FakeMicrophone.h"
 #include "support/TempHome.h"
+#include "support/engines/EngineGraph.h"
 #include "support/WavSamples.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/core/FakeClock.h"
@@ -53,6 +54,7 @@ class TranscriberTest : public QObject {
     QTemporaryDir chunks;
     FakeMicrophone* mic = nullptr;
     std::shared_ptr<FakeClock> clock;
+    EngineGraph graph;  // the app's engines: no system recogniser here
     std::unique_ptr<ScriptedEngine> engine;
     std::unique_ptr<Transcriber> session;
     QList<HistoryEntry> saved;
@@ -71,7 +73,7 @@ class TranscriberTest : public QObject {
         s.language = [] { return QStringLiteral("en"); };
         s.clean = [](QString raw) -> QCoro::Task<QString> { co_return raw; };
         s.saveToHistory = [this](const HistoryEntry& entry) { saved << entry; };
-        s.chunkInterval = [] { return ListenModes::chunkInterval(); };
+        s.chunkInterval = [this] { return ListenModes::chunkInterval(graph.engines.systemSpeech()); };
         s.chunkPath = [this](int seq) { return chunks.filePath(QStringLiteral("susso-listen-%1.wav").arg(seq)); };
         return s;
     }
@@ -106,7 +108,7 @@ private slots:
         clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
-        session = std::make_unique<Transcriber>(services());
+        session = std::make_unique<Transcriber>(services(), graph.selection);
         saved.clear();
         fed.clear();
         micAllowed = true;

@@ -38,7 +38,7 @@ private slots:
     }
 
     void followsTheDefaultRoute() {
-        NetworkMonitor& monitor = NetworkMonitor::shared();
+        NetworkMonitor monitor(platform::slot<platform::RouteWatcher>());
         // Online until the first report; the namespace starts with no default route.
         QTRY_VERIFY(!monitor.isOnline());
 

@@ -237,7 +237,7 @@ private slots:
 
     void theWindowIsWalkedWithTheKeyboardAndReturnIsDone() {
         int doneCalls = 0;
-        FirstRunWindowController window(desk.services(), [&] { ++doneCalls; }, nullptr, sources.get());
+        FirstRunWindowController window(desk.services(), *sources, [&] { ++doneCalls; });
         window.show();
         QQuickWindow* view = window.host()->window();
         QVERIFY(view);
@@ -286,7 +286,7 @@ private slots:
     // keyboard stays on it instead of falling out of the window.
     void theKeyboardFollowsTheForwardButtonAcrossItsLooks() {
         desk.microphone = true;
-        FirstRunWindowController window(desk.services(), [] {}, nullptr, sources.get());
+        FirstRunWindowController window(desk.services(), *sources, [] {});
         window.show();
         QQuickWindow* view = window.host()->window();
         QVERIFY(QTest::qWaitForWindowExposed(view));
@@ -304,7 +304,7 @@ private slots:
 
     void closingTheWindowEndsOnboarding() {
         int doneCalls = 0;
-        FirstRunWindowController window(desk.services(), [&] { ++doneCalls; }, nullptr, sources.get());
+        FirstRunWindowController window(desk.services(), *sources, [&] { ++doneCalls; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(window.host()->window()));
         window.host()->window()->close();

@@ -11,6 +11,7 @@
 #include "support/FakeClipboard.h"
 #include "support/TempHome.h"
 #include "support/core/FakeClock.h"
+#include "support/engines/EngineGraph.h"
 #include "support/listening/StandInSession.h"
 
 #include <QGuiApplication>
@@ -168,6 +169,7 @@ private slots:
     // The one listening session itself, over a fed microphone and a scripted engine.
     void theRealSessionDrivesThePanel() {
         FakeMicrophone* mic = FakeMicrophone::install();
+        EngineGraph engines;
         ScriptedEngine engine;
         QTemporaryDir chunks;
         Transcriber::Services services;
@@ -178,7 +180,7 @@ private slots:
         services.saveToHistory = [](const HistoryEntry&) {};
         services.chunkInterval = [] { return 3600.0; };
         services.chunkPath = [&chunks](int seq) { return chunks.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-        Transcriber session(services);
+        Transcriber session(services, engines.selection);
         PanelModel model(false);
         TranscriptPanelController panel(&session, model);
         panel.show(false);

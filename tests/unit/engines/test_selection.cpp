@@ -4,6 +4,8 @@
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
+#include "services/APIKey.h"
+#include "support/engines/EngineGraph.h"
 #include "support/engines/EngineTestHome.h"
 
 #include <QtTest>
@@ -112,16 +114,19 @@ private slots:
 
     void realRegistry() {
         // No keys, no model, no system recogniser in this program: nothing can hear.
-        auto& registry = TranscriptionEngineRegistry::shared();
+        EngineGraph graph;
+        KeyNotifier keySaves;
+        auto& registry = graph.engines;
+        const TranscriptionSettings& selection = graph.selection;
         QVERIFY(!registry.engine(TranscriptionEngineKind::systemSpeech));
         QVERIFY(!registry.engine(TranscriptionEngineKind::whisperLarge)->isAvailable());
         Settings::setValue(QStringLiteral("transcriptionEngine"), QStringLiteral("whisper-local"));
-        QVERIFY(!TranscriptionSettings::anythingReady());
-        QCOMPARE(TranscriptionSettings::resolve(TranscriptionContext::listen)->id(), TranscriptionEngineKind::whisperLocal);
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test")));
-        QVERIFY(TranscriptionSettings::anythingReady());
-        QCOMPARE(TranscriptionSettings::resolve(TranscriptionContext::dictate)->id(), TranscriptionEngineKind::whisperCloud);
-        APIKey::save(APIKey::openAI, QString());
+        QVERIFY(!selection.anythingReady());
+        QCOMPARE(selection.resolve(TranscriptionContext::listen)->id(), TranscriptionEngineKind::whisperLocal);
+        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(selection.anythingReady());
+        QCOMPARE(selection.resolve(TranscriptionContext::dictate)->id(), TranscriptionEngineKind::whisperCloud);
+        APIKey::save(APIKey::openAI, QString(), keySaves);
     }
 
     void kinds() {

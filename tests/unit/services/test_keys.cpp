@@ -10,6 +10,7 @@
 class KeysTest : public QObject {
     Q_OBJECT
     FakeShellServices fakes;
+    KeyNotifier keySaves;
 
     QString stored(APIKey::Kind kind) {
         return fakes.secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
@@ -23,16 +24,16 @@ private slots:
     }
 
     void savedKeysAreTrimmedAndEmptyTextRemovesThem() {
-        QVERIFY(APIKey::save(APIKey::openAI, "  sk-live key\n"));
+        QVERIFY(APIKey::save(APIKey::openAI, "  sk-live key\n", keySaves));
         QCOMPARE(stored(APIKey::openAI), QString("sk-live key"));
         QCOMPARE(APIKey::value(APIKey::openAI), QString("sk-live key"));
 
-        QVERIFY(APIKey::save(APIKey::openAI, " \n\t"));
+        QVERIFY(APIKey::save(APIKey::openAI, " \n\t", keySaves));
         QVERIFY(!fakes.secrets->items.contains(KeyringStore::service + "/openaiApiKey"));
         QCOMPARE(APIKey::value(APIKey::openAI), QString());
 
         // Removing a key that was never there counts as done.
-        QVERIFY(APIKey::save(APIKey::elevenLabs, ""));
+        QVERIFY(APIKey::save(APIKey::elevenLabs, "", keySaves));
         QCOMPARE(APIKey::account(APIKey::elevenLabs), QString("elevenLabsApiKey"));
     }
 
@@ -40,7 +41,7 @@ private slots:
         QCOMPARE(APIKey::value(APIKey::elevenLabs), QString());
         QCOMPARE(APIKey::value(APIKey::elevenLabs), QString());
         QCOMPARE(fakes.secrets->reads.load(), 1);
-        QVERIFY(APIKey::save(APIKey::elevenLabs, "el-1"));
+        QVERIFY(APIKey::save(APIKey::elevenLabs, "el-1", keySaves));
         QCOMPARE(APIKey::value(APIKey::elevenLabs), QString("el-1"));
         QCOMPARE(fakes.secrets->reads.load(), 2);
     }
@@ -56,8 +57,8 @@ private slots:
     void aRefusingKeyringFailsTheSaveAndReadsEmpty() {
         fakes.secrets->items.insert(KeyringStore::service + "/openaiApiKey", "sk-old");
         fakes.secrets->refuse = true;
-        QSignalSpy changed(&KeyNotifier::shared(), &KeyNotifier::sussoKeysChanged);
-        QVERIFY(!APIKey::save(APIKey::openAI, "sk-new"));
+        QSignalSpy changed(&keySaves, &KeyNotifier::sussoKeysChanged);
+        QVERIFY(!APIKey::save(APIKey::openAI, "sk-new", keySaves));
         QCOMPARE(changed.count(), 1);  // announced anyway, and the cache forgets
         QCOMPARE(APIKey::value(APIKey::openAI), QString());
 
@@ -67,29 +68,29 @@ private slots:
     }
 
     void everySaveAnnouncesOnceAndKeyStateFollows() {
-        KeyState& state = KeyState::shared();
+        KeyState state(keySaves);
         state.refresh();
-        QSignalSpy changed(&KeyNotifier::shared(), &KeyNotifier::sussoKeysChanged);
+        QSignalSpy changed(&keySaves, &KeyNotifier::sussoKeysChanged);
         QSignalSpy openAIFlag(&state, &KeyState::openAISetChanged);
         QSignalSpy elevenFlag(&state, &KeyState::elevenLabsSetChanged);
 
-        QVERIFY(APIKey::save(APIKey::openAI, "sk-1"));
-        QVERIFY(APIKey::save(APIKey::openAI, "sk-2"));
+        QVERIFY(APIKey::save(APIKey::openAI, "sk-1", keySaves));
+        QVERIFY(APIKey::save(APIKey::openAI, "sk-2", keySaves));
         QCOMPARE(changed.count(), 2);
         QTRY_VERIFY(state.openAISet());
         QCOMPARE(openAIFlag.count(), 1);  // set once; the second save changes no flag
         QCOMPARE(elevenFlag.count(), 0);
 
-        QVERIFY(APIKey::save(APIKey::openAI, ""));
+        QVERIFY(APIKey::save(APIKey::openAI, "", keySaves));
         QTRY_VERIFY(!state.openAISet());
         QCOMPARE(openAIFlag.count(), 2);
     }
 
     void keyStateFollowsSavesFromOtherThreads() {
-        KeyState& state = KeyState::shared();
+        KeyState state(keySaves);
         state.refresh();
         QVERIFY(!state.elevenLabsSet());
-        QtConcurrent::run([] { APIKey::save(APIKey::elevenLabs, "el-2"); }).waitForFinished();
+        QtConcurrent::run([this] { APIKey::save(APIKey::elevenLabs, "el-2", keySaves); }).waitForFinished();
         QTRY_VERIFY(state.elevenLabsSet());
     }
 };

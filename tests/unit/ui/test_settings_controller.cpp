@@ -1,6 +1,7 @@
 // The settings window's state over fake keyring and settings: the key fields, launch at login,
 // the tidy switch, the listen-mode choice with its note, and the language.
 #include "core/Settings.h"
+#include "engines/SystemSpeechEngine.h"
 #include "services/APIKey.h"
 #include "services/KeyState.h"
 #include "services/KeyringStore.h"
@@ -47,6 +48,9 @@ class SettingsControllerTest : public QObject {
     FakeShellServices fakes;
     LoginStub login;
     bool bot = true;
+    KeyNotifier keySaves;
+    std::unique_ptr<KeyState> keys;
+    std::unique_ptr<SystemSpeechEngine> speech;
 
     QString stored(APIKey::Kind kind) {
         return fakes.secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
@@ -57,14 +61,16 @@ private slots:
         fakes = FakeShellServices();
         fakes.install();
         APIKey::clearCache();
-        KeyState::shared().refresh();
+        keys = std::make_unique<KeyState>(keySaves);
+        keys->refresh();
+        speech = std::make_unique<SystemSpeechEngine>();
         login = LoginStub();
         bot = true;
         for (const char* key : {"listenMode", "transcribeLanguage", "cleanupEnabled"}) Settings::remove(key);
     }
 
     void keysGoToTheKeyringTrimmedAndNeverToTheSettings() {
-        SettingsController settings(actionsFor(login, bot));
+        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
         settings.reload();
         QVERIFY(!settings.openAISaved());
 
@@ -85,7 +91,7 @@ private slots:
     }
 
     void aRefusingKeyringIsShownUntilASaveWorks() {
-        SettingsController settings(actionsFor(login, bot));
+        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
         settings.reload();
         fakes.secrets->refuse = true;
         QVERIFY(!settings.saveKey(SettingsController::elevenLabs, "sk_el"));
@@ -100,7 +106,7 @@ private slots:
     }
 
     void launchAtLoginShowsTheRealStateAndWhyItFailed() {
-        SettingsController settings(actionsFor(login, bot));
+        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
         settings.reload();
         QVERIFY(!settings.launchAtLogin());
 
@@ -126,7 +132,7 @@ private slots:
     }
 
     void tidyNeedsTheOpenAIKeyButCanAlwaysBeSwitchedOff() {
-        SettingsController settings(actionsFor(login, bot));
+        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
         settings.reload();
         QVERIFY(!settings.tidyEnabled());
         settings.setTidy(true);
@@ -148,7 +154,7 @@ private slots:
 
     void listenModeAndLanguageReadAndWriteTheirSettings() {
         Settings::setValue("listenMode", "15");  // not one of ours: shown as live
-        SettingsController settings(actionsFor(login, bot));
+        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
         settings.reload();
         QCOMPARE(settings.listenModeIndex(), 0);
         QCOMPARE(settings.listenModeLabels().first(), QString("As I speak"));
