@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/AutostartEntry.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -59,6 +61,8 @@ private:
     void openFirstRun();     // FirstRunWiring.cpp
 
     Collaborators with_;
+    // Starting Susso at login, as the settings window turns it on and off.
+    AutostartEntry autostart_;
     CompanionWindowController* companion_ = nullptr;
     TranscriptPanelController* panel_ = nullptr;
     SettingsWindowController* settings_ = nullptr;

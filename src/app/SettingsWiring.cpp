@@ -11,42 +11,45 @@
 #include "ui/settings/SettingsWindowController.h"
 
 void AppWindows::createSettings() {
-    QPointer<AppDelegate> self(&with_.hub);
-    SettingsController::Actions actions;
-    actions.isBotVisible = [self] { return self ? self->botVisible() : true; };
-    actions.setBotVisible = [self](bool visible) {
-        if (self) self->setBotVisible(visible);
-    };
-    actions.autostartEnabled = [] { return AutostartEntry().isEnabled(); };
-    actions.setAutostart = [](bool on) { return AutostartEntry().setEnabled(on); };
-    TypingPermission& typing = with_.typing;
-    actions.accessibilityTrusted = [&typing] {
-        typing.refresh();
-        return typing.isTrusted();
-    };
-    actions.allowTyping = [&typing] {
-        if (!typing.askAgain()) TypingPermission::showHowToAllow();
-    };
-    Updater& updater = with_.updater;
-    actions.canCheckForUpdates = [&updater] { return updater.canCheckForUpdates(); };
-    actions.updateStatus = [&updater] { return updater.status(); };
-    actions.checkForUpdates = [&updater] { updater.checkForUpdates(); };
-    actions.version = Updater::currentVersion();
-    actions.build = QStringLiteral(SUSSO_BUILD_NUMBER);
-
+    AppDelegate& hub = with_.hub;
+    SettingsController::About about;
+    about.version = Updater::currentVersion();
+    about.build = QStringLiteral(SUSSO_BUILD_NUMBER);
     for (const char* name : {HotkeyRegistry::toggleListen, HotkeyRegistry::showPanel, HotkeyRegistry::pasteDictate,
                              HotkeyRegistry::rewriteSelection}) {
         auto* recorder = new HotkeyRecorder(with_.hotkeys, this);
         recorder->setName(QString::fromLatin1(name));
-        actions.hotkeyRecorders << recorder;
+        about.hotkeyRecorders << recorder;
     }
-    auto* settings = new SettingsWindowController(std::move(actions), with_.engines, with_.keys, with_.keySaves, this);
-    SettingsController& controller = settings->controller();
-    connect(&updater, &Updater::canCheckForUpdatesChanged, &controller, &SettingsController::updatesMoved);
-    connect(&updater, &Updater::statusChanged, &controller, &SettingsController::updatesMoved);
-    connect(&typing, &TypingPermission::isTrustedChanged, &controller,
-            &SettingsController::accessibilityMoved);
-
+    auto* settings = new SettingsWindowController(std::move(about), autostart_, with_.engines, with_.keys,
+                                                  with_.keySaves, this);
     settings_ = settings;
-    connect(&with_.hub, &AppDelegate::settingsRequested, settings, &SettingsWindowController::show);
+    SettingsController& controller = settings->controller();
+
+    // The bot's visibility, both ways.
+    controller.showBotVisible(hub.botVisible());
+    connect(&hub, &AppDelegate::botVisibleChanged, &controller, [&hub, &controller] { controller.showBotVisible(hub.botVisible()); });
+    connect(&controller, &SettingsController::botVisibilityChosen, &hub, &AppDelegate::setBotVisible);
+
+    // Whether Susso may type, looked at again each time the window opens.
+    TypingPermission& typing = with_.typing;
+    auto showTyping = [&typing, &controller] { controller.showTypingAllowed(typing.isTrusted()); };
+    showTyping();
+    connect(&typing, &TypingPermission::isTrustedChanged, &controller, showTyping);
+    connect(&controller, &SettingsController::allowTypingRequested, &typing, [&typing] {
+        if (!typing.askAgain()) TypingPermission::showHowToAllow();
+    });
+
+    // The update check.
+    Updater& updater = with_.updater;
+    auto showUpdates = [&updater, &controller] { controller.showUpdates(updater.canCheckForUpdates(), updater.status()); };
+    showUpdates();
+    connect(&updater, &Updater::canCheckForUpdatesChanged, &controller, showUpdates);
+    connect(&updater, &Updater::statusChanged, &controller, showUpdates);
+    connect(&controller, &SettingsController::updateCheckRequested, &updater, &Updater::checkForUpdates);
+
+    connect(&hub, &AppDelegate::settingsRequested, settings, [&typing, settings] {
+        typing.refresh();
+        settings->show();
+    });
 }

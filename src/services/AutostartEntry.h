@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/Error.h"
+#include "services/Autostart.h"
 
 #include <QString>
 
 // Starting Susso when the user logs in: a desktop entry in the XDG autostart folder
 // (~/.config/autostart/com.orvane.susso.desktop) that runs this very binary. Turning it on
 // writes the entry whole or not at all; turning it off removes it.
-class AutostartEntry {
+class AutostartEntry : public Autostart {
 public:
     static inline const QString fileName = QStringLiteral("com.orvane.susso.desktop");
 
@@ -18,9 +19,9 @@ public:
 
     QString filePath() const;
     // On when our entry is there and not hidden.
-    bool isEnabled() const;
+    bool isEnabled() const override;
     // Writes or removes the entry; the error says why the desktop refused.
-    Result<void> setEnabled(bool enabled);
+    Result<void> setEnabled(bool enabled) override;
 
     // The entry's text for `program`.
     static QByteArray desktopEntry(const QString& program);

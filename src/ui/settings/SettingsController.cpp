@@ -7,6 +7,7 @@
 #include "engines/TranscriptionSettings.h"
 #include "listening/ListenMode.h"
 #include "services/APIKey.h"
+#include "services/Autostart.h"
 #include "services/KeyState.h"
 #include "ui/settings/SettingsTexts.h"
 
@@ -19,9 +20,9 @@ APIKey::Kind kindOf(int key) { return key == SettingsController::openAI ? APIKey
 
 }  // namespace
 
-SettingsController::SettingsController(Actions actions, KeyState& keys, KeyNotifier& keySaves, SystemSpeechEngine* speech,
-                                       QObject* parent)
-    : QObject(parent), actions_(std::move(actions)), keys_(keys), keySaves_(keySaves), speech_(speech) {
+SettingsController::SettingsController(About about, Autostart& autostart, KeyState& keys, KeyNotifier& keySaves,
+                                       SystemSpeechEngine* speech, QObject* parent)
+    : QObject(parent), about_(std::move(about)), autostart_(autostart), keys_(keys), keySaves_(keySaves), speech_(speech) {
     connect(&keys_, &KeyState::elevenLabsSetChanged, this, &SettingsController::keysChanged);
     connect(&keys_, &KeyState::openAISetChanged, this, [this] {
         emit keysChanged();
@@ -58,14 +59,8 @@ void SettingsController::reload() {
         emit tidyChanged();
         emit tidyEnabledChanged();
     }
-    const bool bot = actions_.isBotVisible ? actions_.isBotVisible() : true;
-    if (bot != botVisible_) {
-        botVisible_ = bot;
-        emit botVisibleChanged();
-    }
-    setLaunchAtLoginShown(actions_.autostartEnabled && actions_.autostartEnabled());
+    setLaunchAtLoginShown(autostart_.isEnabled());
     keys_.refresh();
-    accessibilityMoved();
     refreshNote();
     emit updatesChanged();
 }
@@ -165,7 +160,7 @@ void SettingsController::setBotVisible(bool visible) {
     if (visible == botVisible_) return;
     botVisible_ = visible;
     emit botVisibleChanged();
-    if (actions_.setBotVisible) actions_.setBotVisible(visible);
+    emit botVisibilityChosen(visible);
 }
 
 void SettingsController::setLaunchAtLoginShown(bool on) {
@@ -183,9 +178,7 @@ void SettingsController::setLoginError(const QString& text) {
 void SettingsController::setLaunchAtLogin(bool on) {
     if (on == launchAtLogin_) return;
     setLaunchAtLoginShown(on);
-    const Result<void> done = actions_.setAutostart
-                                  ? actions_.setAutostart(on)
-                                  : failure(QStringLiteral("Susso"), 1, QStringLiteral("No login item here."));
+    const Result<void> done = autostart_.setEnabled(on);
     if (done) {
         setLoginError({});
         qCDebug(appLog) << "login item" << (on ? "on" : "off");
@@ -193,26 +186,32 @@ void SettingsController::setLaunchAtLogin(bool on) {
     }
     setLoginError(QStringLiteral("The system said no: ") + done.error().message);
     // The switch shows what is really there.
-    setLaunchAtLoginShown(actions_.autostartEnabled && actions_.autostartEnabled());
+    setLaunchAtLoginShown(autostart_.isEnabled());
 }
 
-void SettingsController::accessibilityMoved() {
-    const bool trusted = !actions_.accessibilityTrusted || actions_.accessibilityTrusted();
-    if (trusted == accessibilityTrusted_) return;
-    accessibilityTrusted_ = trusted;
+void SettingsController::showBotVisible(bool visible) {
+    if (visible == botVisible_) return;
+    botVisible_ = visible;
+    emit botVisibleChanged();
+}
+
+void SettingsController::showTypingAllowed(bool allowed) {
+    if (allowed == accessibilityTrusted_) return;
+    accessibilityTrusted_ = allowed;
     emit accessibilityTrustedChanged();
 }
 
-void SettingsController::allowTyping() {
-    if (actions_.allowTyping) actions_.allowTyping();
-    accessibilityMoved();
-}
+void SettingsController::allowTyping() { emit allowTypingRequested(); }
 
-bool SettingsController::canCheckForUpdates() const { return actions_.canCheckForUpdates && actions_.canCheckForUpdates(); }
-QString SettingsController::updateStatus() const { return actions_.updateStatus ? actions_.updateStatus() : QString(); }
+void SettingsController::showUpdates(bool canCheck, const QString& status) {
+    if (canCheck == canCheckForUpdates_ && status == updateStatus_) return;
+    canCheckForUpdates_ = canCheck;
+    updateStatus_ = status;
+    emit updatesChanged();
+}
 
 void SettingsController::checkForUpdates() {
-    if (canCheckForUpdates() && actions_.checkForUpdates) actions_.checkForUpdates();
+    if (canCheckForUpdates_) emit updateCheckRequested();
 }
 
-QString SettingsController::versionText() const { return SettingsTexts::versionText(actions_.version, actions_.build); }
+QString SettingsController::versionText() const { return SettingsTexts::versionText(about_.version, about_.build); }

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
-#include <functional>
 
+class Autostart;
 class KeyNotifier;
 class KeyState;
 class SystemSpeechEngine;
@@ -49,33 +49,23 @@ public:
     enum Key { elevenLabs, openAI };
     Q_ENUM(Key)
 
-    struct Actions {
-        std::function<bool()> isBotVisible;
-        std::function<void(bool)> setBotVisible;
-        // The login item: whether it is on, and turning it on or off.
-        std::function<bool()> autostartEnabled;
-        std::function<Result<void>(bool)> setAutostart;
-        // Accessibility: asking again, and asking the user to allow it.
-        std::function<bool()> accessibilityTrusted;
-        std::function<void()> allowTyping;
-        // The update check: whether one can start, its outcome, and starting it.
-        std::function<bool()> canCheckForUpdates;
-        std::function<QString()> updateStatus;
-        std::function<void()> checkForUpdates;
+    // What the window shows that it does not keep: the app's version and build, and one
+    // hotkey recorder per row.
+    struct About {
         QString version;
         QString build;
         QList<QObject*> hotkeyRecorders;
     };
 
-    SettingsController(Actions actions, KeyState& keys, KeyNotifier& keySaves, SystemSpeechEngine* speech,
+    SettingsController(About about, Autostart& autostart, KeyState& keys, KeyNotifier& keySaves, SystemSpeechEngine* speech,
                        QObject* parent = nullptr);
 
     // Reads every value; the window calls this each time it opens.
     Q_INVOKABLE void reload();
-    // The update check's state moved (the hub forwards the updater's signals here).
-    void updatesMoved() { emit updatesChanged(); }
-    // Accessibility's trust moved.
-    void accessibilityMoved();
+    // State kept elsewhere, shown here; the root passes it on as it moves.
+    void showBotVisible(bool visible);
+    void showTypingAllowed(bool allowed);
+    void showUpdates(bool canCheck, const QString& status);
 
     QString engine() const { return engine_; }
     void setEngine(const QString& identifier);
@@ -109,11 +99,11 @@ public:
 
     bool accessibilityTrusted() const { return accessibilityTrusted_; }
     Q_INVOKABLE void allowTyping();
-    bool canCheckForUpdates() const;
-    QString updateStatus() const;
+    bool canCheckForUpdates() const { return canCheckForUpdates_; }
+    QString updateStatus() const { return updateStatus_; }
     Q_INVOKABLE void checkForUpdates();
     QString versionText() const;
-    QList<QObject*> hotkeys() const { return actions_.hotkeyRecorders; }
+    QList<QObject*> hotkeys() const { return about_.hotkeyRecorders; }
 
 signals:
     void engineChanged();
@@ -129,6 +119,10 @@ signals:
     void loginErrorChanged();
     void accessibilityTrustedChanged();
     void updatesChanged();
+    // What the user asked of the rest of the app.
+    void botVisibilityChosen(bool visible);
+    void allowTypingRequested();
+    void updateCheckRequested();
 
 private:
     void refreshNote();
@@ -136,7 +130,8 @@ private:
     void setLoginError(const QString& text);
     void setLaunchAtLoginShown(bool on);
 
-    Actions actions_;
+    About about_;
+    Autostart& autostart_;
     KeyState& keys_;
     KeyNotifier& keySaves_;
     SystemSpeechEngine* speech_;
@@ -151,4 +146,6 @@ private:
     bool launchAtLogin_ = false;
     QString loginError_;
     bool accessibilityTrusted_ = true;
+    bool canCheckForUpdates_ = false;
+    QString updateStatus_;
 };

@@ -12,10 +12,12 @@
 Q_IMPORT_QML_PLUGIN(Susso_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Susso_SettingsPlugin)
 
-SettingsWindowController::SettingsWindowController(SettingsController::Actions actions, TranscriptionEngineRegistry& engines,
-                                                   KeyState& keys, KeyNotifier& keySaves, QObject* parent)
+SettingsWindowController::SettingsWindowController(SettingsController::About about, Autostart& autostart,
+                                                   TranscriptionEngineRegistry& engines, KeyState& keys,
+                                                   KeyNotifier& keySaves, QObject* parent)
     : QObject(parent),
-      controller_(std::make_unique<SettingsController>(std::move(actions), keys, keySaves, engines.systemSpeech())) {
+      controller_(std::make_unique<SettingsController>(std::move(about), autostart, keys, keySaves,
+                                                       engines.systemSpeech())) {
     // The engine picker, with deleting offered: its choice is the stored engine.
     sources_ = new LiveEngineSources(engines, keys, this);
     picker_ = new EnginePickerModel(*sources_, true, TranscriptionSettings::defaultEngine(), this);

@@ -18,8 +18,8 @@ class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
     // The engines and the keys must outlive it.
-    SettingsWindowController(SettingsController::Actions actions, TranscriptionEngineRegistry& engines, KeyState& keys,
-                             KeyNotifier& keySaves, QObject* parent = nullptr);
+    SettingsWindowController(SettingsController::About about, Autostart& autostart, TranscriptionEngineRegistry& engines,
+                             KeyState& keys, KeyNotifier& keySaves, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     void show();

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "engines/SystemSpeechEngine.h"
 #include "services/APIKey.h"
+#include "services/Autostart.h"
 #include "services/KeyState.h"
 #include "services/KeyringStore.h"
 #include "ui/settings/SettingsController.h"
@@ -15,25 +16,16 @@
 
 namespace {
 
-struct LoginStub {
+struct LoginStub : Autostart {
     bool enabled = false;
     std::optional<QString> refusal;
-};
-
-SettingsController::Actions actionsFor(LoginStub& login, bool& bot) {
-    SettingsController::Actions actions;
-    actions.isBotVisible = [&bot] { return bot; };
-    actions.setBotVisible = [&bot](bool visible) { bot = visible; };
-    actions.autostartEnabled = [&login] { return login.enabled; };
-    actions.setAutostart = [&login](bool on) -> Result<void> {
-        if (login.refusal) return failure("Susso", 1, *login.refusal);
-        login.enabled = on;
+    bool isEnabled() const override { return enabled; }
+    Result<void> setEnabled(bool on) override {
+        if (refusal) return failure("Susso", 1, *refusal);
+        enabled = on;
         return {};
-    };
-    actions.version = "1.2.0";
-    actions.build = "";
-    return actions;
-}
+    }
+};
 
 QString settingsText() {
     QFile file(Settings::filePath());
@@ -70,7 +62,8 @@ private slots:
     }
 
     void keysGoToTheKeyringTrimmedAndNeverToTheSettings() {
-        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QVERIFY(!settings.openAISaved());
 
@@ -91,7 +84,8 @@ private slots:
     }
 
     void aRefusingKeyringIsShownUntilASaveWorks() {
-        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         fakes.secrets->refuse = true;
         QVERIFY(!settings.saveKey(SettingsController::elevenLabs, "sk_el"));
@@ -106,7 +100,8 @@ private slots:
     }
 
     void launchAtLoginShowsTheRealStateAndWhyItFailed() {
-        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QVERIFY(!settings.launchAtLogin());
 
@@ -124,6 +119,7 @@ private slots:
         // Changed elsewhere: the window shows it when it opens again.
         login.enabled = false;
         bot = false;
+        settings.showBotVisible(false);
         settings.reload();
         QVERIFY(!settings.launchAtLogin());
         QVERIFY(!settings.botVisible());
@@ -132,7 +128,8 @@ private slots:
     }
 
     void tidyNeedsTheOpenAIKeyButCanAlwaysBeSwitchedOff() {
-        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QVERIFY(!settings.tidyEnabled());
         settings.setTidy(true);
@@ -154,7 +151,8 @@ private slots:
 
     void listenModeAndLanguageReadAndWriteTheirSettings() {
         Settings::setValue("listenMode", "15");  // not one of ours: shown as live
-        SettingsController settings(actionsFor(login, bot), *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QCOMPARE(settings.listenModeIndex(), 0);
         QCOMPARE(settings.listenModeLabels().first(), QString("As I speak"));
