@@ -24,7 +24,12 @@ AppRoot::AppRoot(SingleInstance& instance)
                 engines_, keys_, keySaves_}),
       tray_(delegate_),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
-      commands_(hotkeys_.names(), hotkeyActions()) {
+      commands_(hotkeys_) {
+    QObject::connect(&commands_, &HotkeyCommands::keyChanged, &hotkeys_, &HotkeyRegistry::deliver);
+    QObject::connect(&commands_, &HotkeyCommands::cancelRequested, &dictation_, [this] {
+        dictation_.cancel();
+        rewrite_.cancel();
+    });
     QObject::connect(&injector_, &PasteInjector::pasteRefused, &delegate_,
                      [this](const QString& message) { delegate_.showHoldError(message); });
     instance.setCommandHandler([this](const QString& line) { return commands_.run(line); });
@@ -63,13 +68,4 @@ AppDelegate::Flows AppRoot::flows() {
     flows.rewrite = &rewrite_;
     flows.anythingReady = [this] { return selection_.anythingReady(); };
     return flows;
-}
-
-HotkeyCommands::Actions AppRoot::hotkeyActions() {
-    return {[this](const QString& name, bool down) { hotkeys_.deliver(name, down); },
-            [this](const QString& name) { return hotkeys_.hasKeyUp(name); },
-            [this] {
-                dictation_.cancel();
-                rewrite_.cancel();
-            }};
 }

@@ -42,7 +42,6 @@ private:
     HoldFlowServices holdFlowServices();
     Transcriber::Services listeningServices();
     AppDelegate::Flows flows();
-    HotkeyCommands::Actions hotkeyActions();
 
     NetworkMonitor network_;
     KeyNotifier keySaves_;

@@ -1,5 +1,7 @@
 #include "app/HotkeyCommands.h"
 
+#include "app/HotkeyRegistry.h"
+
 namespace {
 
 const QString domain = QStringLiteral("Susso.HotkeyCommands");
@@ -12,8 +14,7 @@ bool takesName(const QString& verb) {
 
 }  // namespace
 
-HotkeyCommands::HotkeyCommands(QStringList names, Actions actions)
-    : names_(std::move(names)), actions_(std::move(actions)) {}
+HotkeyCommands::HotkeyCommands(const HotkeyRegistry& hotkeys, QObject* parent) : QObject(parent), hotkeys_(hotkeys) {}
 
 Result<HotkeyCommands::Command> HotkeyCommands::parse(const QStringList& words, const QStringList& names) {
     const QString verb = words.value(0);
@@ -32,23 +33,23 @@ Result<HotkeyCommands::Command> HotkeyCommands::parse(const QStringList& words, 
 }
 
 Result<void> HotkeyCommands::run(const QString& line) {
-    const auto command = parse(line.split(u' ', Qt::SkipEmptyParts), names_);
+    const auto command = parse(line.split(u' ', Qt::SkipEmptyParts), hotkeys_.names());
     if (!command) return std::unexpected(command.error());
     const QString& name = command->name;
     auto press = [&] {
         held_.insert(name);
-        if (actions_.key) actions_.key(name, true);
+        emit keyChanged(name, true);
     };
     auto release = [&] {
         held_.remove(name);
-        if (actions_.key) actions_.key(name, false);
+        emit keyChanged(name, false);
     };
     if (command->verb == u"press") {
         press();
     } else if (command->verb == u"release") {
         release();
     } else if (command->verb == u"toggle") {
-        const bool holds = actions_.hasKeyUp && actions_.hasKeyUp(name);
+        const bool holds = hotkeys_.hasKeyUp(name);
         if (!holds) {
             press();
             release();
@@ -59,7 +60,7 @@ Result<void> HotkeyCommands::run(const QString& line) {
         }
     } else {
         held_.clear();
-        if (actions_.cancelHolds) actions_.cancelHolds();
+        emit cancelRequested();
     }
     return {};
 }

@@ -1,22 +1,27 @@
 // The hotkeys as commands: what each command line does to the key handlers, toggles that start
 // and finish a hold, cancel, and the sentences for lines that name nothing.
 #include "app/HotkeyCommands.h"
+#include "app/HotkeyRegistry.h"
+#include "support/FakeHotkeyGrabber.h"
+#include "support/TempHome.h"
 
 #include <QTest>
 
 namespace {
 
-const QStringList names{"toggleListen", "showPanel", "pasteDictate", "rewriteSelection"};
-
-// Runs the lines and answers what reached the handlers ("down:pasteDictate", "cancel") and,
-// for a refused line, "error:" and its sentence.
+// Runs the lines and answers what the commands announced ("down:pasteDictate", "cancel") and,
+// for a refused line, "error:" and its sentence. The two hold flows act on key up, as in the app.
 QStringList runLines(const QStringList& lines) {
+    TempHome home;
+    FakeHotkeyGrabber grabber;
+    HotkeyRegistry hotkeys(grabber);
+    for (const char* hold : {HotkeyRegistry::pasteDictate, HotkeyRegistry::rewriteSelection})
+        hotkeys.onKeyUp(QString::fromLatin1(hold), [] {});
     QStringList events;
-    HotkeyCommands commands(names, {
-        [&](const QString& name, bool down) { events << (down ? "down:" : "up:") + name; },
-        [](const QString& name) { return name == "pasteDictate" || name == "rewriteSelection"; },
-        [&] { events << "cancel"; },
-    });
+    HotkeyCommands commands(hotkeys);
+    QObject::connect(&commands, &HotkeyCommands::keyChanged,
+                     [&](const QString& name, bool down) { events << (down ? "down:" : "up:") + name; });
+    QObject::connect(&commands, &HotkeyCommands::cancelRequested, [&] { events << "cancel"; });
     for (const QString& line : lines)
         if (const auto done = commands.run(line); !done) events << "error:" + done.error().message;
     return events;
