@@ -8,10 +8,9 @@
 #include "BenchModels.h"
 #include "history/HistoryEntry.h"
 #include "listening/Transcriber.h"
-#include "platform/Seam.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
-#include "support/FakeMicrophone.h"
 #include "support/WavSamples.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,8 +145,9 @@ int main(int argc, char** argv) {
     const double takeSeconds = double(take.size()) / 16000;
 
     auto recognizer = std::make_shared<PocketSphinxRecognizer>();
-    platform::install<platform::SpeechRecognizer>(recognizer);
-    FakeMicrophone* mic = FakeMicrophone::install();
+    FakeDesktop fakes;
+    fakes.desktop.recognizer = recognizer;
+    FakeMicrophone* mic = fakes.microphone;
 
     Transcriber::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     QList<double> delays, threadShares, processShares, loads;
     int heardTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        Transcriber session(services);
+        Transcriber session(fakes.desktop, services);
         // When each word of the take first showed, as seconds since the first sample was fed.
         QList<double> shown(words.size(), -1);
         std::atomic<qint64> startNs{0};

@@ -8,8 +8,7 @@
 #include "engines/SmallOnDeviceWhisperEngine.h"
 #include "engines/WhisperCore.h"
 #include "listening/Transcriber.h"
-#include "platform/Seam.h"
-#include "support/FakeMicrophone.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,7 +71,8 @@ int main(int argc, char** argv) {
     transcribeOrDie(BenchModels::tonePath(int(interval)), "a chunk failed");
     const double chunk = alone.nsecsElapsed() / 1e9;
 
-    FakeMicrophone* mic = FakeMicrophone::install();
+    FakeDesktop fakes;
+    FakeMicrophone* mic = fakes.microphone;
     TimedCoreEngine engine;
     Transcriber::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     services.saveToHistory = [](const HistoryEntry&) {};
     services.chunkInterval = [interval] { return interval; };
     services.chunkPath = [&dir](int seq) { return dir.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-    Transcriber session(services);
+    Transcriber session(fakes.desktop, services);
 
     QElapsedTimer clock;
     QTimer feeder;

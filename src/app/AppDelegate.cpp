@@ -17,8 +17,7 @@
 #include "listening/ListeningSession.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
-#include "platform/Clipboard.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 
 #include <QGuiApplication>
 #include <QThreadPool>
@@ -41,7 +40,7 @@ AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
     : QObject(parent),
       flows_(std::move(flows)),
       with_(with),
-      keptRecordings_(std::make_unique<KeptRecordings>(with.history)) {
+      keptRecordings_(std::make_unique<KeptRecordings>(with.history, *with.desktop.clipboard)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
@@ -201,7 +200,7 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
     if (!self || !session) co_return;
     const QString text = session->copyableText().trimmed();
     if (text.isEmpty()) co_return;
-    platform::Clipboard& clipboard = platform::get<platform::Clipboard>();
+    platform::Clipboard& clipboard = *with_.desktop.clipboard;
     clipboard.setString(text);  // replaces every format the clipboard held
     call(windows_.flashPress);
     call(windows_.playCopyAck);

@@ -21,6 +21,7 @@ struct PanelNotice;
 class ListeningSession;
 class PanelModel;
 class TranscriptPanelController;
+namespace platform { struct Desktop; }
 
 // The hub. It owns the long-lived controllers, runs the start-up sequence, and hands each
 // window plain actions that call back here; no window holds another.
@@ -65,6 +66,8 @@ public:
         TypingPermission& typing;
         HotkeyRegistry& hotkeys;
         Updater& updater;
+        // The desktop's services, for the windows and the clipboard.
+        const platform::Desktop& desktop;
     };
 
     AppDelegate(Flows flows, Collaborators with, QObject* parent = nullptr);

@@ -3,18 +3,19 @@
 #include "app/MicrophonePermission.h"
 #include "app/SingleInstance.h"
 #include "engines/TranscriptionSettings.h"
-#include "platform/InputTrust.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 #include "services/SussoStorage.h"
 
-AppRoot::AppRoot(SingleInstance& instance)
-    : history_(SussoStorage::appDirectory()),
-      hotkeys_(HotkeyRegistry::desktopGrabber()),
-      injector_({[this] { return typing_.isTrusted(); }, [this] { typing_.askAgain(); }}),
-      dictation_(holdFlowServices(), history_),
-      rewrite_(holdFlowServices(), history_),
-      transcriber_(listeningServices()),
-      delegate_(flows(), {history_, typing_, hotkeys_, updater_}),
+AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
+    : desktop_(desktop),
+      history_(SussoStorage::appDirectory()),
+      typing_(*desktop.trust, *desktop.links),
+      hotkeys_(HotkeyRegistry::desktopGrabber(desktop.hotkeys)),
+      injector_(desktop.clipboard, desktop.input, {[this] { return typing_.isTrusted(); }, [this] { typing_.askAgain(); }}),
+      dictation_(desktop, holdFlowServices(), history_),
+      rewrite_(desktop, holdFlowServices(), history_),
+      transcriber_(desktop, listeningServices()),
+      delegate_(flows(), {history_, typing_, hotkeys_, updater_, desktop}),
       tray_(delegate_),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_.names(), hotkeyActions()) {
@@ -33,10 +34,8 @@ HoldFlowServices AppRoot::holdFlowServices() {
     services.refreshTrust = [this] { typing_.refresh(); };
     services.isTrusted = [this] { return typing_.isTrusted(); };
     services.promptTrust = [this] { typing_.askAgain(); };
-    services.untrustedReason = [] {
-        return platform::installed<platform::InputTrust>() ? platform::get<platform::InputTrust>().untrustedReason() : QString();
-    };
-    services.requestMicrophone = [] { return MicrophonePermission::request(); };
+    services.untrustedReason = [&trust = *desktop_.trust] { return trust.untrustedReason(); };
+    services.requestMicrophone = [&microphone = *desktop_.microphone] { return MicrophonePermission::request(microphone); };
     services.injector = &injector_;
     return services;
 }

@@ -13,6 +13,7 @@
 #include "listening/Transcriber.h"
 
 class SingleInstance;
+namespace platform { struct Desktop; }
 
 // The composition root of the running app: every long-lived object, built once in the order
 // they depend on one another, each handed its collaborators through its constructor, and
@@ -21,7 +22,8 @@ class SingleInstance;
 class AppRoot {
 public:
     // `instance` answers the commands of later starts (`susso press …`) once this is built.
-    explicit AppRoot(SingleInstance& instance);
+    // `desktop` holds the desktop's services and must outlive the root.
+    AppRoot(SingleInstance& instance, const platform::Desktop& desktop);
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
 
@@ -36,6 +38,7 @@ private:
     AppDelegate::Flows flows();
     HotkeyCommands::Actions hotkeyActions();
 
+    const platform::Desktop& desktop_;
     HistoryStore history_;
     TypingPermission typing_;
     HotkeyRegistry hotkeys_;

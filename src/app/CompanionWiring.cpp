@@ -6,6 +6,7 @@
 #include "bot/CompanionWindowController.h"
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
+#include "platform/Desktop.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -41,7 +42,7 @@ void AppDelegate::createCompanion() {
     actions.onQuit = [] { QCoreApplication::quit(); };
     actions.isTranscriberRecording = [self] { return self && self->isTranscriberRecording(); };
 
-    QPointer<CompanionWindowController> companion = new CompanionWindowController(std::move(actions), this);
+    QPointer<CompanionWindowController> companion = new CompanionWindowController(with_.desktop.windowStates.get(), std::move(actions), this);
     windows_.showBot = [companion] {
         if (companion) companion->show();
     };

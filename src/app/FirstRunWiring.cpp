@@ -7,8 +7,7 @@
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
-#include "platform/DesktopRoutes.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 #include "ui/firstrun/FirstRunWindowController.h"
 
 #include <QProcess>
@@ -39,7 +38,7 @@ void AppDelegate::createFirstRun() {
     if (windows_.showFirstRun) return;
 
     FirstRunController::Services services;
-    services.microphoneAllowed = [] { return MicrophonePermission::request(); };
+    services.microphoneAllowed = [&microphone = *with_.desktop.microphone] { return MicrophonePermission::request(microphone); };
     TypingPermission& typing = with_.typing;
     services.typingAllowed = [&typing] {
         typing.refresh();
@@ -48,13 +47,10 @@ void AppDelegate::createFirstRun() {
     services.openSoundSettings = openSoundSettings;
     services.openTypingSettings = [&typing] {
         typing.askAgain();
-        TypingPermission::showHowToAllow();
+        typing.showHowToAllow();
     };
     services.dictateShortcut = [&hotkeys = with_.hotkeys] { return hotkeys.shortcutText(HotkeyRegistry::pasteDictate); };
-    services.routeText = [] {
-        return platform::installed<platform::DesktopRoutes>() ? platform::get<platform::DesktopRoutes>().summary()
-                                                                : QString();
-    };
+    services.routeText = [routes = with_.desktop.routes] { return routes ? routes->summary() : QString(); };
     services.insertText = flows_.insertText;
 
     QPointer<AppDelegate> self(this);

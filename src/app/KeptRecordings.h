@@ -9,6 +9,7 @@
 #include <QObject>
 
 class HistoryStore;
+namespace platform { class Clipboard; }
 
 // The recordings Susso kept rather than lose: takes an engine failed on and takes an earlier
 // run left unfinished. Each is offered to the user once per start, one at a time, oldest
@@ -17,8 +18,8 @@ class HistoryStore;
 class KeptRecordings : public QObject {
     Q_OBJECT
 public:
-    // Transcribed recordings are saved to `history`.
-    explicit KeptRecordings(HistoryStore& history, QObject* parent = nullptr);
+    // Transcribed recordings are saved to `history`; a dictation's words also go on `clipboard`.
+    KeptRecordings(HistoryStore& history, platform::Clipboard& clipboard, QObject* parent = nullptr);
 
     // At launch, before anything records: what earlier runs kept.
     void takeStock();
@@ -35,5 +36,6 @@ public:
 
 private:
     HistoryStore& history_;
+    platform::Clipboard& clipboard_;
     QList<SussoStorage::KeptRecording> toOffer_;
 };

@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/HotkeyRegistry.h"
 #include "app/KeptRecordings.h"
+#include "platform/Desktop.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
 
@@ -19,7 +20,7 @@ void AppDelegate::createPanel() {
     actions.showSettings = [self] {
         if (self) self->showSettings();
     };
-    actions.showTypingHelp = [] { TypingPermission::showHowToAllow(); };
+    actions.showTypingHelp = [&typing = with_.typing] { typing.showHowToAllow(); };
     actions.copied = [self] {
         if (!self) return;
         if (self->windows_.flashPress) self->windows_.flashPress();
@@ -31,7 +32,8 @@ void AppDelegate::createPanel() {
     };
     actions.listenShortcut = [&hotkeys = with_.hotkeys] { return hotkeys.shortcutText(HotkeyRegistry::toggleListen); };
 
-    panel_ = std::make_unique<TranscriptPanelController>(flows_.transcriber, *panelModel_, std::move(actions));
+    panel_ = std::make_unique<TranscriptPanelController>(flows_.transcriber, *panelModel_, *with_.desktop.clipboard,
+                                                         with_.desktop.windowStates.get(), std::move(actions));
     TranscriptPanelController* panel = panel_.get();
     windows_.showPanel = [panel](bool takeFocus) { panel->show(takeFocus); };
     windows_.togglePanel = [panel] { panel->toggle(); };

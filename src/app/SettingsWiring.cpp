@@ -26,7 +26,7 @@ void AppDelegate::createSettings() {
         return typing.isTrusted();
     };
     actions.allowTyping = [&typing] {
-        if (!typing.askAgain()) TypingPermission::showHowToAllow();
+        if (!typing.askAgain()) typing.showHowToAllow();
     };
     Updater& updater = with_.updater;
     actions.canCheckForUpdates = [&updater] { return updater.canCheckForUpdates(); };

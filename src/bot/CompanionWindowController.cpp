@@ -11,7 +11,6 @@
 #include "bot/TickLoop.h"
 #include "bot/WindowPlacement.h"
 #include "core/Log.h"
-#include "platform/Seam.h"
 #include "platform/WindowStates.h"
 
 #include <QCoreApplication>
@@ -42,8 +41,8 @@ void registerQmlTypes() {
 
 }  // namespace
 
-CompanionWindowController::CompanionWindowController(Actions actions, QObject* parent)
-    : QObject(parent), actions_(std::move(actions)), rig_(std::make_unique<BotRig>()),
+CompanionWindowController::CompanionWindowController(platform::WindowStates* windowStates, Actions actions, QObject* parent)
+    : QObject(parent), windowStates_(windowStates), actions_(std::move(actions)), rig_(std::make_unique<BotRig>()),
       gestures_(std::make_unique<BotGestures>()) {
     pressTimer_.setSingleShot(true);
     pressTimer_.setInterval(140);
@@ -228,9 +227,9 @@ void CompanionWindowController::show() {
         qCDebug(botLog) << "bot: showing again;" << framesDrawn() - *framesAtHide_ << "frames drawn while hidden";
         framesAtHide_.reset();
     }
-    if (platform::installed<platform::WindowStates>()) {
+    if (windowStates_) {
         window_->create();
-        platform::get<platform::WindowStates>().keepOnAllWorkspaces(*window_);
+        windowStates_->keepOnAllWorkspaces(*window_);
     }
     window_->show();
     loop_->setPaused(false);

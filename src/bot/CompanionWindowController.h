@@ -17,6 +17,7 @@ class QQmlEngine;
 class QuickRigScene;
 class TickLoop;
 class WindowPlacement;
+namespace platform { class WindowStates; }
 
 // The floating bot: builds its window on first show and joins the parts that run it (the rig,
 // the gestures, the tick loop, the pointer tracking, the context menu and the window's
@@ -41,7 +42,8 @@ public:
         std::function<bool()> isTranscriberRecording;
     };
 
-    explicit CompanionWindowController(Actions actions, QObject* parent = nullptr);
+    // `windowStates` puts the bot on every workspace; without it the window manager decides.
+    CompanionWindowController(platform::WindowStates* windowStates, Actions actions, QObject* parent = nullptr);
     ~CompanionWindowController() override;
 
     void show();
@@ -93,6 +95,7 @@ private:
     void bindGestures();
     void showingChanged(bool showing);
 
+    platform::WindowStates* windowStates_;
     Actions actions_;
     std::unique_ptr<BotRig> rig_;
     std::unique_ptr<BotGestures> gestures_;

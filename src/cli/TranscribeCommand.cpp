@@ -2,6 +2,7 @@
 
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
+#include "app/ProcessBindings.h"
 #include "platform/linux/LinuxPlatform.h"
 
 #include <QCoro/QCoroTask>
@@ -78,7 +79,8 @@ int runTranscribeCommand(const QStringList& args) {
 
     // The keyring may be absent here (no desktop session); that only means no cloud keys.
     QLoggingCategory::setFilterRules(QStringLiteral("com.orvane.susso.keychain.warning=false"));
-    installLinuxPlatform();
+    const platform::Desktop desktop = linuxDesktop();
+    bindProcessWideServices(desktop);
     if (language.isNull()) language = TranscriptionSettings::language();
     return QCoro::waitFor(transcribeAll(kind, language, files));
 }

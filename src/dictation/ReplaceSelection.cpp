@@ -7,6 +7,7 @@
 #include "engines/ModelRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
+#include "platform/Desktop.h"
 
 #include "core/Log.h"
 
@@ -34,8 +35,15 @@ QString ReplaceSelection::prompt(const QString& selection, const QString& instru
            QStringLiteral("\n\nREWRITTEN:");
 }
 
-ReplaceSelection::ReplaceSelection(HoldFlowServices services, HistoryStore& history, QObject* parent)
-    : HoldFlow(parent), services_(std::move(services)), history_(history) {}
+ReplaceSelection::ReplaceSelection(const platform::Desktop& desktop, HoldFlowServices services, HistoryStore& history,
+                                   QObject* parent)
+    : HoldFlow(parent),
+      capture_(*desktop.capture),
+      selection_(*desktop.selection),
+      clipboard_(desktop.clipboard),
+      input_(desktop.input),
+      services_(std::move(services)),
+      history_(history) {}
 
 ReplaceSelection::~ReplaceSelection() {
     if (take_) take_->discard();
@@ -63,7 +71,7 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     // What the user highlighted is read now, while it is surely still selected. When there is
     // none, the copy route runs after the release (a copy shortcut sent now would come to our
     // own keyboard grab).
-    capturedSelection_ = SelectedText::highlighted();
+    capturedSelection_ = SelectedText::highlighted(selection_);
 
     auto asking = services_.requestMicrophone();
     const bool granted = co_await std::move(asking);
@@ -74,7 +82,7 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     }
     if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
 
-    auto take = HoldTake::start(QStringLiteral("rewrite"),
+    auto take = HoldTake::start(capture_, QStringLiteral("rewrite"),
                                 Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false);
     if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
@@ -119,7 +127,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     };
 
     if (!capturedSelection_) {
-        auto copying = SelectedText::copied();
+        auto copying = SelectedText::copied(clipboard_, input_);
         std::optional<QString> copied = co_await std::move(copying);
         if (!self) co_return;
         if (!copied) co_return finish(State::error, nothingSelected, ErrorCode::nothingSelected);

@@ -8,6 +8,13 @@
 
 class HistoryStore;
 class HoldTake;
+namespace platform {
+class AudioCapture;
+class Clipboard;
+class SelectionReader;
+class SyntheticInput;
+struct Desktop;
+}
 
 // Hold-to-rewrite: with text selected, the hotkey down records a spoken instruction; the hotkey
 // up transcribes it, sends selection and instruction to an OpenAI chat model, and pastes the
@@ -25,8 +32,10 @@ public:
     // The one message sent to the chat model.
     static QString prompt(const QString& selection, const QString& instruction);
 
-    // Finished dictations and rewrites are saved to `history`.
-    ReplaceSelection(HoldFlowServices services, HistoryStore& history, QObject* parent = nullptr);
+    // Records from the desktop's microphone and reads the selection from it (the highlighted
+    // text, or a copy through its clipboard and keys). Finished rewrites are saved to `history`.
+    ReplaceSelection(const platform::Desktop& desktop, HoldFlowServices services, HistoryStore& history,
+                     QObject* parent = nullptr);
     ~ReplaceSelection() override;
 
     void begin() override;
@@ -45,6 +54,10 @@ private:
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
 
+    platform::AudioCapture& capture_;
+    platform::SelectionReader& selection_;
+    const std::shared_ptr<platform::Clipboard> clipboard_;
+    const std::shared_ptr<platform::SyntheticInput> input_;
     HoldFlowServices services_;
     HistoryStore& history_;
     State state_ = State::idle;

@@ -4,7 +4,6 @@
 #include "core/Clock.h"
 #include "dictation/TerminalKeys.h"
 #include "platform/Clipboard.h"
-#include "platform/Seam.h"
 #include "platform/SelectionReader.h"
 #include "platform/SyntheticInput.h"
 
@@ -15,17 +14,14 @@ using namespace std::chrono_literals;
 
 namespace SelectedText {
 
-std::optional<QString> highlighted() {
-    const auto reader = platform::slot<platform::SelectionReader>();
-    if (!reader) return std::nullopt;
-    std::optional<QString> text = reader->selectedText();
+std::optional<QString> highlighted(platform::SelectionReader& reader) {
+    std::optional<QString> text = reader.selectedText();
     if (text && text->isEmpty()) return std::nullopt;
     return text;
 }
 
-QCoro::Task<std::optional<QString>> copied() {
-    const auto clipboard = platform::slot<platform::Clipboard>();
-    const auto input = platform::slot<platform::SyntheticInput>();
+QCoro::Task<std::optional<QString>> copied(std::shared_ptr<platform::Clipboard> clipboard,
+                                           std::shared_ptr<platform::SyntheticInput> input) {
     if (!clipboard || !input) co_return std::nullopt;
     const auto route = TerminalKeys::routeFor(input->focusedWindowClass());
     // A terminal without a copy shortcut would take the keys as an interrupt.

@@ -5,13 +5,16 @@
 
 #include <optional>
 
+namespace platform { class SpeechRecognizer; }
+
 // "System speech": the system's own recogniser (PocketSphinx on Linux). It needs no key; the
 // language's model files must be installed on the system. Main thread only.
 class SystemSpeechEngine : public ModelDownloadState, public TranscriptionEngine {
     Q_OBJECT
     Q_PROPERTY(bool localeSupported READ localeSupported NOTIFY localeSupportedChanged)
 public:
-    // Needs the platform's SpeechRecognizer.
+    explicit SystemSpeechEngine(platform::SpeechRecognizer& recognizer);
+    // The process-wide engine, over the recogniser bound in SystemRecognizer.
     static SystemSpeechEngine& shared();
     static inline const QString errorDomain = QStringLiteral("Susso.AppleSpeech");
 
@@ -36,12 +39,12 @@ protected:
     bool attemptRunning() const override { return installing_; }
 
 private:
-    SystemSpeechEngine();
     QCoro::Task<void> runInstall(quint64 generation);
     void finishInstall();
     void failInstall(const QString& message);
     void setLocaleSupported(bool value);
 
+    platform::SpeechRecognizer& recognizer_;
     bool localeSupported_ = false;
     bool installing_ = false;
     quint64 generation_ = 0;

@@ -5,8 +5,7 @@
 #include "engines/WhisperCloudEngine.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/SmallOnDeviceWhisperEngine.h"
-#include "platform/Seam.h"
-#include "platform/SpeechRecognizer.h"
+#include "engines/SystemRecognizer.h"
 
 TranscriptionEngineRegistry& TranscriptionEngineRegistry::shared() {
     static TranscriptionEngineRegistry* registry = new TranscriptionEngineRegistry();
@@ -18,7 +17,7 @@ TranscriptionEngineRegistry::TranscriptionEngineRegistry()
       whisperCloud_(std::make_unique<WhisperCloudEngine>()),
       whisperSmall_(&SmallOnDeviceWhisperEngine::shared()),
       whisperLarge_(&LargeOnDeviceWhisperEngine::shared()) {
-    if (platform::installed<platform::SpeechRecognizer>()) systemSpeech_ = &SystemSpeechEngine::shared();
+    if (SystemRecognizer::isBound()) systemSpeech_ = &SystemSpeechEngine::shared();
 }
 
 TranscriptionEngine* TranscriptionEngineRegistry::engine(TranscriptionEngineKind kind) const {

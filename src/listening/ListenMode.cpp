@@ -3,7 +3,7 @@
 #include "core/Settings.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
-#include "platform/Seam.h"
+#include "engines/SystemRecognizer.h"
 #include "platform/SpeechRecognizer.h"
 
 namespace ListenModes {
@@ -54,7 +54,7 @@ QString note(ListenMode mode) {
 }
 
 LiveSupport liveSupport() {
-    if (!platform::installed<platform::SpeechRecognizer>()) return LiveSupport::noRecogniser;
+    if (!SystemRecognizer::isBound()) return LiveSupport::noRecogniser;
     const SystemSpeechEngine& speech = SystemSpeechEngine::shared();
     return speech.localeSupported() && speech.isModelInstalled() ? LiveSupport::ready : LiveSupport::noLanguageFiles;
 }

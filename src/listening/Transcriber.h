@@ -14,7 +14,11 @@
 #include <optional>
 
 namespace platform {
+class AudioCapture;
 class AudioRecorder;
+class MicrophoneAccess;
+class SpeechRecognizer;
+struct Desktop;
 }
 class LiveListenSession;
 
@@ -66,18 +70,19 @@ public:
     };
 
     // Every service left empty in `services` takes its default.
-    static Services withDefaults(Services services);
+    static Services withDefaults(Services services, std::shared_ptr<platform::MicrophoneAccess> microphone);
 
     static inline const QString micDenied =
         QStringLiteral("Microphone permission denied — check your sound settings");
     static inline const QString nothingCanHear =
         QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
 
-    explicit Transcriber(QObject* parent = nullptr);
-    Transcriber(Services services, QObject* parent = nullptr);
+    // Records from the desktop's microphone; listens live with its recogniser, where it has one.
+    explicit Transcriber(const platform::Desktop& desktop, QObject* parent = nullptr);
+    Transcriber(const platform::Desktop& desktop, Services services, QObject* parent = nullptr);
     ~Transcriber() override;
 
-    static Services defaultServices();
+    static Services defaultServices(std::shared_ptr<platform::MicrophoneAccess> microphone);
 
     // ListeningSession
     State state() const override { return state_; }
@@ -147,6 +152,8 @@ private:
     void stopLevelMonitoring();
 
     Services services_;
+    platform::AudioCapture& capture_;
+    platform::SpeechRecognizer* recognizer_;
     State state_ = State::idle;
     QString errorText_;
     QString lastTranscript_;

@@ -1,9 +1,17 @@
 #include "services/NetworkMonitor.h"
 
 #include "platform/RouteWatcher.h"
-#include "platform/Seam.h"
 
 #include <QMetaObject>
+
+namespace {
+std::shared_ptr<platform::RouteWatcher>& boundWatcher() {
+    static std::shared_ptr<platform::RouteWatcher> watcher;
+    return watcher;
+}
+}  // namespace
+
+void NetworkMonitor::useRouteWatcher(std::shared_ptr<platform::RouteWatcher> watcher) { boundWatcher() = std::move(watcher); }
 
 NetworkMonitor& NetworkMonitor::shared() {
     static NetworkMonitor* monitor = new NetworkMonitor();
@@ -11,7 +19,7 @@ NetworkMonitor& NetworkMonitor::shared() {
 }
 
 NetworkMonitor::NetworkMonitor() {
-    watcher_ = platform::slot<platform::RouteWatcher>();
+    watcher_ = boundWatcher();
     if (!watcher_) return;
     // The watcher is stopped (its thread joined) before this object goes, so the reports
     // it posts always find the monitor.

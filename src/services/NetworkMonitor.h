@@ -11,6 +11,10 @@ class NetworkMonitor : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isOnline READ isOnline NOTIFY isOnlineChanged)
 public:
+    // The route watcher the process-wide monitor starts with, bound once at start before the
+    // first shared(), until the monitor becomes an object of the composition root. Without one
+    // the monitor stays online.
+    static void useRouteWatcher(std::shared_ptr<platform::RouteWatcher> watcher);
     static NetworkMonitor& shared();
     // Read on the main thread.
     static bool snapshotIsOnline() { return shared().isOnline(); }

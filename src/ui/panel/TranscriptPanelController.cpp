@@ -8,7 +8,6 @@
 #include "ui/panel/PanelGeometry.h"
 #include "ui/panel/PanelModel.h"
 #include "platform/Clipboard.h"
-#include "platform/Seam.h"
 #include "platform/WindowStates.h"
 
 #include <QGuiApplication>
@@ -34,9 +33,15 @@ void call(const std::function<void()>& action) {
 
 }  // namespace
 
-TranscriptPanelController::TranscriptPanelController(ListeningSession* session, PanelModel& model, Actions actions,
-                                                     QObject* parent)
-    : QObject(parent), session_(session), model_(&model), actions_(std::move(actions)) {
+TranscriptPanelController::TranscriptPanelController(ListeningSession* session, PanelModel& model,
+                                                     platform::Clipboard& clipboard, platform::WindowStates* windowStates,
+                                                     Actions actions, QObject* parent)
+    : QObject(parent),
+      session_(session),
+      model_(&model),
+      clipboard_(clipboard),
+      windowStates_(windowStates),
+      actions_(std::move(actions)) {
     elapsedTimer_.setInterval(1000);
     connect(&elapsedTimer_, &QTimer::timeout, this, &TranscriptPanelController::refreshElapsed);
     resizeSettle_.setSingleShot(true);
@@ -208,9 +213,9 @@ void TranscriptPanelController::show(bool takeFocus) {
         applyCompactSize();
     }
     // On every workspace, as the bot is; a window manager forgets it when the panel is hidden.
-    if (!view_->isVisible() && platform::installed<platform::WindowStates>()) {
+    if (!view_->isVisible() && windowStates_) {
         view_->create();
-        platform::get<platform::WindowStates>().keepOnAllWorkspaces(*view_);
+        windowStates_->keepOnAllWorkspaces(*view_);
     }
     // Mapped with a user time of zero, so a window manager leaves the focus where it is.
     view_->setProperty("_q_showWithoutActivating", !takeFocus);
@@ -271,7 +276,7 @@ void TranscriptPanelController::saveSize() {
 void TranscriptPanelController::copy() {
     const QString text = session_ ? session_->copyableText().trimmed() : QString();
     if (text.isEmpty()) return;
-    platform::get<platform::Clipboard>().setString(text);
+    clipboard_.setString(text);
     call(actions_.copied);
 }
 

@@ -14,6 +14,10 @@ class ListeningSession;
 class PanelModel;
 class QQuickView;
 class QQuickWindow;
+namespace platform {
+class Clipboard;
+class WindowStates;
+}
 
 // Owns the transcript panel: a small frameless window that floats above ordinary windows and
 // shows the listening session as it happens. It is shown without taking the keyboard from the
@@ -54,8 +58,10 @@ public:
     };
 
     // `session` may be absent (nothing to show but the hint); it must outlive the controller.
-    TranscriptPanelController(ListeningSession* session, PanelModel& model, Actions actions,
-                              QObject* parent = nullptr);
+    // The copy button writes to `clipboard`; `windowStates`, where there is one, puts the panel
+    // on every workspace.
+    TranscriptPanelController(ListeningSession* session, PanelModel& model, platform::Clipboard& clipboard,
+                              platform::WindowStates* windowStates, Actions actions, QObject* parent = nullptr);
     ~TranscriptPanelController() override;
 
     // Creates the panel on first use. A panel that was hidden is placed and sized again; a
@@ -125,6 +131,8 @@ private:
 
     QPointer<ListeningSession> session_;
     PanelModel* model_;
+    platform::Clipboard& clipboard_;
+    platform::WindowStates* windowStates_;
     Actions actions_;
     std::unique_ptr<QQuickView> view_;
 

@@ -3,18 +3,17 @@
 // stream goes to the engine chosen in Settings at the stop, and that engine's words replace the
 // live ones only when it answers some.
 #include "core/Settings.h"
+#include "engines/SystemRecognizer.h"
 #include "engines/SystemSpeechEngine.h"
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
 #include "listening/Transcriber.h"
-#include "platform/Seam.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
-#include "support/FakeMicrophone.h"
-#include "support/FakeShellServices.h"
 #include "support/WavSamples.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineTestHome.h"
 #include "support/listening/ScriptedEngine.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -87,7 +86,8 @@ class LiveListeningTest : public QObject {
     Q_OBJECT
     EngineTestHome home;
     QTemporaryDir files;
-    FakeMicrophone* mic = nullptr;
+    FakeDesktop fakes;
+    FakeMicrophone* mic = fakes.microphone;
     std::shared_ptr<platform::SpeechRecognizer> pocketSphinx = std::make_shared<PocketSphinxRecognizer>();
     std::vector<std::int16_t> fox, coffee;
 
@@ -128,9 +128,13 @@ class LiveListeningTest : public QObject {
     }
     void pause(double seconds) { play(std::vector<std::int16_t>(std::size_t(seconds * 16000), 0)); }
 
+    // The desktop's recogniser, for the listen modes and the session: a session listens with the
+    // recogniser it was made with, so one made before is made again.
     void useRecognizer(std::shared_ptr<platform::SpeechRecognizer> recognizer) {
-        platform::install<platform::SpeechRecognizer>(std::move(recognizer));
+        fakes.desktop.recognizer = recognizer;
+        SystemRecognizer::bind(std::move(recognizer));
         SystemSpeechEngine::shared().refreshAvailability();
+        if (session) session = std::make_unique<Transcriber>(fakes.desktop, services());
     }
 
     // Waits for a condition, running the event loop; answers whether it came true.
@@ -153,7 +157,6 @@ class LiveListeningTest : public QObject {
 
 private slots:
     void initTestCase() {
-        mic = FakeMicrophone::install();
         for (auto [samples, text] : {std::pair{&fox, "The quick brown fox jumps over the lazy dog."},
                                      std::pair{&coffee, "I would like a cup of coffee."}}) {
             const QString path = home.path(QString::fromLatin1(text).left(8) + ".wav");
@@ -167,7 +170,7 @@ private slots:
         Settings::setValue("listenMode", "live");
         chosen = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
         listening = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
-        session = std::make_unique<Transcriber>(services());
+        session = std::make_unique<Transcriber>(fakes.desktop, services());
         saved.clear();
         fed.clear();
         forceLive = false;
@@ -188,7 +191,8 @@ private slots:
         useRecognizer(std::make_shared<FakeSpeechRecognizer>());
         QCOMPARE(ListenModes::liveSupport(), ListenModes::LiveSupport::noLanguageFiles);
         QCOMPARE(ListenModes::effective(), ListenMode::every10);
-        platform::install<platform::SpeechRecognizer>(nullptr);
+        fakes.desktop.recognizer = nullptr;
+        SystemRecognizer::bind(nullptr);
         QCOMPARE(ListenModes::liveSupport(), ListenModes::LiveSupport::noRecogniser);
         QCOMPARE(ListenModes::effective(), ListenMode::every10);
         QCOMPARE(ListenModes::liveNote(), QStringLiteral("Live needs System speech. On this computer: every 10 seconds."));

@@ -6,12 +6,11 @@
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
 #include "listening/Transcriber.h"
-#include "support/FakeMicrophone.h"
 #include "support/listening/ScriptedEngine.h"
-#include "support/FakeClipboard.h"
 #include "support/TempHome.h"
 #include "support/core/FakeClock.h"
 #include "support/listening/StandInSession.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -32,6 +31,7 @@ void recordQmlWarnings(QtMsgType type, const QMessageLogContext& context, const 
 }
 
 struct Panel {
+    FakeDesktop fakes;
     StandInSession session;
     PanelModel model;
     QStringList calls;
@@ -47,7 +47,8 @@ struct Panel {
         actions.copied = [this] { calls << "copied"; };
         actions.anchorFrame = [this] { return anchor; };
         actions.listenShortcut = [] { return QStringLiteral("Alt+Shift+Space"); };
-        controller = std::make_unique<TranscriptPanelController>(&session, model, actions);
+        controller = std::make_unique<TranscriptPanelController>(&session, model, *fakes.desktop.clipboard,
+                                                                 fakes.desktop.windowStates.get(), actions);
     }
 
     QQuickWindow* window() const { return controller->window(); }
@@ -94,7 +95,6 @@ private slots:
         home = std::make_unique<TempHome>();
         clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard::install();
         qmlWarnings.clear();
     }
 
@@ -163,7 +163,8 @@ private slots:
 
     // The one listening session itself, over a fed microphone and a scripted engine.
     void theRealSessionDrivesThePanel() {
-        FakeMicrophone* mic = FakeMicrophone::install();
+        FakeDesktop fakes;
+        FakeMicrophone* mic = fakes.microphone;
         ScriptedEngine engine;
         QTemporaryDir chunks;
         Transcriber::Services services;
@@ -174,9 +175,9 @@ private slots:
         services.saveToHistory = [](const HistoryEntry&) {};
         services.chunkInterval = [] { return 3600.0; };
         services.chunkPath = [&chunks](int seq) { return chunks.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-        Transcriber session(services);
+        Transcriber session(fakes.desktop, services);
         PanelModel model(false);
-        TranscriptPanelController panel(&session, model, {});
+        TranscriptPanelController panel(&session, model, *fakes.desktop.clipboard, fakes.desktop.windowStates.get(), {});
         panel.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
         auto* view = qobject_cast<QQuickView*>(panel.window());
@@ -250,7 +251,7 @@ private slots:
 
     void copyPutsTheTrimmedTranscriptOnTheClipboard() {
         Panel p;
-        auto& clipboard = FakeClipboard::install();
+        auto& clipboard = *p.fakes.clipboard;
         p.controller->show(false);
         p.session.setTexts("  \n ", " \t");
         QVERIFY(!p.enabled("copyButton"));

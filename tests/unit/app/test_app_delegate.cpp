@@ -1,16 +1,16 @@
 #include "app/AppDelegate.h"
+#include "app/ProcessBindings.h"
 #include "core/Settings.h"
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeShellServices.h"
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
 #include "support/dictation/StandInHoldFlow.h"
 #include "support/listening/StandInSession.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -25,12 +25,14 @@ struct Harness {
     StandInHoldFlow dictation;
     StandInHoldFlow rewrite;
     bool ready = true;
-    AppCollaborators objects;
+    FakeDesktop fakes;
+    AppCollaborators objects{fakes.desktop};
     std::unique_ptr<AppDelegate> app;
     QList<bool> panelShows;  // takeFocus of each show
     int botShows = 0, botHides = 0, flashes = 0, acks = 0, firstRuns = 0;
 
     Harness() {
+        bindProcessWideServices(fakes.desktop);
         app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }},
                                             objects.refs());
         auto& w = app->windows();
@@ -49,15 +51,10 @@ struct Harness {
 
 class AppDelegateTest : public QObject {
     Q_OBJECT
-    FakeShellServices fakes;
     std::unique_ptr<TempHome> home;
 
 private slots:
-    void init() {
-        home = std::make_unique<TempHome>();
-        fakes = FakeShellServices();
-        fakes.install();
-    }
+    void init() { home = std::make_unique<TempHome>(); }
 
     void listenStopsARecordingWithoutTouchingThePanel() {
         Harness h;
@@ -210,7 +207,7 @@ private slots:
 
     void copyingPutsTheTrimmedTranscriptOnTheClipboard() {
         Harness h;
-        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeClipboard& clipboard = *h.fakes.clipboard;
         clipboard.setString("before");
 
         h.session.setTexts("  \n \t ");
@@ -230,7 +227,7 @@ private slots:
     // bot without flushing, and the panel opens beside the bot's frame.
     void thePanelIsWiredToTheHub() {
         Harness h;
-        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeClipboard& clipboard = *h.fakes.clipboard;
         TranscriptPanelController* panel = h.app->panel();
         QVERIFY(panel);
         panel->listen();

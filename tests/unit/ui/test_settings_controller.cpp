@@ -1,13 +1,14 @@
 // The settings window's state over fake keyring and settings: the key fields, launch at login,
 // the tidy switch, the listen-mode choice with its note, and the language.
 #include "core/Settings.h"
+#include "engines/SystemRecognizer.h"
 #include "services/APIKey.h"
 #include "services/KeyState.h"
 #include "services/KeyringStore.h"
 #include "ui/settings/SettingsController.h"
 #include "ui/settings/SettingsTexts.h"
-#include "support/FakeShellServices.h"
 #include "support/TempHome.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QFile>
 #include <QTest>
@@ -44,18 +45,19 @@ QString settingsText() {
 class SettingsControllerTest : public QObject {
     Q_OBJECT
     TempHome home;
-    FakeShellServices fakes;
+    std::unique_ptr<FakeDesktop> fakes;
     LoginStub login;
     bool bot = true;
 
     QString stored(APIKey::Kind kind) {
-        return fakes.secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
+        return fakes->secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
     }
 
 private slots:
     void init() {
-        fakes = FakeShellServices();
-        fakes.install();
+        fakes = std::make_unique<FakeDesktop>();
+        KeyringStore::bind(fakes->desktop.secrets);
+        SystemRecognizer::bind(fakes->desktop.recognizer);
         APIKey::clearCache();
         KeyState::shared().refresh();
         login = LoginStub();
@@ -71,7 +73,7 @@ private slots:
         // Only spaces: nothing is saved and the field keeps its text.
         QVERIFY(!SettingsController::canSave("   "));
         QVERIFY(!settings.saveKey(SettingsController::openAI, "   "));
-        QVERIFY(fakes.secrets->items.isEmpty());
+        QVERIFY(fakes->secrets->items.isEmpty());
 
         QVERIFY(settings.saveKey(SettingsController::openAI, "  sk-proj-secret42 "));
         QCOMPARE(stored(APIKey::openAI), QString("sk-proj-secret42"));
@@ -87,13 +89,13 @@ private slots:
     void aRefusingKeyringIsShownUntilASaveWorks() {
         SettingsController settings(actionsFor(login, bot));
         settings.reload();
-        fakes.secrets->refuse = true;
+        fakes->secrets->refuse = true;
         QVERIFY(!settings.saveKey(SettingsController::elevenLabs, "sk_el"));
         QVERIFY(settings.elevenLabsFailed());
         QVERIFY(!settings.openAIFailed());
         QVERIFY(!settings.elevenLabsSaved());
 
-        fakes.secrets->refuse = false;
+        fakes->secrets->refuse = false;
         QVERIFY(settings.saveKey(SettingsController::elevenLabs, "sk_el"));
         QVERIFY(!settings.elevenLabsFailed());
         QTRY_VERIFY(settings.elevenLabsSaved());
