@@ -42,7 +42,8 @@ void AppDelegate::createCompanion() {
     actions.onQuit = [] { QCoreApplication::quit(); };
     actions.isTranscriberRecording = [self] { return self && self->isTranscriberRecording(); };
 
-    QPointer<CompanionWindowController> companion = new CompanionWindowController(with_.desktop.windowStates.get(), std::move(actions), this);
+    QPointer<CompanionWindowController> companion =
+        new CompanionWindowController(with_.desktop.windowStates.get(), std::move(actions), this);
     windows_.showBot = [companion] {
         if (companion) companion->show();
     };

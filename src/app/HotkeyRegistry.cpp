@@ -44,7 +44,8 @@ public:
 
 }  // namespace
 
-std::shared_ptr<platform::HotkeyGrabber> HotkeyRegistry::desktopGrabber(std::shared_ptr<platform::HotkeyGrabber> desktops) {
+std::shared_ptr<platform::HotkeyGrabber> HotkeyRegistry::desktopGrabber(
+    std::shared_ptr<platform::HotkeyGrabber> desktops) {
     std::shared_ptr<platform::HotkeyGrabber> grabber = std::move(desktops);
     if (!grabber) grabber = std::make_shared<NoHotkeys>();
     return grabber;

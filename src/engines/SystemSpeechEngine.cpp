@@ -117,7 +117,8 @@ QCoro::Task<Result<QString>> SystemSpeechEngine::transcribe(QString filePath, QS
     if (!locale)
         co_return std::unexpected(speechError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
     const QString chosen = *locale;
-    QFuture<Result<QString>> recognizing = QtConcurrent::run([&recognizer, filePath, chosen] { return recognizeFile(recognizer, filePath, chosen); });
+    QFuture<Result<QString>> recognizing =
+        QtConcurrent::run([&recognizer, filePath, chosen] { return recognizeFile(recognizer, filePath, chosen); });
     auto text = co_await recognizing;
     if (!text) co_return std::unexpected(text.error());
     co_return text->trimmed();

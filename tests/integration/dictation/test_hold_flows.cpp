@@ -128,7 +128,8 @@ private slots:
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
         Settings::remove(QStringLiteral("transcribeLanguage"));
-        injector = std::make_unique<PasteInjector>(fakes->desktop.clipboard, fakes->desktop.input, PasteInjector::Trust{[this] { return trusted; }, [this] { ++prompts; }});
+        injector = std::make_unique<PasteInjector>(fakes->desktop.clipboard, fakes->desktop.input,
+                                                   PasteInjector::Trust{[this] { return trusted; }, [this] { ++prompts; }});
         engine = TimedEngine();
         ready = trusted = microphoneAllowed = true;
         microphoneDelay = 0ms;
