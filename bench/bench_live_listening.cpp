@@ -8,11 +8,10 @@
 #include "BenchModels.h"
 #include "history/HistoryEntry.h"
 #include "listening/Transcriber.h"
-#include "platform/Seam.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
-#include "support/FakeMicrophone.h"
 #include "support/WavSamples.h"
 #include "support/engines/EngineGraph.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -147,9 +146,10 @@ int main(int argc, char** argv) {
     const double takeSeconds = double(take.size()) / 16000;
 
     auto recognizer = std::make_shared<PocketSphinxRecognizer>();
-    platform::install<platform::SpeechRecognizer>(recognizer);
-    FakeMicrophone* mic = FakeMicrophone::install();
-    EngineGraph engines;  // the app's engines: System speech hears live and transcribes the take again
+    FakeDesktop fakes;
+    fakes.desktop.recognizer = recognizer;
+    FakeMicrophone* mic = fakes.microphone;
+    EngineGraph engines(recognizer.get());  // the app's engines: System speech hears live and transcribes the take again
 
     Transcriber::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     QList<double> delays, threadShares, processShares, loads;
     int heardTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        Transcriber session(services, engines.selection);
+        Transcriber session(fakes.desktop, services, engines.selection);
         // When each word of the take first showed, as seconds since the first sample was fed.
         QList<double> shown(words.size(), -1);
         std::atomic<qint64> startNs{0};

@@ -8,9 +8,8 @@
 #include "engines/SmallOnDeviceWhisperEngine.h"
 #include "engines/WhisperCore.h"
 #include "listening/Transcriber.h"
-#include "platform/Seam.h"
-#include "support/FakeMicrophone.h"
 #include "support/engines/EngineGraph.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -78,7 +77,8 @@ int main(int argc, char** argv) {
     transcribeOrDie(engines.core, BenchModels::tonePath(int(interval)), "a chunk failed");
     const double chunk = alone.nsecsElapsed() / 1e9;
 
-    FakeMicrophone* mic = FakeMicrophone::install();
+    FakeDesktop fakes;
+    FakeMicrophone* mic = fakes.microphone;
     TimedCoreEngine engine(engines.core);
     Transcriber::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     services.saveToHistory = [](const HistoryEntry&) {};
     services.chunkInterval = [interval] { return interval; };
     services.chunkPath = [&dir](int seq) { return dir.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-    Transcriber session(services, engines.selection);
+    Transcriber session(fakes.desktop, services, engines.selection);
 
     QElapsedTimer clock;
     QTimer feeder;

@@ -5,8 +5,7 @@
 //   drive_panel --still SECONDS       the same panel shown with nothing changing
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
-#include "platform/Clipboard.h"
-#include "platform/Seam.h"
+#include "platform/linux/QtClipboard.h"
 #include "support/listening/StandInSession.h"
 
 #include <QDateTime>
@@ -44,7 +43,8 @@ int screenshots(const QString& dir) {
     QDir().mkpath(dir);
     StandInSession session;
     PanelModel model(false);
-    TranscriptPanelController panel(&session, model);
+    QtClipboard clipboard;
+    TranscriptPanelController panel(&session, model, clipboard, nullptr);
     panel.setListenShortcut(QStringLiteral("Alt+Shift+Space"));
     panel.show(false);
     bool ok = shoot(panel, dir + "/panel-ready.png");
@@ -80,7 +80,8 @@ int screenshots(const QString& dir) {
 int listen(double seconds, bool moving) {
     StandInSession session;
     PanelModel model(false);
-    TranscriptPanelController panel(&session, model, {});
+    QtClipboard clipboard;
+    TranscriptPanelController panel(&session, model, clipboard, nullptr, {});
     panel.show(false);
     if (moving) {
         session.setSessionStart(QDateTime::currentDateTime());

@@ -19,7 +19,7 @@
 #include "listening/ListeningSession.h"
 #include "ui/panel/PanelModel.h"
 #include "platform/Clipboard.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 
 #include <QGuiApplication>
 #include <QThreadPool>
@@ -39,7 +39,7 @@ AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
       flows_(std::move(flows)),
       with_(with),
       panelModel_(std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false))),
-      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection)) {
+      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection, *with.desktop.clipboard)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
@@ -203,7 +203,7 @@ QCoro::Task<void> AppDelegate::copyTranscriptNow() {
     if (!self || !session) co_return;
     const QString text = session->copyableText().trimmed();
     if (text.isEmpty()) co_return;
-    platform::Clipboard& clipboard = platform::get<platform::Clipboard>();
+    platform::Clipboard& clipboard = *with_.desktop.clipboard;
     clipboard.setString(text);  // replaces every format the clipboard held
     acknowledgeCopy();
 }

@@ -23,6 +23,9 @@ class KeptRecordings;
 struct PanelNotice;
 class ListeningSession;
 class PanelModel;
+namespace platform {
+struct Desktop;
+}
 
 // The hub. It runs the start-up sequence, keeps the panel's notices and the bot's visibility,
 // and says with its signals what the windows should do; the composition root builds the
@@ -56,6 +59,8 @@ public:
         ModelRegistry& models;
         KeyState& keys;
         KeyNotifier& keySaves;
+        // The desktop's services, for the clipboard.
+        const platform::Desktop& desktop;
     };
 
     AppDelegate(Flows flows, Collaborators with, QObject* parent = nullptr);

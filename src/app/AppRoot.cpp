@@ -3,25 +3,26 @@
 #include "app/MicrophonePermission.h"
 #include "app/SingleInstance.h"
 #include "engines/TranscriptionSettings.h"
-#include "platform/InputTrust.h"
-#include "platform/RouteWatcher.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 #include "services/SussoStorage.h"
 
-AppRoot::AppRoot(SingleInstance& instance)
-    : network_(platform::slot<platform::RouteWatcher>()),
+AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
+    : desktop_(desktop),
+      network_(desktop.routeWatcher),
       keys_(keySaves_),
-      engines_(whisper_),
+      engines_(whisper_, desktop.recognizer.get()),
       selection_(engines_, network_),
       history_(SussoStorage::appDirectory()),
-      hotkeys_(HotkeyRegistry::desktopGrabber()),
-      injector_({[this] { return typing_.isTrusted(); }, [this] { typing_.askAgain(); }}),
-      dictation_(holdFlowServices(), history_),
-      rewrite_(holdFlowServices(), history_),
-      transcriber_(listeningServices(), selection_),
-      delegate_(flows(), {history_, typing_, hotkeys_, updater_, engines_, selection_, models_, keys_, keySaves_}),
+      typing_(*desktop.trust, *desktop.links),
+      hotkeys_(HotkeyRegistry::desktopGrabber(desktop.hotkeys)),
+      injector_(desktop.clipboard, desktop.input,
+                {[this] { return typing_.isTrusted(); }, [this] { typing_.askAgain(); }}),
+      dictation_(desktop, holdFlowServices(), history_),
+      rewrite_(desktop, holdFlowServices(), history_),
+      transcriber_(desktop, listeningServices(), selection_),
+      delegate_(flows(), {history_, typing_, hotkeys_, updater_, engines_, selection_, models_, keys_, keySaves_, desktop}),
       windows_({delegate_, &transcriber_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
-                engines_, keys_, keySaves_}),
+                engines_, keys_, keySaves_, desktop}),
       tray_(delegate_),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_) {
@@ -47,10 +48,8 @@ HoldFlowServices AppRoot::holdFlowServices() {
     services.refreshTrust = [this] { typing_.refresh(); };
     services.isTrusted = [this] { return typing_.isTrusted(); };
     services.promptTrust = [this] { typing_.askAgain(); };
-    services.untrustedReason = [] {
-        return platform::installed<platform::InputTrust>() ? platform::get<platform::InputTrust>().untrustedReason() : QString();
-    };
-    services.requestMicrophone = [] { return MicrophonePermission::request(); };
+    services.untrustedReason = [&trust = *desktop_.trust] { return trust.untrustedReason(); };
+    services.requestMicrophone = [&microphone = *desktop_.microphone] { return MicrophonePermission::request(microphone); };
     services.injector = &injector_;
     return services;
 }

@@ -21,6 +21,7 @@
 #include "services/NetworkMonitor.h"
 
 class SingleInstance;
+namespace platform { struct Desktop; }
 
 // The composition root of the running app: every long-lived object, built once in the order
 // they depend on one another, each handed its collaborators through its constructor, and
@@ -29,7 +30,8 @@ class SingleInstance;
 class AppRoot {
 public:
     // `instance` answers the commands of later starts (`susso press …`) once this is built.
-    explicit AppRoot(SingleInstance& instance);
+    // `desktop` holds the desktop's services and must outlive the root.
+    AppRoot(SingleInstance& instance, const platform::Desktop& desktop);
     AppRoot(const AppRoot&) = delete;
     AppRoot& operator=(const AppRoot&) = delete;
 
@@ -43,6 +45,7 @@ private:
     Transcriber::Services listeningServices();
     AppDelegate::Flows flows();
 
+    const platform::Desktop& desktop_;
     NetworkMonitor network_;
     KeyNotifier keySaves_;
     KeyState keys_;

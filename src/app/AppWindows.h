@@ -21,6 +21,9 @@ class TranscriptPanelController;
 class TranscriptionEngineRegistry;
 class TypingPermission;
 class Updater;
+namespace platform {
+struct Desktop;
+}
 
 // The windows of the running app and how they meet the hub: the bot, the transcript panel,
 // settings, history and the first-run window. The hub says what should happen with its
@@ -45,6 +48,8 @@ public:
         TranscriptionEngineRegistry& engines;
         KeyState& keys;
         KeyNotifier& keySaves;
+        // The desktop's services: the clipboard, window states and routes the windows use.
+        const platform::Desktop& desktop;
     };
 
     explicit AppWindows(Collaborators with, QObject* parent = nullptr);
@@ -72,4 +77,5 @@ private:
 
 // The panel's own signals reach the hub, and it follows the listen shortcut in force; shared
 // with the hub's tests, which run the panel without the other windows.
-void connectPanelToHub(TranscriptPanelController& panel, AppDelegate& hub, HotkeyRegistry& hotkeys);
+void connectPanelToHub(TranscriptPanelController& panel, AppDelegate& hub, HotkeyRegistry& hotkeys,
+                       TypingPermission& typing);

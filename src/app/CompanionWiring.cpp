@@ -8,14 +8,14 @@
 #include "core/Log.h"
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
-#include "platform/linux/IdleMemory.h"
+#include "platform/Desktop.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
 void AppWindows::createCompanion() {
     AppDelegate& hub = with_.hub;
-    auto* companion = new CompanionWindowController(this);
+    auto* companion = new CompanionWindowController(with_.desktop.windowStates.get(), this);
     companion_ = companion;
     using Bot = CompanionWindowController;
     connect(companion, &Bot::listenRequested, &hub, &AppDelegate::listen);

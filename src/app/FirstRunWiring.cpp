@@ -9,9 +9,7 @@
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
-#include "engines/TranscriptionEngineRegistry.h"
-#include "platform/DesktopRoutes.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 #include "ui/firstrun/FirstRunWindowController.h"
 #include "ui/picker/EngineSources.h"
 
@@ -44,7 +42,7 @@ void AppWindows::openFirstRun() {
         return;
     }
     FirstRunController::Services services;
-    services.microphoneAllowed = [] { return MicrophonePermission::request(); };
+    services.microphoneAllowed = [&microphone = *with_.desktop.microphone] { return MicrophonePermission::request(microphone); };
     TypingPermission& typing = with_.typing;
     services.typingAllowed = [&typing] {
         typing.refresh();
@@ -53,13 +51,10 @@ void AppWindows::openFirstRun() {
     services.openSoundSettings = openSoundSettings;
     services.openTypingSettings = [&typing] {
         typing.askAgain();
-        TypingPermission::showHowToAllow();
+        typing.showHowToAllow();
     };
     services.dictateShortcut = [&hotkeys = with_.hotkeys] { return hotkeys.shortcutText(HotkeyRegistry::pasteDictate); };
-    services.routeText = [] {
-        return platform::installed<platform::DesktopRoutes>() ? platform::get<platform::DesktopRoutes>().summary()
-                                                                : QString();
-    };
+    services.routeText = [routes = with_.desktop.routes] { return routes ? routes->summary() : QString(); };
     PasteInjector& injector = with_.injector;
     services.insertText = [&injector](const QString& text) { return injector.inject(text); };
 

@@ -3,12 +3,11 @@
 #include "app/AppDelegate.h"
 #include "app/AppWindows.h"
 #include "history/HistoryStore.h"
-#include "platform/Clipboard.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 #include "ui/history/HistoryWindowController.h"
 
 void AppWindows::createHistory() {
-    auto copy = [](const QString& text) { platform::get<platform::Clipboard>().setString(text); };
+    auto copy = [&clipboard = *with_.desktop.clipboard](const QString& text) { clipboard.setString(text); };
     history_ = new HistoryWindowController(with_.history, copy, this);
     connect(&with_.hub, &AppDelegate::historyRequested, history_, &HistoryWindowController::show);
 }

@@ -2,7 +2,6 @@
 
 #include "core/Settings.h"
 #include "platform/HotkeyGrabber.h"
-#include "platform/Seam.h"
 
 #include <QKeySequence>
 #include <QPointer>
@@ -34,7 +33,7 @@ QString settingsKey(const QString& name) { return QStringLiteral("hotkeys/") + n
 
 bool isEmpty(QKeyCombination keys) { return keys.key() == Qt::Key_unknown || keys.toCombined() == 0; }
 
-// Where no desktop service for hotkeys is installed (a headless command), every name reports
+// Where the desktop gives no service for hotkeys (a headless command), every name reports
 // that global hotkeys cannot work here.
 class NoHotkeys : public platform::HotkeyGrabber {
 public:
@@ -45,8 +44,9 @@ public:
 
 }  // namespace
 
-std::shared_ptr<platform::HotkeyGrabber> HotkeyRegistry::desktopGrabber() {
-    std::shared_ptr<platform::HotkeyGrabber> grabber = platform::slot<platform::HotkeyGrabber>();
+std::shared_ptr<platform::HotkeyGrabber> HotkeyRegistry::desktopGrabber(
+    std::shared_ptr<platform::HotkeyGrabber> desktops) {
+    std::shared_ptr<platform::HotkeyGrabber> grabber = std::move(desktops);
     if (!grabber) grabber = std::make_shared<NoHotkeys>();
     return grabber;
 }

@@ -28,7 +28,7 @@ public:
     static constexpr auto rewriteSelection = "rewriteSelection";
 
     // The desktop's own grabber, or one that grabs nothing where the desktop has none.
-    static std::shared_ptr<platform::HotkeyGrabber> desktopGrabber();
+    static std::shared_ptr<platform::HotkeyGrabber> desktopGrabber(std::shared_ptr<platform::HotkeyGrabber> desktops);
     // A registry on a given grabber, which must outlive it.
     explicit HotkeyRegistry(platform::HotkeyGrabber& grabber, QObject* parent = nullptr);
     explicit HotkeyRegistry(std::shared_ptr<platform::HotkeyGrabber> grabber, QObject* parent = nullptr);

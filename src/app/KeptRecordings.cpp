@@ -6,7 +6,6 @@
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
 #include "platform/Clipboard.h"
-#include "platform/Seam.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,8 +31,9 @@ QString whenText(const QDateTime& when) {
 
 }  // namespace
 
-KeptRecordings::KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, QObject* parent)
-    : QObject(parent), history_(history), selection_(selection) {}
+KeptRecordings::KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection,
+                               platform::Clipboard& clipboard, QObject* parent)
+    : QObject(parent), history_(history), selection_(selection), clipboard_(clipboard) {}
 
 void KeptRecordings::takeStock() {
     toOffer_ = SussoStorage::takeStockOfRecordings();
@@ -89,8 +89,8 @@ QCoro::Task<PanelNotice> KeptRecordings::transcribe(QString path) {
                                                   dictation ? HistoryEntry::Source::dictate : HistoryEntry::Source::listen,
                                                   EngineKind::identifier(kind)));
     qCInfo(appLog) << "a kept recording was transcribed into the history";
-    if (dictation && platform::installed<platform::Clipboard>()) {
-        platform::get<platform::Clipboard>().setString(text);
+    if (dictation) {
+        clipboard_.setString(text);
         co_return PanelNotice{tr("Transcribed: the words are in History and on the clipboard."), std::nullopt, {}};
     }
     co_return PanelNotice{tr("Transcribed: the words are in History."), std::nullopt, {}};

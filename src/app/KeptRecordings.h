@@ -9,7 +9,7 @@
 #include <QObject>
 
 class HistoryStore;
-class TranscriptionSettings;
+namespace platform { class Clipboard; }
 
 // The recordings Susso kept rather than lose: takes an engine failed on and takes an earlier
 // run left unfinished. Each is offered to the user once per start, one at a time, oldest
@@ -18,9 +18,10 @@ class TranscriptionSettings;
 class KeptRecordings : public QObject {
     Q_OBJECT
 public:
-    // Transcribed recordings are saved to `history`; `selection` picks their engine. Both must
-    // outlive it.
-    KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, QObject* parent = nullptr);
+    // Transcribed recordings are saved to `history`; `selection` picks their engine; a
+    // dictation's words also go on `clipboard`. All must outlive it.
+    KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, platform::Clipboard& clipboard,
+                   QObject* parent = nullptr);
 
     // At launch, before anything records: what earlier runs kept.
     void takeStock();
@@ -38,5 +39,6 @@ public:
 private:
     HistoryStore& history_;
     const TranscriptionSettings& selection_;
+    platform::Clipboard& clipboard_;
     QList<SussoStorage::KeptRecording> toOffer_;
 };

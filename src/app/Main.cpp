@@ -3,9 +3,8 @@
 #include "services/SussoStorage.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
-#include "platform/DesktopRoutes.h"
+#include "app/ProcessBindings.h"
 #include "core/Log.h"
-#include "platform/Seam.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -68,12 +67,13 @@ void nameApplication() {
 }
 
 // The desktop's services for this session, said in the log.
-void installDesktop() {
-    installLinuxPlatform();
-    if (!platform::installed<platform::DesktopRoutes>()) return;
-    const auto& routes = platform::get<platform::DesktopRoutes>();
-    qCDebug(appLog).noquote() << "desktop routes:" << routes.describe();
-    for (const QString& notice : routes.notices) qCDebug(appLog).noquote() << "desktop notice:" << notice;
+platform::Desktop makeDesktop() {
+    platform::Desktop desktop = linuxDesktop();
+    bindProcessWideServices(desktop);
+    if (!desktop.routes) return desktop;
+    qCDebug(appLog).noquote() << "desktop routes:" << desktop.routes->describe();
+    for (const QString& notice : desktop.routes->notices) qCDebug(appLog).noquote() << "desktop notice:" << notice;
+    return desktop;
 }
 
 }  // namespace
@@ -91,13 +91,11 @@ int runApplication(int argc, char** argv) {
         return 1;
     }
 
-    installDesktop();
-    struct Uninstall {
-        ~Uninstall() { uninstallLinuxPlatform(); }
-    } uninstallBeforeTheApp;
+    // Made after the application object and gone before it: some services hold Qt objects.
+    const platform::Desktop desktop = makeDesktop();
     quitOnSignals(app);
 
-    AppRoot root(instance);
+    AppRoot root(instance, desktop);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&root] { root.terminate(); });
     root.launch();
     return app.exec();

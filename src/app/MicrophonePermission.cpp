@@ -2,17 +2,15 @@
 
 #include "platform/MicrophoneAccess.h"
 #include "core/BlockingPool.h"
-#include "platform/Seam.h"
 
 #include <QtConcurrent>
 #include <QCoroFuture>
 
 namespace MicrophonePermission {
 
-QCoro::Task<bool> request() {
+QCoro::Task<bool> request(platform::MicrophoneAccess& microphone) {
     // Asking the sound server blocks for a moment; keep it off the main thread.
-    platform::MicrophoneAccess* access = platform::slot<platform::MicrophoneAccess>().get();
-    if (!access) co_return false;
+    platform::MicrophoneAccess* access = &microphone;
     // g++ 12 destroys temporaries inside an awaited expression twice: keep the future in a
     // local and await that.
     QFuture<bool> answer = QtConcurrent::run(&blockingPool(), [access] { return access->isAuthorised(); });

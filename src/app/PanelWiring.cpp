@@ -5,14 +5,16 @@
 #include "app/HotkeyRegistry.h"
 #include "app/TypingPermission.h"
 #include "bot/CompanionWindowController.h"
+#include "platform/Desktop.h"
 #include "ui/panel/TranscriptPanelController.h"
 
-void connectPanelToHub(TranscriptPanelController& panel, AppDelegate& hub, HotkeyRegistry& hotkeys) {
+void connectPanelToHub(TranscriptPanelController& panel, AppDelegate& hub, HotkeyRegistry& hotkeys,
+                       TypingPermission& typing) {
     using Panel = TranscriptPanelController;
     QObject::connect(&panel, &Panel::listenRequested, &hub, &AppDelegate::listen);
     QObject::connect(&panel, &Panel::historyRequested, &hub, &AppDelegate::showHistory);
     QObject::connect(&panel, &Panel::settingsRequested, &hub, &AppDelegate::showSettings);
-    QObject::connect(&panel, &Panel::typingHelpRequested, &hub, [] { TypingPermission::showHowToAllow(); });
+    QObject::connect(&panel, &Panel::typingHelpRequested, &typing, &TypingPermission::showHowToAllow);
     QObject::connect(&panel, &Panel::copied, &hub, &AppDelegate::acknowledgeCopy);
     QObject::connect(&panel, &Panel::transcribeRecordingRequested, &hub,
                      [&hub](const QString& path) { hub.transcribeKeptRecording(path); });
@@ -26,8 +28,9 @@ void connectPanelToHub(TranscriptPanelController& panel, AppDelegate& hub, Hotke
 
 void AppWindows::createPanel() {
     AppDelegate& hub = with_.hub;
-    panel_ = new TranscriptPanelController(with_.session, hub.panelModel(), this);
-    connectPanelToHub(*panel_, hub, with_.hotkeys);
+    panel_ = new TranscriptPanelController(with_.session, hub.panelModel(), *with_.desktop.clipboard,
+                                           with_.desktop.windowStates.get(), this);
+    connectPanelToHub(*panel_, hub, with_.hotkeys, with_.typing);
     // Placed beside the bot's frame as it is when the panel opens.
     TranscriptPanelController* panel = panel_;
     CompanionWindowController* companion = companion_;

@@ -37,7 +37,7 @@ void AppWindows::createSettings() {
     showTyping();
     connect(&typing, &TypingPermission::isTrustedChanged, &controller, showTyping);
     connect(&controller, &SettingsController::allowTypingRequested, &typing, [&typing] {
-        if (!typing.askAgain()) TypingPermission::showHowToAllow();
+        if (!typing.askAgain()) typing.showHowToAllow();
     });
 
     // The update check.

@@ -4,7 +4,6 @@
 #include "core/AtomicFile.h"
 #include "platform/DesktopLinks.h"
 #include "platform/InputTrust.h"
-#include "platform/Seam.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +13,9 @@
 #include <QTimer>
 #include <QUrl>
 
-TypingPermission::TypingPermission() {
-    isTrusted_ = platform::get<platform::InputTrust>().isTrusted();
+TypingPermission::TypingPermission(platform::InputTrust& trust, platform::DesktopLinks& links)
+    : trust_(trust), links_(links) {
+    isTrusted_ = trust_.isTrusted();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QPointer<TypingPermission> self(this);
         connect(app, &QGuiApplication::applicationStateChanged, this, [self](Qt::ApplicationState state) {
@@ -33,7 +33,7 @@ void TypingPermission::store(bool trusted) {
     emit isTrustedChanged();
 }
 
-void TypingPermission::refresh() { store(platform::get<platform::InputTrust>().isTrusted()); }
+void TypingPermission::refresh() { store(trust_.isTrusted()); }
 
 bool TypingPermission::askAgain() {
     refresh();
@@ -50,5 +50,5 @@ void TypingPermission::showHowToAllow() {
     if (!page.open(QIODevice::ReadOnly)) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!writeFileAtomically(path, page.readAll(), 0644)) return;
-    platform::get<platform::DesktopLinks>().open(QUrl::fromLocalFile(path));
+    links_.open(QUrl::fromLocalFile(path));
 }

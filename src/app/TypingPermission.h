@@ -2,6 +2,11 @@
 
 #include <QObject>
 
+namespace platform {
+class DesktopLinks;
+class InputTrust;
+}
+
 // Whether Susso can type into and read from other programs here: on X11, whether the display
 // takes synthetic keystrokes; on Wayland, whether the desktop offers a way to press keys. It is
 // looked at again whenever Susso becomes active.
@@ -9,14 +14,15 @@ class TypingPermission : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isTrusted READ isTrusted NOTIFY isTrustedChanged)
 public:
-    TypingPermission();
+    // Asks `trust`; the help page opens through `links`.
+    TypingPermission(platform::InputTrust& trust, platform::DesktopLinks& links);
 
     bool isTrusted() const { return isTrusted_; }
     Q_INVOKABLE void refresh();
     // There is no system prompt to raise here: it looks again and answers.
     Q_INVOKABLE bool askAgain();
     // Opens Susso's help page on typing permissions.
-    Q_INVOKABLE static void showHowToAllow();
+    Q_INVOKABLE void showHowToAllow();
     // The help page's location (written from the program's resources on first use).
     static QString helpPagePath();
 
@@ -25,5 +31,7 @@ signals:
 
 private:
     void store(bool trusted);
+    platform::InputTrust& trust_;
+    platform::DesktopLinks& links_;
     bool isTrusted_ = false;
 };

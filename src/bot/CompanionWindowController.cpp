@@ -11,7 +11,6 @@
 #include "bot/TickLoop.h"
 #include "bot/WindowPlacement.h"
 #include "core/Log.h"
-#include "platform/Seam.h"
 #include "platform/WindowStates.h"
 
 #include <QElapsedTimer>
@@ -37,8 +36,8 @@ void registerQmlTypes() {
 
 }  // namespace
 
-CompanionWindowController::CompanionWindowController(QObject* parent)
-    : QObject(parent), rig_(std::make_unique<BotRig>()),
+CompanionWindowController::CompanionWindowController(platform::WindowStates* windowStates, QObject* parent)
+    : QObject(parent), windowStates_(windowStates), rig_(std::make_unique<BotRig>()),
       gestures_(std::make_unique<BotGestures>()) {
     pressTimer_.setSingleShot(true);
     pressTimer_.setInterval(140);
@@ -217,9 +216,9 @@ void CompanionWindowController::show() {
         qCDebug(botLog) << "bot: showing again;" << framesDrawn() - *framesAtHide_ << "frames drawn while hidden";
         framesAtHide_.reset();
     }
-    if (platform::installed<platform::WindowStates>()) {
+    if (windowStates_) {
         window_->create();
-        platform::get<platform::WindowStates>().keepOnAllWorkspaces(*window_);
+        windowStates_->keepOnAllWorkspaces(*window_);
     }
     window_->show();
     loop_->setPaused(false);

@@ -16,6 +16,7 @@ class QQmlEngine;
 class QuickRigScene;
 class TickLoop;
 class WindowPlacement;
+namespace platform { class WindowStates; }
 
 // The floating bot: builds its window on first show and joins the parts that run it (the rig,
 // the gestures, the tick loop, the pointer tracking, the context menu and the window's
@@ -29,7 +30,8 @@ class CompanionWindowController : public QObject {
     Q_PROPERTY(bool renderingPaused READ renderingPaused NOTIFY renderingPausedChanged)
 
 public:
-    explicit CompanionWindowController(QObject* parent = nullptr);
+    // `windowStates` puts the bot on every workspace; without it the window manager decides.
+    explicit CompanionWindowController(platform::WindowStates* windowStates, QObject* parent = nullptr);
     ~CompanionWindowController() override;
 
     void show();
@@ -92,6 +94,7 @@ private:
     void bindGestures();
     void showingChanged(bool showing);
 
+    platform::WindowStates* windowStates_;
     std::unique_ptr<BotRig> rig_;
     std::unique_ptr<BotGestures> gestures_;
     // Built with the window, on first show.

@@ -3,8 +3,7 @@
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "engines/WhisperCore.h"
-#include "platform/RouteWatcher.h"
-#include "platform/Seam.h"
+#include "app/ProcessBindings.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "services/NetworkMonitor.h"
 
@@ -83,12 +82,13 @@ int runTranscribeCommand(const QStringList& args) {
 
     // The keyring may be absent here (no desktop session); that only means no cloud keys.
     QLoggingCategory::setFilterRules(QStringLiteral("com.orvane.susso.keychain.warning=false"));
-    installLinuxPlatform();
+    const platform::Desktop desktop = linuxDesktop();
+    bindProcessWideServices(desktop);
     if (language.isNull()) language = TranscriptionSettings::language();
     // The command's own engines, picked from as the app picks.
-    NetworkMonitor network(platform::slot<platform::RouteWatcher>());
+    NetworkMonitor network(desktop.routeWatcher);
     WhisperCore whisper;
-    TranscriptionEngineRegistry engines(whisper);
+    TranscriptionEngineRegistry engines(whisper, desktop.recognizer.get());
     const TranscriptionSettings selection(engines, network);
     return QCoro::waitFor(transcribeAll(selection, kind, language, files));
 }

@@ -1,14 +1,14 @@
 #include "dictation/HoldTake.h"
 
-#include "platform/Seam.h"
 #include "services/SussoStorage.h"
 
 #include <QFile>
 
-Result<std::unique_ptr<HoldTake>> HoldTake::start(const QString& tag, const Error& notStarted, bool metering) {
+Result<std::unique_ptr<HoldTake>> HoldTake::start(platform::AudioCapture& capture, const QString& tag,
+                                                  const Error& notStarted, bool metering) {
     std::unique_ptr<HoldTake> take(new HoldTake);
     take->path_ = SussoStorage::tempRecordingPath(tag);
-    auto made = platform::get<platform::AudioCapture>().makeRecorder(take->path_);
+    auto made = capture.makeRecorder(take->path_);
     if (!made) return std::unexpected(made.error());
     take->recorder_ = std::move(*made);
     take->recorder_->setMeteringEnabled(metering);

@@ -10,9 +10,10 @@
 // One hold's recording: the shared microphone stream into a private temporary WAV file.
 class HoldTake {
 public:
-    // Starts recording into a fresh "susso-<tag>-….wav". Fails with the recorder's own sentence,
-    // or with `notStarted` when the microphone would not start.
-    static Result<std::unique_ptr<HoldTake>> start(const QString& tag, const Error& notStarted, bool metering);
+    // Starts recording `capture` into a fresh "susso-<tag>-….wav". Fails with the recorder's own
+    // sentence, or with `notStarted` when the microphone would not start.
+    static Result<std::unique_ptr<HoldTake>> start(platform::AudioCapture& capture, const QString& tag,
+                                                   const Error& notStarted, bool metering);
     ~HoldTake();
 
     QString path() const { return path_; }

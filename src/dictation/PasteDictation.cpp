@@ -5,7 +5,7 @@
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
 #include "platform/Clipboard.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 #include "services/SussoStorage.h"
 
 #include "core/Log.h"
@@ -32,8 +32,11 @@ QCoro::Task<void> leaveOnClipboard(std::shared_ptr<platform::Clipboard> clipboar
 
 }  // namespace
 
-PasteDictation::PasteDictation(HoldFlowServices services, HistoryStore& history, QObject* parent)
+PasteDictation::PasteDictation(const platform::Desktop& desktop, HoldFlowServices services, HistoryStore& history,
+                               QObject* parent)
     : HoldFlow(parent),
+      capture_(*desktop.capture),
+      clipboard_(desktop.clipboard),
       services_(std::move(services)),
       history_(history),
       // A hold's level falls quicker than a session's: the key is up and the words are on their way.
@@ -75,7 +78,7 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
         engine && engine->id() == TranscriptionEngineKind::whisperLarge && services_.prewarm)
         services_.prewarm(*engine);
 
-    auto take = HoldTake::start(QStringLiteral("dictate"),
+    auto take = HoldTake::start(capture_, QStringLiteral("dictate"),
                                 Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true);
     if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
@@ -146,7 +149,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     setState(State::injecting);
     if (!services_.injector || !services_.injector->inject(text)) {
         // No typing allowed: the words wait on the clipboard for the user to paste.
-        leaveOnClipboard(platform::slot<platform::Clipboard>(), text);
+        leaveOnClipboard(clipboard_, text);
     }
     setState(State::idle);
 }

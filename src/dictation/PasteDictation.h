@@ -11,6 +11,11 @@
 
 class HistoryStore;
 class HoldTake;
+namespace platform {
+class AudioCapture;
+class Clipboard;
+struct Desktop;
+}
 
 // Hold-to-dictate: the hotkey down records, the hotkey up transcribes the take with the engine
 // for dictation, tidies the words, saves them to history and puts them at the cursor.
@@ -26,8 +31,10 @@ public:
 
     static inline const QString errorDomain = QStringLiteral("Susso.PasteDictation");
 
-    // Finished dictations and rewrites are saved to `history`.
-    PasteDictation(HoldFlowServices services, HistoryStore& history, QObject* parent = nullptr);
+    // Records from the desktop's microphone; words that can't be put at the cursor wait on its
+    // clipboard. Finished dictations are saved to `history`.
+    PasteDictation(const platform::Desktop& desktop, HoldFlowServices services, HistoryStore& history,
+                   QObject* parent = nullptr);
     ~PasteDictation() override;
 
     void begin() override;
@@ -49,6 +56,8 @@ private:
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
     void startLevelMonitoring();
 
+    platform::AudioCapture& capture_;
+    const std::shared_ptr<platform::Clipboard> clipboard_;
     HoldFlowServices services_;
     HistoryStore& history_;
     State state_ = State::idle;

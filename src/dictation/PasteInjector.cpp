@@ -5,7 +5,6 @@
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "dictation/TerminalKeys.h"
-#include "platform/Seam.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -13,7 +12,9 @@
 
 using Chord = platform::SyntheticInput::Chord;
 
-PasteInjector::PasteInjector(Trust trust, QObject* parent) : QObject(parent), trust_(std::move(trust)) {}
+PasteInjector::PasteInjector(std::shared_ptr<platform::Clipboard> clipboard, std::shared_ptr<platform::SyntheticInput> input,
+                             Trust trust, QObject* parent)
+    : QObject(parent), clipboard_(std::move(clipboard)), input_(std::move(input)), trust_(std::move(trust)) {}
 
 PasteInjector::Mode PasteInjector::defaultMode() {
     return Settings::stringValue(QString::fromLatin1(modeKey)) == u"type" ? Mode::type : Mode::paste;
@@ -26,7 +27,7 @@ bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
         return false;
     }
     Mode chosen = mode.value_or(defaultMode());
-    platform::SyntheticInput& input = platform::get<platform::SyntheticInput>();
+    platform::SyntheticInput& input = *input_;
     const auto route = TerminalKeys::routeFor(input.focusedWindowClass());
     if (route == TerminalKeys::Route::typeOnly || !input.canPaste()) chosen = Mode::type;
     if (chosen == Mode::type && !input.canType() && input.canPaste()) chosen = Mode::paste;
@@ -74,8 +75,8 @@ void PasteInjector::endClipboardTurn() {
 }
 
 QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
-    const std::shared_ptr<platform::Clipboard> clipboard = platform::slot<platform::Clipboard>();
-    const std::shared_ptr<platform::SyntheticInput> input = platform::slot<platform::SyntheticInput>();
+    const std::shared_ptr<platform::Clipboard> clipboard = clipboard_;
+    const std::shared_ptr<platform::SyntheticInput> input = input_;
     if (!clipboard || !input) co_return;
     QPointer<PasteInjector> self(this);
     const auto current = [&] { return self && job == pasteJob_; };
@@ -169,7 +170,7 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
 }
 
 QCoro::Task<void> PasteInjector::type(QString text) {
-    const std::shared_ptr<platform::SyntheticInput> input = platform::slot<platform::SyntheticInput>();
+    const std::shared_ptr<platform::SyntheticInput> input = input_;
     if (!input) co_return;
     QPointer<PasteInjector> self(this);
     // Typing blocks for as long as the keystrokes take; the focused window may be ours.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <coroutine>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Puts finished text at the text cursor of the focused application: pasted through the
@@ -31,7 +32,10 @@ public:
         std::function<void()> prompt;
     };
 
-    explicit PasteInjector(Trust trust, QObject* parent = nullptr);
+    // Pastes through `clipboard` and presses or types with `input`; both are kept alive by
+    // the work handed to other threads.
+    PasteInjector(std::shared_ptr<platform::Clipboard> clipboard, std::shared_ptr<platform::SyntheticInput> input,
+                  Trust trust, QObject* parent = nullptr);
 
     // "type" in the setting types; absent, "paste" or anything else pastes.
     static Mode defaultMode();
@@ -63,6 +67,8 @@ private:
     QCoro::Task<void> paste(QString text, platform::SyntheticInput::Chord keys, quint64 job);
     QCoro::Task<void> type(QString text);
 
+    const std::shared_ptr<platform::Clipboard> clipboard_;
+    const std::shared_ptr<platform::SyntheticInput> input_;
     Trust trust_;
     bool clipboardBusy_ = false;
     QList<std::coroutine_handle<>> clipboardWaiters_;

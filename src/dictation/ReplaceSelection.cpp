@@ -8,6 +8,7 @@
 #include "engines/ModelRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
+#include "platform/Desktop.h"
 
 #include "core/Log.h"
 
@@ -35,8 +36,15 @@ QString ReplaceSelection::prompt(const QString& selection, const QString& instru
            QStringLiteral("\n\nREWRITTEN:");
 }
 
-ReplaceSelection::ReplaceSelection(HoldFlowServices services, HistoryStore& history, QObject* parent)
-    : HoldFlow(parent), services_(std::move(services)), history_(history) {}
+ReplaceSelection::ReplaceSelection(const platform::Desktop& desktop, HoldFlowServices services, HistoryStore& history,
+                                   QObject* parent)
+    : HoldFlow(parent),
+      capture_(*desktop.capture),
+      selection_(*desktop.selection),
+      clipboard_(desktop.clipboard),
+      input_(desktop.input),
+      services_(std::move(services)),
+      history_(history) {}
 
 ReplaceSelection::~ReplaceSelection() {
     if (take_) take_->discard();
@@ -65,28 +73,29 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     // recording starts. When there is none, the copy route runs after the release (a copy
     // shortcut sent now would come to our own keyboard grab).
     capturedSelection_.reset();
-    selection_ = std::make_shared<PendingSelection>();
-    readSelection(selection_);
+    pendingSelection_ = std::make_shared<PendingSelection>();
+    readSelection(selection_, pendingSelection_);
 
     auto asking = services_.requestMicrophone();
     const bool granted = co_await std::move(asking);
     if (!self) co_return;
     if (beginGeneration_ != generation || endRequested_) {
         capturedSelection_.reset();
-        selection_.reset();
+        pendingSelection_.reset();
         co_return;
     }
     if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
 
-    auto take = HoldTake::start(QStringLiteral("rewrite"),
+    auto take = HoldTake::start(capture_, QStringLiteral("rewrite"),
                                 Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false);
     if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
 }
 
-QCoro::Task<void> ReplaceSelection::readSelection(std::shared_ptr<PendingSelection> pending) {
-    auto reading = SelectedText::highlighted();
+QCoro::Task<void> ReplaceSelection::readSelection(platform::SelectionReader& reader,
+                                                  std::shared_ptr<PendingSelection> pending) {
+    auto reading = SelectedText::highlighted(reader);
     std::optional<QString> text = co_await std::move(reading);
     pending->settle(std::move(text));
 }
@@ -104,7 +113,7 @@ void ReplaceSelection::end() {
     }
     if (take) take->discard();
     capturedSelection_.reset();
-    selection_.reset();
+    pendingSelection_.reset();
     setState(State::idle);
 }
 
@@ -114,7 +123,7 @@ void ReplaceSelection::cancel() {
     std::unique_ptr<HoldTake> take = std::move(take_);
     if (take) take->discard();
     capturedSelection_.reset();
-    selection_.reset();
+    pendingSelection_.reset();
     setState(State::idle);
 }
 
@@ -127,18 +136,18 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     auto finish = [&](State state, const QString& message = {}, ErrorCode code = ErrorCode::none) {
         if (!self) return;
         capturedSelection_.reset();
-        selection_.reset();
+        pendingSelection_.reset();
         setState(state, message, code);
     };
 
-    if (const std::shared_ptr<PendingSelection> pending = std::exchange(selection_, nullptr)) {
+    if (const std::shared_ptr<PendingSelection> pending = std::exchange(pendingSelection_, nullptr)) {
         auto reading = pending->text();
         std::optional<QString> highlighted = co_await std::move(reading);
         if (!self) co_return;
         capturedSelection_ = std::move(highlighted);
     }
     if (!capturedSelection_) {
-        auto copying = SelectedText::copied();
+        auto copying = SelectedText::copied(clipboard_, input_);
         std::optional<QString> copied = co_await std::move(copying);
         if (!self) co_return;
         if (!copied) co_return finish(State::error, nothingSelected, ErrorCode::nothingSelected);

@@ -9,6 +9,13 @@
 class HistoryStore;
 class HoldTake;
 class PendingSelection;
+namespace platform {
+class AudioCapture;
+class Clipboard;
+class SelectionReader;
+class SyntheticInput;
+struct Desktop;
+}
 
 // Hold-to-rewrite: with text selected, the hotkey down records a spoken instruction; the hotkey
 // up transcribes it, sends selection and instruction to an OpenAI chat model, and pastes the
@@ -26,8 +33,10 @@ public:
     // The one message sent to the chat model.
     static QString prompt(const QString& selection, const QString& instruction);
 
-    // Finished dictations and rewrites are saved to `history`.
-    ReplaceSelection(HoldFlowServices services, HistoryStore& history, QObject* parent = nullptr);
+    // Records from the desktop's microphone and reads the selection from it (the highlighted
+    // text, or a copy through its clipboard and keys). Finished rewrites are saved to `history`.
+    ReplaceSelection(const platform::Desktop& desktop, HoldFlowServices services, HistoryStore& history,
+                     QObject* parent = nullptr);
     ~ReplaceSelection() override;
 
     void begin() override;
@@ -43,16 +52,20 @@ public:
 private:
     QCoro::Task<void> startRecording(quint64 generation);
     QCoro::Task<void> rewrite(QString path);
-    static QCoro::Task<void> readSelection(std::shared_ptr<PendingSelection> pending);
+    static QCoro::Task<void> readSelection(platform::SelectionReader& reader, std::shared_ptr<PendingSelection> pending);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
 
+    platform::AudioCapture& capture_;
+    platform::SelectionReader& selection_;
+    const std::shared_ptr<platform::Clipboard> clipboard_;
+    const std::shared_ptr<platform::SyntheticInput> input_;
     HoldFlowServices services_;
     HistoryStore& history_;
     State state_ = State::idle;
     std::optional<QString> capturedSelection_;
     // The highlighted text being read for the hold in progress.
-    std::shared_ptr<PendingSelection> selection_;
+    std::shared_ptr<PendingSelection> pendingSelection_;
     std::unique_ptr<HoldTake> take_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;

@@ -4,7 +4,6 @@
 #include "core/Clock.h"
 #include "dictation/TerminalKeys.h"
 #include "platform/Clipboard.h"
-#include "platform/Seam.h"
 #include "platform/SelectionReader.h"
 #include "platform/SyntheticInput.h"
 
@@ -15,18 +14,15 @@ using namespace std::chrono_literals;
 
 namespace SelectedText {
 
-QCoro::Task<std::optional<QString>> highlighted() {
-    const auto reader = platform::slot<platform::SelectionReader>();
-    if (!reader) co_return std::nullopt;
-    auto reading = reader->selectedText();
+QCoro::Task<std::optional<QString>> highlighted(platform::SelectionReader& reader) {
+    auto reading = reader.selectedText();
     std::optional<QString> text = co_await std::move(reading);
     if (text && text->isEmpty()) co_return std::nullopt;
     co_return text;
 }
 
-QCoro::Task<std::optional<QString>> copied() {
-    const auto clipboard = platform::slot<platform::Clipboard>();
-    const auto input = platform::slot<platform::SyntheticInput>();
+QCoro::Task<std::optional<QString>> copied(std::shared_ptr<platform::Clipboard> clipboard,
+                                           std::shared_ptr<platform::SyntheticInput> input) {
     if (!clipboard || !input) co_return std::nullopt;
     // Asking the desktop which window has the focus may run a helper program: not here.
     QFuture<QString> asking = QtConcurrent::run(&blockingPool(), [input] { return input->focusedWindowClass(); });

@@ -1,7 +1,6 @@
 #include "engines/LiveSpeechDecoder.h"
 
 #include "platform/AudioCapture.h"
-#include "platform/Seam.h"
 #include "platform/SpeechRecognizer.h"
 
 #include <QCoroFuture>
@@ -58,7 +57,8 @@ void decodeLoop(std::shared_ptr<platform::LiveRecognition> recognition, std::sha
 
 }  // namespace
 
-LiveSpeechDecoder::LiveSpeechDecoder(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>()) {
+LiveSpeechDecoder::LiveSpeechDecoder(platform::SpeechRecognizer& recognizer, platform::AudioCapture& capture, QObject* parent)
+    : QObject(parent), recognizer_(recognizer), capture_(capture), shared_(std::make_shared<Shared>()) {
     thread_.setMaxThreadCount(1);
     thread_.setExpiryTimeout(-1);
 }
@@ -78,7 +78,7 @@ double LiveSpeechDecoder::levelOf(const float* samples, std::size_t count) {
 QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
     if (tap_ >= 0 || finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening has already started."));
     QPointer<LiveSpeechDecoder> self(this);
-    auto& recognizer = platform::get<platform::SpeechRecognizer>();
+    platform::SpeechRecognizer& recognizer = recognizer_;
     const auto model = recognizer.supportedLocale(locale);  // "en" finds the installed "en-US"
     if (!model)
         co_return failure(QStringLiteral("Susso.AppleSpeech"), -302,
@@ -87,7 +87,7 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
     // The microphone is tapped before the model loads: what is said meanwhile waits in the
     // queue and is decoded as soon as the model is ready, so the first words are not lost.
     std::shared_ptr<Shared> shared = shared_;
-    auto tap = platform::get<platform::AudioCapture>().addTap(
+    auto tap = capture_.addTap(
         [this, shared](const float* samples, std::size_t count) {
             std::vector<std::int16_t> pcm(count);
             for (std::size_t i = 0; i < count; ++i)
@@ -147,7 +147,7 @@ void LiveSpeechDecoder::drain() {
 
 void LiveSpeechDecoder::removeTap() {
     if (tap_ < 0) return;
-    platform::get<platform::AudioCapture>().removeTap(tap_);
+    capture_.removeTap(tap_);
     tap_ = -1;
 }
 

@@ -9,17 +9,22 @@
 #include <QThreadPool>
 #include <memory>
 
+namespace platform {
+class AudioCapture;
+class SpeechRecognizer;
+}
+
 // Live listening's recogniser: a tap on the shared microphone stream feeds System speech's
 // streaming decoder, which runs on a thread of its own. The words of the utterance being
 // spoken are the volatile text; each utterance's final words are appended to the settled text
 // when the recogniser hears the silence after it. The level comes from the same samples.
-// Everything observable lives on the main thread.
+// Everything observable lives on the main thread. The recogniser and the capture must outlive it.
 class LiveSpeechDecoder : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString settled READ settled NOTIFY textChanged)
     Q_PROPERTY(QString volatileText READ volatileText NOTIFY textChanged)
 public:
-    explicit LiveSpeechDecoder(QObject* parent = nullptr);
+    LiveSpeechDecoder(platform::SpeechRecognizer& recognizer, platform::AudioCapture& capture, QObject* parent = nullptr);
     ~LiveSpeechDecoder() override;
 
     // Loads the recogniser for a language tag ("en", "en-GB": any installed model of the
@@ -53,6 +58,8 @@ private:
     void removeTap();
     void drain();
 
+    platform::SpeechRecognizer& recognizer_;
+    platform::AudioCapture& capture_;
     std::shared_ptr<Shared> shared_;
     QThreadPool thread_;  // one thread: the model load, then the decoding loop
     QFuture<void> loop_;

@@ -1,6 +1,6 @@
 #include "engines/MachineProfile.h"
 
-#include "platform/Seam.h"
+#include "engines/SystemRecognizer.h"
 #include "platform/SpeechRecognizer.h"
 
 #include <QFile>
@@ -29,7 +29,7 @@ const MachineProfile& MachineProfile::current() {
         const long pages = ::sysconf(_SC_PHYS_PAGES);
         const long pageSize = ::sysconf(_SC_PAGESIZE);
         p.memoryBytes = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
-        p.hasSystemSpeech = platform::installed<platform::SpeechRecognizer>();
+        p.hasSystemSpeech = SystemRecognizer::isBound();
         const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
         p.cores = online > 0 ? unsigned(online) : 1;
         return p;

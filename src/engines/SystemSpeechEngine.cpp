@@ -2,7 +2,6 @@
 
 #include "engines/AudioPCMDecoder.h"
 #include "engines/TranscriptionSettings.h"
-#include "platform/Seam.h"
 #include "platform/SpeechRecognizer.h"
 
 #include <QCoroFuture>
@@ -19,19 +18,21 @@ Error unsupportedLocale(const QString& tag) {
     return speechError(-301, QStringLiteral("System speech doesn't support “%1” on this computer.").arg(tag));
 }
 
-Result<QString> recognizeFile(const QString& path, const QString& locale) {
+Result<QString> recognizeFile(platform::SpeechRecognizer& recognizer, const QString& path, const QString& locale) {
     auto samples = AudioPCMDecoder::monoFloat(path, 16000.0);
     if (!samples) return std::unexpected(samples.error());
     std::vector<short> pcm(samples->size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = short(std::lrint(std::clamp((*samples)[i], -1.0f, 1.0f) * 32767.0f));
     if (pcm.empty()) return QString();
-    return platform::get<platform::SpeechRecognizer>().recognize(locale, pcm);
+    return recognizer.recognize(locale, pcm);
 }
 
 }  // namespace
 
-SystemSpeechEngine::SystemSpeechEngine() { refreshAvailability(); }
+SystemSpeechEngine::SystemSpeechEngine(platform::SpeechRecognizer& recognizer) : recognizer_(recognizer) {
+    refreshAvailability();
+}
 
 QString SystemSpeechEngine::preferredLocale() {
     const QString setting = TranscriptionSettings::language();
@@ -41,7 +42,7 @@ QString SystemSpeechEngine::preferredLocale() {
 
 void SystemSpeechEngine::refreshAvailability() {
     // Looking for an installed model is a folder check, so the answer comes at once.
-    const auto supported = platform::get<platform::SpeechRecognizer>().supportedLocale(preferredLocale());
+    const auto supported = recognizer_.supportedLocale(preferredLocale());
     setLocaleSupported(supported.has_value());
     setModelInstalled(supported.has_value());
 }
@@ -55,7 +56,7 @@ void SystemSpeechEngine::installModel() {
 
 QCoro::Task<void> SystemSpeechEngine::runInstall(quint64 generation) {
     QPointer<SystemSpeechEngine> self(this);
-    auto& recognizer = platform::get<platform::SpeechRecognizer>();
+    platform::SpeechRecognizer& recognizer = recognizer_;
     const QString tag = preferredLocale();
     if (recognizer.supportedLocale(tag)) {
         finishInstall();
@@ -103,14 +104,15 @@ void SystemSpeechEngine::cancelDownload() {
 }
 
 QCoro::Task<Result<QString>> SystemSpeechEngine::transcribe(QString filePath, QString languageCode) {
-    auto& recognizer = platform::get<platform::SpeechRecognizer>();
+    platform::SpeechRecognizer& recognizer = recognizer_;
     std::optional<QString> locale;
     if (isGivenLanguage(languageCode)) locale = recognizer.supportedLocale(languageCode);
     if (!locale) locale = recognizer.supportedLocale(preferredLocale());
     if (!locale)
         co_return std::unexpected(speechError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
     const QString chosen = *locale;
-    QFuture<Result<QString>> recognizing = QtConcurrent::run([filePath, chosen] { return recognizeFile(filePath, chosen); });
+    QFuture<Result<QString>> recognizing =
+        QtConcurrent::run([&recognizer, filePath, chosen] { return recognizeFile(recognizer, filePath, chosen); });
     auto text = co_await recognizing;
     if (!text) co_return std::unexpected(text.error());
     co_return text->trimmed();

@@ -5,14 +5,15 @@
 
 #include <optional>
 
+namespace platform { class SpeechRecognizer; }
+
 // "System speech": the system's own recogniser (PocketSphinx on Linux). It needs no key; the
 // language's model files must be installed on the system. Main thread only.
 class SystemSpeechEngine : public ModelDownloadState, public TranscriptionEngine {
     Q_OBJECT
     Q_PROPERTY(bool localeSupported READ localeSupported NOTIFY localeSupportedChanged)
 public:
-    // Needs the platform's SpeechRecognizer.
-    SystemSpeechEngine();
+    explicit SystemSpeechEngine(platform::SpeechRecognizer& recognizer);
     static inline const QString errorDomain = QStringLiteral("Susso.AppleSpeech");
 
     bool isAvailable() const override { return localeSupported_ && isModelInstalled(); }
@@ -41,6 +42,7 @@ private:
     void failInstall(const QString& message);
     void setLocaleSupported(bool value);
 
+    platform::SpeechRecognizer& recognizer_;
     bool localeSupported_ = false;
     bool installing_ = false;
     quint64 generation_ = 0;

@@ -1,6 +1,6 @@
 #include "engines/TranscriptionEngineKind.h"
 
-#include "platform/Seam.h"
+#include "engines/SystemRecognizer.h"
 #include "platform/SpeechRecognizer.h"
 
 namespace EngineKind {
@@ -78,7 +78,7 @@ bool isLocal(TranscriptionEngineKind kind) {
 
 QList<TranscriptionEngineKind> supportedHere() {
     QList<TranscriptionEngineKind> kinds = allCases();
-    if (!platform::installed<platform::SpeechRecognizer>()) kinds.removeAll(TranscriptionEngineKind::systemSpeech);
+    if (!SystemRecognizer::isBound()) kinds.removeAll(TranscriptionEngineKind::systemSpeech);
     return kinds;
 }
 

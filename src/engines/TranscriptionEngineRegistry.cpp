@@ -5,15 +5,13 @@
 #include "engines/WhisperCloudEngine.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/SmallOnDeviceWhisperEngine.h"
-#include "platform/Seam.h"
-#include "platform/SpeechRecognizer.h"
 
-TranscriptionEngineRegistry::TranscriptionEngineRegistry(WhisperCore& core)
+TranscriptionEngineRegistry::TranscriptionEngineRegistry(WhisperCore& core, platform::SpeechRecognizer* recognizer)
     : scribe_(std::make_unique<ScribeEngine>()),
       whisperCloud_(std::make_unique<WhisperCloudEngine>()),
       whisperSmall_(std::make_unique<SmallOnDeviceWhisperEngine>(core)),
       whisperLarge_(std::make_unique<LargeOnDeviceWhisperEngine>(core)) {
-    if (platform::installed<platform::SpeechRecognizer>()) systemSpeech_ = std::make_unique<SystemSpeechEngine>();
+    if (recognizer) systemSpeech_ = std::make_unique<SystemSpeechEngine>(*recognizer);
 }
 
 TranscriptionEngineRegistry::~TranscriptionEngineRegistry() = default;

@@ -10,14 +10,18 @@ class SmallOnDeviceWhisperEngine;
 class LargeOnDeviceWhisperEngine;
 class SystemSpeechEngine;
 class WhisperCore;
+namespace platform {
+class SpeechRecognizer;
+}
 
 // The engines of a run, one per kind, made once by whoever builds the app (or a command) and
 // shared by every view and flow, so that each sees the same download and install state. The
 // two on-device engines run on the one whisper.cpp core they are given, so they share one
-// model in memory. Main thread only; the core must outlive the registry.
+// model in memory; System speech runs on the desktop's recogniser, where there is one. Main
+// thread only; the core and the recogniser must outlive the registry.
 class TranscriptionEngineRegistry {
 public:
-    explicit TranscriptionEngineRegistry(WhisperCore& core);
+    TranscriptionEngineRegistry(WhisperCore& core, platform::SpeechRecognizer* recognizer);
     ~TranscriptionEngineRegistry();
     TranscriptionEngineRegistry(const TranscriptionEngineRegistry&) = delete;
     TranscriptionEngineRegistry& operator=(const TranscriptionEngineRegistry&) = delete;

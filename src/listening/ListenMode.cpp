@@ -3,7 +3,6 @@
 #include "core/Settings.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
-#include "platform/Seam.h"
 #include "platform/SpeechRecognizer.h"
 
 namespace ListenModes {
@@ -54,7 +53,6 @@ QString note(ListenMode mode) {
 }
 
 LiveSupport liveSupport(const SystemSpeechEngine* speech) {
-    if (!platform::installed<platform::SpeechRecognizer>()) return LiveSupport::noRecogniser;
     if (!speech) return LiveSupport::noRecogniser;
     return speech->localeSupported() && speech->isModelInstalled() ? LiveSupport::ready : LiveSupport::noLanguageFiles;
 }

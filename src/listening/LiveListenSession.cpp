@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "engines/TranscriptionEngine.h"
 #include "platform/AudioCapture.h"
-#include "platform/Seam.h"
 #include "platform/SpeechRecognizer.h"
 
 #include <QFile>
@@ -14,32 +13,34 @@ namespace {
 
 // The language to listen in: the one asked for when the system has a model for it, else the
 // user's own locale (the decoder turns an unsupported one into its sentence).
-QString listeningLocale(const QString& languageCode) {
-    if (isGivenLanguage(languageCode) && platform::installed<platform::SpeechRecognizer>() &&
-        platform::get<platform::SpeechRecognizer>().supportedLocale(languageCode))
+QString listeningLocale(platform::SpeechRecognizer& recognizer, const QString& languageCode) {
+    if (isGivenLanguage(languageCode) && recognizer.supportedLocale(languageCode))
         return languageCode;
     return QLocale::system().name().replace(u'_', u'-');
 }
 
 }  // namespace
 
-LiveListenSession::LiveListenSession(QObject* parent) : QObject(parent) {
-    connect(&decoder_, &LiveSpeechDecoder::textChanged, this, &LiveListenSession::textChanged);
-    connect(&decoder_, &LiveSpeechDecoder::levelChanged, this, &LiveListenSession::levelChanged);
+LiveListenSession::LiveListenSession(platform::AudioCapture& capture, platform::SpeechRecognizer* recognizer, QObject* parent)
+    : QObject(parent), audio_(capture), recognizer_(recognizer) {
+    if (!recognizer_) return;
+    decoder_ = std::make_unique<LiveSpeechDecoder>(*recognizer_, audio_);
+    connect(decoder_.get(), &LiveSpeechDecoder::textChanged, this, &LiveListenSession::textChanged);
+    connect(decoder_.get(), &LiveSpeechDecoder::levelChanged, this, &LiveListenSession::levelChanged);
 }
 
 LiveListenSession::~LiveListenSession() { cancel(); }
 
 QCoro::Task<Result<void>> LiveListenSession::start(QString languageCode, std::optional<QString> capturePath) {
-    if (!platform::installed<platform::SpeechRecognizer>())
+    if (!decoder_)
         co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("System speech isn't on this computer."));
-    if (finished_ || capture_ || decoder_.isRunning())
+    if (finished_ || capture_ || decoder_->isRunning())
         co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening has already started."));
 
     // The capture recorder starts first, so the second pass also hears what is said while the
     // decoder's model loads.
     if (capturePath) {
-        auto made = platform::get<platform::AudioCapture>().makeRecorder(*capturePath);
+        auto made = audio_.makeRecorder(*capturePath);
         if (made && (*made)->record()) {
             capture_ = std::move(*made);
             capturePath_ = capturePath;
@@ -51,7 +52,7 @@ QCoro::Task<Result<void>> LiveListenSession::start(QString languageCode, std::op
     }
 
     QPointer<LiveListenSession> self(this);
-    auto starting = decoder_.start(listeningLocale(languageCode));
+    auto starting = decoder_->start(listeningLocale(*recognizer_, languageCode));
     Result<void> started = co_await std::move(starting);
     if (!self) co_return started;
     if (!started) {
@@ -70,11 +71,12 @@ void LiveListenSession::stopCapture() {
 }
 
 QCoro::Task<QString> LiveListenSession::finish() {
-    if (finished_) co_return decoder_.settled().trimmed();
+    if (finished_) co_return settled().trimmed();
     finished_ = true;
     // Closing the capture file first makes it complete before anyone reads it.
     stopCapture();
-    auto finishing = decoder_.finish();
+    if (!decoder_) co_return QString();
+    auto finishing = decoder_->finish();
     QString text = co_await std::move(finishing);
     co_return text;
 }
@@ -83,5 +85,5 @@ void LiveListenSession::cancel() {
     if (finished_) return;
     finished_ = true;
     stopCapture();
-    decoder_.cancel();
+    if (decoder_) decoder_->cancel();
 }

@@ -10,7 +10,9 @@
 #include <optional>
 
 namespace platform {
+class AudioCapture;
 class AudioRecorder;
+class SpeechRecognizer;
 }
 
 // One live listening take: System speech's streaming decoder on a tap of the shared microphone
@@ -20,7 +22,8 @@ class AudioRecorder;
 class LiveListenSession : public QObject {
     Q_OBJECT
 public:
-    explicit LiveListenSession(QObject* parent = nullptr);
+    // Without a recogniser (a computer without system speech) the session never starts.
+    LiveListenSession(platform::AudioCapture& capture, platform::SpeechRecognizer* recognizer, QObject* parent = nullptr);
     ~LiveListenSession() override;
 
     // Starts listening in the language given (an absent or "auto" language, or one the system
@@ -35,8 +38,8 @@ public:
     // Stops at once, without a final text. The capture file stays where it is.
     void cancel();
 
-    QString settled() const { return decoder_.settled(); }
-    QString volatileText() const { return decoder_.volatileText(); }
+    QString settled() const { return decoder_ ? decoder_->settled() : QString(); }
+    QString volatileText() const { return decoder_ ? decoder_->volatileText() : QString(); }
     // The complete capture file once finished; nothing when the take is not being recorded.
     std::optional<QString> capturePath() const { return capturePath_; }
 
@@ -47,7 +50,9 @@ signals:
 private:
     void stopCapture();
 
-    LiveSpeechDecoder decoder_;
+    platform::AudioCapture& audio_;
+    platform::SpeechRecognizer* recognizer_;
+    std::unique_ptr<LiveSpeechDecoder> decoder_;
     std::unique_ptr<platform::AudioRecorder> capture_;
     std::optional<QString> capturePath_;
     bool finished_ = false;

@@ -10,7 +10,7 @@
 #include "listening/LiveListenSession.h"
 #include "platform/AudioCapture.h"
 #include "platform/MicrophoneAccess.h"
-#include "platform/Seam.h"
+#include "platform/Desktop.h"
 #include "services/SussoStorage.h"
 
 #include <QCoroFuture>
@@ -32,13 +32,13 @@ QString joined(const QString& a, const QString& b) {
 
 }  // namespace
 
-Transcriber::Services Transcriber::defaultServices(const TranscriptionSettings& selection) {
+Transcriber::Services Transcriber::defaultServices(const TranscriptionSettings& selection,
+                                                   std::shared_ptr<platform::MicrophoneAccess> microphone) {
     Services services;
-    services.requestMicPermission = []() -> QCoro::Task<bool> {
+    services.requestMicPermission = [microphone]() -> QCoro::Task<bool> {
         // The sound server is asked off the main thread: it may take a moment to answer.
-        QFuture<bool> asked = QtConcurrent::run(&blockingPool(), [] {
-            return platform::installed<platform::MicrophoneAccess>() &&
-                   platform::get<platform::MicrophoneAccess>().isAuthorised();
+        QFuture<bool> asked = QtConcurrent::run(&blockingPool(), [microphone] {
+            return microphone && microphone->isAuthorised();
         });
         const bool authorised = co_await asked;
         co_return authorised;
@@ -56,8 +56,9 @@ Transcriber::Services Transcriber::defaultServices(const TranscriptionSettings& 
     return services;
 }
 
-Transcriber::Services Transcriber::withDefaults(Services services, const TranscriptionSettings& selection) {
-    const Services defaults = defaultServices(selection);
+Transcriber::Services Transcriber::withDefaults(Services services, const TranscriptionSettings& selection,
+                                                std::shared_ptr<platform::MicrophoneAccess> microphone) {
+    const Services defaults = defaultServices(selection, std::move(microphone));
     auto fill = [](auto& service, const auto& fallback) {
         if (!service) service = fallback;
     };
@@ -75,8 +76,12 @@ Transcriber::Services Transcriber::withDefaults(Services services, const Transcr
     return services;
 }
 
-Transcriber::Transcriber(Services services, const TranscriptionSettings& selection, QObject* parent)
-    : ListeningSession(parent), services_(withDefaults(std::move(services), selection)) {
+Transcriber::Transcriber(const platform::Desktop& desktop, Services services, const TranscriptionSettings& selection,
+                         QObject* parent)
+    : ListeningSession(parent),
+      services_(withDefaults(std::move(services), selection, desktop.microphone)),
+      capture_(*desktop.capture),
+      recognizer_(desktop.recognizer.get()) {
     connect(&level_, &LevelMeter::levelChanged, this, &Transcriber::currentAudioLevelChanged);
 }
 
@@ -228,7 +233,7 @@ void Transcriber::resetSessionState() {
 
 Result<void> Transcriber::startNewChunk() {
     const QString path = services_.chunkPath(nextSeq_);
-    Result<std::unique_ptr<platform::AudioRecorder>> made = platform::get<platform::AudioCapture>().makeRecorder(path);
+    Result<std::unique_ptr<platform::AudioRecorder>> made = capture_.makeRecorder(path);
     if (!made) return std::unexpected(made.error());
     std::unique_ptr<platform::AudioRecorder> recorder = std::move(*made);
     recorder->setMeteringEnabled(true);
@@ -536,7 +541,7 @@ QCoro::Task<void> Transcriber::startLive() {
         // The large engine loads while the user speaks rather than after the stop.
         if (TranscriptionEngine* engine = services_.engineOf(chosen)) services_.prewarm(*engine);
     }
-    auto session = std::make_shared<LiveListenSession>();
+    auto session = std::make_shared<LiveListenSession>(capture_, recognizer_);
     auto starting = session->start(services_.language(), capture);
     Result<void> started = co_await std::move(starting);
     if (!self || gen != sessionGen_) co_return;

@@ -14,7 +14,11 @@
 #include <optional>
 
 namespace platform {
+class AudioCapture;
 class AudioRecorder;
+class MicrophoneAccess;
+class SpeechRecognizer;
+struct Desktop;
 }
 class LiveListenSession;
 class TranscriptionSettings;
@@ -67,18 +71,22 @@ public:
     };
 
     // Every service left empty in `services` takes its default; the defaults pick engines with
-    // `selection` (which must outlive them).
-    static Services withDefaults(Services services, const TranscriptionSettings& selection);
+    // `selection` (which must outlive them) and ask `microphone` whether it may record.
+    static Services withDefaults(Services services, const TranscriptionSettings& selection,
+                                 std::shared_ptr<platform::MicrophoneAccess> microphone);
 
     static inline const QString micDenied =
         QStringLiteral("Microphone permission denied — check your sound settings");
     static inline const QString nothingCanHear =
         QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
 
-    Transcriber(Services services, const TranscriptionSettings& selection, QObject* parent = nullptr);
+    // Records from the desktop's microphone; listens live with its recogniser, where it has one.
+    Transcriber(const platform::Desktop& desktop, Services services, const TranscriptionSettings& selection,
+                QObject* parent = nullptr);
     ~Transcriber() override;
 
-    static Services defaultServices(const TranscriptionSettings& selection);
+    static Services defaultServices(const TranscriptionSettings& selection,
+                                    std::shared_ptr<platform::MicrophoneAccess> microphone);
 
     // ListeningSession
     State state() const override { return state_; }
@@ -148,6 +156,8 @@ private:
     void stopLevelMonitoring();
 
     Services services_;
+    platform::AudioCapture& capture_;
+    platform::SpeechRecognizer* recognizer_;
     State state_ = State::idle;
     QString errorText_;
     QString lastTranscript_;

@@ -1,7 +1,6 @@
 #include "support/FakeClipboard.h"
 
 #include "core/Clock.h"
-#include "platform/Seam.h"
 
 namespace {
 
@@ -55,10 +54,8 @@ private:
 
 }  // namespace
 
-FakeClipboard& FakeClipboard::install() {
-    auto fake = std::make_shared<FakeClipboard>();
-    platform::install<platform::Clipboard>(std::make_shared<Seam>(fake));
-    return *fake;
+std::shared_ptr<platform::Clipboard> FakeClipboard::behindSeam(std::shared_ptr<FakeClipboard> fake) {
+    return std::make_shared<Seam>(std::move(fake));
 }
 
 void FakeClipboard::setString(const QString& text) {
@@ -92,10 +89,4 @@ bool FakeClipboard::canRestore(const platform::ClipboardContents& saved) {
 void FakeClipboard::otherProgramWrites(const QString& text) {
     contents.formats = {{plainText, text.toUtf8()}};
     ++changes;
-}
-
-FakeSelectionReader& FakeSelectionReader::install() {
-    auto fake = std::make_shared<FakeSelectionReader>();
-    platform::install<platform::SelectionReader>(fake);
-    return *fake;
 }

@@ -4,12 +4,14 @@
 #include "platform/SelectionReader.h"
 
 #include <chrono>
+#include <memory>
 
 // A clipboard in memory. Every write, ours or another program's, moves the change count.
-// install() puts it behind the seam; the test reads and writes it directly, at once.
+// behindSeam() offers it as the desktop's clipboard; the test reads and writes it directly, at once.
 class FakeClipboard {
 public:
-    static FakeClipboard& install();
+    // The desktop's clipboard over `fake`.
+    static std::shared_ptr<platform::Clipboard> behindSeam(std::shared_ptr<FakeClipboard> fake);
 
     int changeCount() { return changes; }
     void setString(const QString& text);
@@ -36,7 +38,6 @@ public:
 // The selection of the focused application, as a test sets it.
 class FakeSelectionReader : public platform::SelectionReader {
 public:
-    static FakeSelectionReader& install();
     QCoro::Task<std::optional<QString>> selectedText() override {
         ++reads;
         co_return selection;

@@ -1,12 +1,5 @@
 #include "support/FakeHotkeyGrabber.h"
 
-#include "platform/Seam.h"
-
-FakeHotkeyGrabber& FakeHotkeyGrabber::install() {
-    auto fake = std::make_shared<FakeHotkeyGrabber>();
-    platform::install<platform::HotkeyGrabber>(fake);
-    return *fake;
-}
 
 platform::HotkeyGrabber::Outcome FakeHotkeyGrabber::grab(int id, QKeyCombination keys) {
     release(id);

@@ -10,8 +10,6 @@
 // marks combinations as held by another program.
 class FakeHotkeyGrabber : public platform::HotkeyGrabber {
 public:
-    static FakeHotkeyGrabber& install();
-
     void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
     Outcome grab(int id, QKeyCombination keys) override;
     void release(int id) override;

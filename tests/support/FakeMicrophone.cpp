@@ -1,19 +1,14 @@
 #include "support/FakeMicrophone.h"
 
-#include "platform/Seam.h"
 #include "platform/SharedCaptureStream.h"
-#include "support/FakeShellServices.h"
 
 #include <cmath>
 #include <numbers>
 
-FakeMicrophone* FakeMicrophone::install() {
-    auto microphone = std::make_unique<FakeMicrophone>();
-    FakeMicrophone* handle = microphone.get();
-    platform::install<platform::AudioCapture>(std::make_shared<platform::SharedCaptureStream>(std::move(microphone)));
-    if (!platform::installed<platform::MicrophoneAccess>())
-        platform::install<platform::MicrophoneAccess>(std::make_shared<FakeMicrophoneAccess>());
-    return handle;
+std::shared_ptr<platform::AudioCapture> FakeMicrophone::capture(FakeMicrophone*& microphone) {
+    auto made = std::make_unique<FakeMicrophone>();
+    microphone = made.get();
+    return std::make_shared<platform::SharedCaptureStream>(std::move(made));
 }
 
 Result<void> FakeMicrophone::start(Sink sink) {

@@ -4,17 +4,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
-// A microphone that a test feeds by hand. install() puts the real shared capture stream over it
-// on the seam, so recorders, hand-overs, meters and taps behave as they do on the desktop,
-// with samples the test chooses.
+// A microphone that a test feeds by hand. capture() puts the real shared capture stream over
+// it, so recorders, hand-overs, meters and taps behave as they do on the desktop, with samples
+// the test chooses.
 class FakeMicrophone : public platform::SampleSource {
 public:
-    // Installs AudioCapture (and, if none is installed, a MicrophoneAccess that says yes) and
-    // answers the microphone, which the installed capture owns.
-    static FakeMicrophone* install();
+    // The desktop's capture over a new fake microphone, which it owns; `microphone` is set to it.
+    static std::shared_ptr<platform::AudioCapture> capture(FakeMicrophone*& microphone);
 
     Result<void> start(Sink sink) override;
     void stop() override;

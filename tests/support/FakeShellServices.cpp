@@ -1,7 +1,5 @@
 #include "support/FakeShellServices.h"
 
-#include "platform/Seam.h"
-
 namespace {
 QString itemKey(const QString& service, const QString& account) { return service + u'/' + account; }
 Result<void> refused() { return failure(QStringLiteral("Susso"), 1, QStringLiteral("The keyring is locked.")); }
@@ -28,13 +26,4 @@ Result<void> FakeSecretStore::remove(const QString& service, const QString& acco
     std::lock_guard lock(mutex);
     items.remove(itemKey(service, account));
     return {};
-}
-
-void FakeShellServices::install() {
-    platform::install<platform::SecretStore>(secrets);
-    platform::install<platform::InputTrust>(trust);
-    platform::install<platform::MicrophoneAccess>(microphone);
-    platform::install<platform::RouteWatcher>(routes);
-    platform::install<platform::DesktopLinks>(links);
-    platform::install<platform::SpeechRecognizer>(speech);
 }

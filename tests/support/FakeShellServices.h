@@ -12,7 +12,7 @@
 #include <atomic>
 #include <mutex>
 
-// In-memory stand-ins for the shell's desktop services.
+// In-memory stand-ins for the shell's desktop services; FakeDesktop (support/platform) hands them out.
 
 class FakeSecretStore : public platform::SecretStore {
 public:
@@ -66,16 +66,4 @@ public:
     Result<QString> recognize(const QString&, const std::vector<short>&) override {
         return std::unexpected(Error{QStringLiteral("Susso"), 1, QStringLiteral("No speech model is installed.")});
     }
-};
-
-// Installs a fresh fake of each shell service and answers them.
-struct FakeShellServices {
-    std::shared_ptr<FakeSecretStore> secrets = std::make_shared<FakeSecretStore>();
-    std::shared_ptr<FakeInputTrust> trust = std::make_shared<FakeInputTrust>();
-    std::shared_ptr<FakeMicrophoneAccess> microphone = std::make_shared<FakeMicrophoneAccess>();
-    std::shared_ptr<FakeRouteWatcher> routes = std::make_shared<FakeRouteWatcher>();
-    std::shared_ptr<FakeDesktopLinks> links = std::make_shared<FakeDesktopLinks>();
-    std::shared_ptr<FakeSpeechRecognizer> speech = std::make_shared<FakeSpeechRecognizer>();
-
-    void install();
 };

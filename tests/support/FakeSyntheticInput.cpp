@@ -1,12 +1,5 @@
 #include "support/FakeSyntheticInput.h"
 
-#include "platform/Seam.h"
-
-FakeSyntheticInput& FakeSyntheticInput::install() {
-    auto fake = std::make_shared<FakeSyntheticInput>();
-    platform::install<platform::SyntheticInput>(fake);
-    return *fake;
-}
 
 void FakeSyntheticInput::pressPaste(Chord keys) {
     ++pastes;

@@ -10,9 +10,6 @@
 // reaction on Ctrl+V or Ctrl+C (read the clipboard, copy a selection).
 class FakeSyntheticInput : public platform::SyntheticInput {
 public:
-    // Installs a new fake on the seam and answers it.
-    static FakeSyntheticInput& install();
-
     void pressPaste(Chord keys = Chord::control) override;
     Result<void> paste(Chord keys = Chord::control) override;
     void pressCopy(Chord keys = Chord::control) override;

@@ -1,6 +1,5 @@
 #include "platform/linux/LinuxPlatform.h"
 
-#include "platform/Seam.h"
 #include "platform/SharedCaptureStream.h"
 #include "platform/linux/PulseSampleSource.h"
 #include "platform/linux/QtClipboard.h"
@@ -29,11 +28,11 @@
 namespace {
 
 // Hotkeys, clipboard, selection and keystrokes, by the routes this session offers.
-void installDesktopRoutes() {
+void chooseDesktopRoutes(platform::Desktop& desktop) {
     using Routes = platform::DesktopRoutes;
     const platform::DesktopFacts facts = probeDesktop();
     const Routes routes = Routes::choose(facts);
-    platform::install<Routes>(std::make_shared<Routes>(routes));
+    desktop.routes = routes;
     if (facts.session == platform::DesktopFacts::Session::wayland && !qEnvironmentVariableIsEmpty("SWAYSOCK"))
         SwayWindowRules::apply();
 
@@ -46,58 +45,48 @@ void installDesktopRoutes() {
     }
 
     if (routes.clipboard == Routes::Clipboard::dataControl)
-        platform::install<platform::Clipboard>(std::make_shared<WlClipboard>());
+        desktop.clipboard = std::make_shared<WlClipboard>();
     else if (mutter)
-        platform::install<platform::Clipboard>(std::make_shared<MutterClipboard>(mutter, std::make_shared<MutterSession>()));
+        desktop.clipboard = std::make_shared<MutterClipboard>(mutter, std::make_shared<MutterSession>());
     else
-        platform::install<platform::Clipboard>(std::make_shared<QtClipboard>());
+        desktop.clipboard = std::make_shared<QtClipboard>();
     if (routes.primary == Routes::Primary::dataControl)
-        platform::install<platform::SelectionReader>(std::make_shared<WlPrimarySelectionReader>());
+        desktop.selection = std::make_shared<WlPrimarySelectionReader>();
     else
-        platform::install<platform::SelectionReader>(std::make_shared<PrimarySelectionReader>());
+        desktop.selection = std::make_shared<PrimarySelectionReader>();
 
     if (routes.typing == Routes::Typing::virtualKeyboard)
-        platform::install<platform::SyntheticInput>(std::make_shared<WtypeInput>(routes.paste == Routes::Paste::virtualKeyboard));
+        desktop.input = std::make_shared<WtypeInput>(routes.paste == Routes::Paste::virtualKeyboard);
     else if (routes.paste == Routes::Paste::mutterRemoteDesktop && mutter)
-        platform::install<platform::SyntheticInput>(std::make_shared<MutterInput>(mutter));
+        desktop.input = std::make_shared<MutterInput>(mutter);
     else if (routes.paste == Routes::Paste::remoteDesktopPortal)
         // KDE: the session (and its permission dialog) starts at the first paste.
-        platform::install<platform::SyntheticInput>(std::make_shared<PortalInput>(std::make_shared<PortalRemoteDesktop>()));
+        desktop.input = std::make_shared<PortalInput>(std::make_shared<PortalRemoteDesktop>());
     else
-        platform::install<platform::SyntheticInput>(std::make_shared<XTestSyntheticInput>());
+        desktop.input = std::make_shared<XTestSyntheticInput>();
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)
-        platform::install<platform::HotkeyGrabber>(std::make_shared<X11HotkeyGrabber>());
+        desktop.hotkeys = std::make_shared<X11HotkeyGrabber>();
     else if (routes.hotkeys == Routes::Hotkeys::shortcutsPortal)
-        platform::install<platform::HotkeyGrabber>(std::make_shared<PortalHotkeys>());
+        desktop.hotkeys = std::make_shared<PortalHotkeys>();
     else
-        platform::install<platform::HotkeyGrabber>(std::make_shared<DesktopBindingHotkeys>(routes.bindingsOnPressOnly));
+        desktop.hotkeys = std::make_shared<DesktopBindingHotkeys>(routes.bindingsOnPressOnly);
     if (routes.hotkeys == Routes::Hotkeys::x11Grab)
-        platform::install<platform::InputTrust>(std::make_shared<XTestTrust>());
+        desktop.trust = std::make_shared<XTestTrust>();
     else
-        platform::install<platform::InputTrust>(std::make_shared<RouteTrust>(routes));
+        desktop.trust = std::make_shared<RouteTrust>(routes);
 }
 
 }  // namespace
 
-void installLinuxPlatform() {
-    platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
-    platform::install<platform::MicrophoneAccess>(std::make_shared<PulseMicrophoneAccess>());
-    platform::install<platform::RouteWatcher>(std::make_shared<NetlinkRouteWatcher>());
-    platform::install<platform::DesktopLinks>(std::make_shared<XdgDesktopLinks>());
-    platform::install<platform::AudioCapture>(
-        std::make_shared<platform::SharedCaptureStream>(std::make_unique<PulseSampleSource>()));
-    installDesktopRoutes();
-    platform::install<platform::SpeechRecognizer>(std::make_shared<PocketSphinxRecognizer>());
-    platform::install<platform::WindowStates>(std::make_shared<X11WindowStates>());
-}
-
-void uninstallLinuxPlatform() {
-    // Services that hold Qt objects (socket notifiers, the clipboard's connections) must go
-    // while the application object still exists.
-    platform::install<platform::HotkeyGrabber>(nullptr);
-    platform::install<platform::SelectionReader>(nullptr);
-    platform::install<platform::Clipboard>(nullptr);
-    platform::install<platform::SyntheticInput>(nullptr);
-    platform::install<platform::AudioCapture>(nullptr);
-    platform::install<platform::DesktopLinks>(nullptr);
+platform::Desktop linuxDesktop() {
+    platform::Desktop desktop;
+    desktop.secrets = std::make_shared<LibsecretStore>();
+    desktop.microphone = std::make_shared<PulseMicrophoneAccess>();
+    desktop.routeWatcher = std::make_shared<NetlinkRouteWatcher>();
+    desktop.links = std::make_shared<XdgDesktopLinks>();
+    desktop.capture = std::make_shared<platform::SharedCaptureStream>(std::make_unique<PulseSampleSource>());
+    chooseDesktopRoutes(desktop);
+    desktop.recognizer = std::make_shared<PocketSphinxRecognizer>();
+    desktop.windowStates = std::make_shared<X11WindowStates>();
+    return desktop;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Installs the Linux implementation of every desktop service the program uses.
-void installLinuxPlatform();
-// Lets go of the services that hold Qt objects; called before the application object goes.
-void uninstallLinuxPlatform();
+#include "platform/Desktop.h"
+
+// The Linux implementation of every desktop service the program uses, chosen by the routes
+// this session offers. Let it go before the application object: some services hold Qt objects.
+platform::Desktop linuxDesktop();

@@ -8,7 +8,6 @@
 #include "ui/panel/PanelGeometry.h"
 #include "ui/panel/PanelModel.h"
 #include "platform/Clipboard.h"
-#include "platform/Seam.h"
 #include "platform/WindowStates.h"
 #include "ui/WindowHost.h"
 
@@ -29,8 +28,10 @@ const QString heightKey = QStringLiteral("panelHeight");
 
 }  // namespace
 
-TranscriptPanelController::TranscriptPanelController(ListeningSession* session, PanelModel& model, QObject* parent)
-    : QObject(parent), session_(session), model_(&model) {
+TranscriptPanelController::TranscriptPanelController(ListeningSession* session, PanelModel& model,
+                                                     platform::Clipboard& clipboard, platform::WindowStates* windowStates,
+                                                     QObject* parent)
+    : QObject(parent), session_(session), model_(&model), clipboard_(clipboard), windowStates_(windowStates) {
     elapsedTimer_.setInterval(1000);
     connect(&elapsedTimer_, &QTimer::timeout, this, &TranscriptPanelController::refreshElapsed);
     resizeSettle_.setSingleShot(true);
@@ -186,9 +187,9 @@ void TranscriptPanelController::show(bool takeFocus) {
         applyCompactSize();
     }
     // On every workspace, as the bot is; a window manager forgets it when the panel is hidden.
-    if (!window->isVisible() && platform::installed<platform::WindowStates>()) {
+    if (!window->isVisible() && windowStates_) {
         window->create();
-        platform::get<platform::WindowStates>().keepOnAllWorkspaces(*window);
+        windowStates_->keepOnAllWorkspaces(*window);
     }
     host_->show(takeFocus);
 }
@@ -243,7 +244,7 @@ void TranscriptPanelController::saveSize() {
 void TranscriptPanelController::copy() {
     const QString text = session_ ? session_->copyableText().trimmed() : QString();
     if (text.isEmpty()) return;
-    platform::get<platform::Clipboard>().setString(text);
+    clipboard_.setString(text);
     emit copied();
 }
 

@@ -13,6 +13,10 @@ class ListeningSession;
 class PanelModel;
 class QQuickWindow;
 class WindowHost;
+namespace platform {
+class Clipboard;
+class WindowStates;
+}
 
 // Owns the transcript panel: a small frameless window that floats above ordinary windows and
 // shows the listening session as it happens. It is shown without taking the keyboard from the
@@ -39,8 +43,11 @@ class TranscriptPanelController : public QObject {
     Q_PROPERTY(QString collapseShortcut READ collapseShortcut CONSTANT)
 
 public:
-    // `session` may be absent (nothing to show but the hint); it must outlive the controller.
-    TranscriptPanelController(ListeningSession* session, PanelModel& model, QObject* parent = nullptr);
+    // `session` may be absent (nothing to show but the hint); it must outlive the controller. The
+    // copy button writes to `clipboard`; `windowStates`, where there is one, puts the panel on
+    // every workspace.
+    TranscriptPanelController(ListeningSession* session, PanelModel& model, platform::Clipboard& clipboard,
+                              platform::WindowStates* windowStates, QObject* parent = nullptr);
     ~TranscriptPanelController() override;
 
     // Creates the panel on first use. A panel that was hidden is placed and sized again; a
@@ -121,6 +128,8 @@ private:
 
     QPointer<ListeningSession> session_;
     PanelModel* model_;
+    platform::Clipboard& clipboard_;
+    platform::WindowStates* windowStates_;
     std::unique_ptr<WindowHost> host_;
     std::optional<QRect> anchorFrame_;
     QString listenShortcut_;

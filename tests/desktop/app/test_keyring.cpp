@@ -1,4 +1,5 @@
 // API keys in the harness's real GNOME Keyring, read back by a second process (secret-tool).
+#include "app/ProcessBindings.h"
 #include "services/APIKey.h"
 #include "services/KeyState.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -19,10 +20,13 @@ std::optional<QString> lookUp(const QString& account) {
 
 class KeyringTest : public QObject {
     Q_OBJECT
+    platform::Desktop desktop;
+
 private slots:
     void initTestCase() {
         if (!DesktopDriver::harnessPresent()) QSKIP("Runs inside scripts/with-desktop.");
-        installLinuxPlatform();
+        desktop = linuxDesktop();
+        bindProcessWideServices(desktop);
     }
 
     void keysLiveInTheKeyringTrimmedAndAreRemovedByEmptyText() {
@@ -54,7 +58,8 @@ private slots:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("SUSSO_KEYRING_CHILD")) {
-        installLinuxPlatform();
+        const platform::Desktop desktop = linuxDesktop();
+        bindProcessWideServices(desktop);
         KeyNotifier keySaves;
         const bool saved = APIKey::save(APIKey::elevenLabs, "el-key", keySaves);
         std::printf("save=%s value='%s'\n", saved ? "true" : "false", qPrintable(APIKey::value(APIKey::elevenLabs)));

@@ -1,9 +1,9 @@
 // The real app under the desktop harness: the hotkeys held through XTEST, flite speech in the
 // virtual microphone, System speech hearing it, and a target program receiving the words:
 // dictation, rewrite against a loopback chat server, a held Alt, CapsLock, and terminals.
-#include "platform/Seam.h"
 #include "platform/linux/LibsecretStore.h"
 #include "services/APIKey.h"
+#include "services/KeyringStore.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
@@ -82,7 +82,7 @@ private slots:
         instruction = dir.filePath("instruction.wav");
         QVERIFY(AudioFixtures::speak(sentence, speech));
         QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
-        platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
+        KeyringStore::bind(std::make_shared<LibsecretStore>());
         QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback"), keySaves));
         chat = std::make_unique<LoopbackHttpServer>();
     }

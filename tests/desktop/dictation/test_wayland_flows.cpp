@@ -2,9 +2,9 @@
 // `susso press`/`release` while flite speech plays into the virtual microphone; the words reach
 // a Wayland-native target field through the virtual keyboard, the user's clipboard is the same
 // afterwards, PRIMARY feeds a rewrite, and Susso's windows leave the focus with the target.
-#include "platform/Seam.h"
 #include "platform/linux/LibsecretStore.h"
 #include "services/APIKey.h"
+#include "services/KeyringStore.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
@@ -205,7 +205,7 @@ private slots:
         instruction = dir.filePath("instruction.wav");
         QVERIFY(AudioFixtures::speak(sentence, speech));
         QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
-        platform::install<platform::SecretStore>(std::make_shared<LibsecretStore>());
+        KeyringStore::bind(std::make_shared<LibsecretStore>());
         QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback"), keySaves));
         chat = std::make_unique<LoopbackHttpServer>();
 

@@ -3,11 +3,11 @@
 // also stays above the window in use and shows on every workspace.
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
-#include "platform/Seam.h"
 #include "platform/linux/X11WindowStates.h"
 #include "support/DesktopDriver.h"
 #include "support/TempHome.h"
 #include "support/listening/StandInSession.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QProcess>
 #include <QQuickWindow>
@@ -66,10 +66,11 @@ private slots:
         QVERIFY(run("xdotool", {"windowfocus", "--sync", QString::number(owner)}));
         QCOMPARE(focusedWindow(), owner);
 
-        platform::install<platform::WindowStates>(std::make_shared<X11WindowStates>());
+        FakeDesktop fakes;
+        fakes.desktop.windowStates = std::make_shared<X11WindowStates>();
         StandInSession session;
         PanelModel model(false);
-        TranscriptPanelController panel(&session, model);
+        TranscriptPanelController panel(&session, model, *fakes.desktop.clipboard, fakes.desktop.windowStates.get());
         model.setNotice(PanelNotice{"Pasting needs Accessibility.", PanelNotice::Action::showTypingHelp});
         panel.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(panel.window()));

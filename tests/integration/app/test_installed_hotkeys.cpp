@@ -1,13 +1,13 @@
 #include "app/AppDelegate.h"
 #include "app/HotkeyRegistry.h"
+#include "app/ProcessBindings.h"
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
-#include "support/FakeHotkeyGrabber.h"
-#include "support/FakeShellServices.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
 #include "support/dictation/StandInHoldFlow.h"
 #include "support/listening/StandInSession.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QTest>
 
@@ -27,13 +27,13 @@ class InstalledHotkeysTest : public QObject {
 private slots:
     void theFourHotkeysReachTheirActions() {
         TempHome home;
-        FakeShellServices fakes;
-        fakes.install();
-        FakeHotkeyGrabber& grabber = FakeHotkeyGrabber::install();
+        FakeDesktop fakes;
+        bindProcessWideServices(fakes.desktop);
+        FakeHotkeyGrabber& grabber = *fakes.hotkeys;
 
         StandInSession session;
         StandInHoldFlow dictation, rewrite;
-        AppCollaborators objects;
+        AppCollaborators objects(fakes.desktop);
         AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }}, objects.refs());
         int panelToggles = 0;
         app.applicationDidFinishLaunching();

@@ -2,8 +2,8 @@
 #include "app/MicrophonePermission.h"
 #include "app/Updater.h"
 #include "core/Settings.h"
-#include "support/FakeShellServices.h"
 #include "support/TempHome.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QCoroSignal>
 #include <QFile>
@@ -43,14 +43,12 @@ public:
 class PermissionsAndUpdatesTest : public QObject {
     Q_OBJECT
     TempHome home;
-    FakeShellServices fakes;
+    FakeDesktop fakes;
 
 private slots:
-    void initTestCase() { fakes.install(); }
-
     void trustIsLookedAtAgainWhenSussoBecomesActive() {
         fakes.trust->trusted = false;
-        TypingPermission gate;
+        TypingPermission gate(*fakes.trust, *fakes.links);
         QVERIFY(!gate.isTrusted());
 
         // Granted elsewhere: nothing changes until Susso is active again.
@@ -68,7 +66,7 @@ private slots:
     }
 
     void theHelpPageIsWrittenAndOpened() {
-        TypingPermission::showHowToAllow();
+        TypingPermission(*fakes.trust, *fakes.links).showHowToAllow();
         QCOMPARE(fakes.links->opened.size(), 1);
         const QString path = fakes.links->opened.first().toLocalFile();
         QCOMPARE(path, TypingPermission::helpPagePath());
@@ -78,10 +76,10 @@ private slots:
     }
 
     void theMicrophoneAnswersWhatTheSoundServerSays() {
-        fakes.microphone->authorised = true;
-        QCOMPARE(QCoro::waitFor(MicrophonePermission::request()), true);
-        fakes.microphone->authorised = false;
-        QCOMPARE(QCoro::waitFor(MicrophonePermission::request()), false);
+        fakes.microphoneAccess->authorised = true;
+        QCOMPARE(QCoro::waitFor(MicrophonePermission::request(*fakes.microphoneAccess)), true);
+        fakes.microphoneAccess->authorised = false;
+        QCOMPARE(QCoro::waitFor(MicrophonePermission::request(*fakes.microphoneAccess)), false);
     }
 
     void updatesAreOnlyCheckedAgainstAConfiguredFeed() {

@@ -92,7 +92,7 @@ private slots:
     void cleanup() { Clock::install(nullptr); }
 
     void theRigsWritesReachTheScene() {
-        CompanionWindowController bot;
+        CompanionWindowController bot(nullptr);
         bot.show();
         FaceTexture* face = nullptr;
         QTRY_VERIFY(bot.scene() && (face = bot.scene()->faceTexture()) && face->uploads() >= 1);
@@ -132,7 +132,7 @@ private slots:
     // window system adds a stray frame now and then; a face drawn twice, or apart from its pose,
     // would be two or three a mood.
     void aNewMoodIsOneFrame() {
-        CompanionWindowController bot;
+        CompanionWindowController bot(nullptr);
         bot.show();
         FaceTexture* face = nullptr;
         QTRY_VERIFY(bot.scene() && (face = bot.scene()->faceTexture()) && face->uploads() >= 1);
@@ -155,7 +155,7 @@ private slots:
     // The face goes up at the size the window shows it, and a window that grows past a size
     // step gets the same face again, sharper, though nothing else changed.
     void theFaceGoesUpAtTheWindowsSize() {
-        CompanionWindowController bot;
+        CompanionWindowController bot(nullptr);
         bot.show();
         FaceTexture* face = nullptr;
         QTRY_VERIFY(bot.scene() && (face = bot.scene()->faceTexture()) && face->uploads() >= 1);
@@ -172,7 +172,7 @@ private slots:
     }
 
     void thePictureShowsALitBodyAndADottedFace() {
-        CompanionWindowController bot;
+        CompanionWindowController bot(nullptr);
         bot.show();
         QTRY_VERIFY(bot.scene() && bot.scene()->faceTexture() && bot.scene()->faceTexture()->uploads() >= 1);
         QTest::qWait(300);
@@ -192,7 +192,7 @@ private slots:
     }
 
     void aHiddenBotDrawsNothing() {
-        CompanionWindowController bot;
+        CompanionWindowController bot(nullptr);
         bot.show();
         QTRY_VERIFY(bot.scene() && bot.scene()->faceTexture() && bot.scene()->faceTexture()->uploads() >= 1);
         bot.hide();

@@ -2,6 +2,7 @@
 // loopback server standing in for OpenAI: what is recorded, transcribed, saved and injected,
 // and every way a hold can end early or fail.
 #include "app/AppDelegate.h"
+#include "app/ProcessBindings.h"
 #include "core/Settings.h"
 #include "dictation/PasteDictation.h"
 #include "dictation/PasteInjector.h"
@@ -11,16 +12,13 @@
 #include "history/HistoryStore.h"
 #include "ui/panel/PanelModel.h"
 #include "services/APIKey.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeMicrophone.h"
-#include "support/FakeShellServices.h"
-#include "support/FakeSyntheticInput.h"
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
 #include "support/core/FakeClock.h"
 #include "support/engines/LoopbackHttpServer.h"
 #include "support/engines/MemorySecretStore.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,6 +74,7 @@ class HoldFlowsTest : public QObject {
         return *store;
     }
     std::shared_ptr<FakeClock> clock;
+    std::unique_ptr<FakeDesktop> fakes;
     FakeMicrophone* microphone = nullptr;
     FakeClipboard* clipboard = nullptr;
     FakeSyntheticInput* input = nullptr;
@@ -115,25 +114,23 @@ class HoldFlowsTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        static FakeShellServices shell;
-        shell.install();
-    }
-
     void init() {
         clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        microphone = FakeMicrophone::install();
-        clipboard = &FakeClipboard::install();
+        fakes = std::make_unique<FakeDesktop>();
+        bindProcessWideServices(fakes->desktop);
+        microphone = fakes->microphone;
+        clipboard = fakes->clipboard.get();
         clipboard->setString(QStringLiteral("the user's clipboard"));
-        input = &FakeSyntheticInput::install();
-        selection = &FakeSelectionReader::install();
-        keys = MemorySecretStore::install();
+        input = fakes->input.get();
+        selection = fakes->selection.get();
+        keys = MemorySecretStore::bindFresh();
         openAI = std::make_unique<LoopbackHttpServer>();
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
         Settings::remove(QStringLiteral("transcribeLanguage"));
-        injector = std::make_unique<PasteInjector>(PasteInjector::Trust{[this] { return trusted; }, [this] { ++prompts; }});
+        injector = std::make_unique<PasteInjector>(fakes->desktop.clipboard, fakes->desktop.input,
+                                                   PasteInjector::Trust{[this] { return trusted; }, [this] { ++prompts; }});
         engine = TimedEngine();
         ready = trusted = microphoneAllowed = true;
         microphoneDelay = 0ms;
@@ -145,7 +142,7 @@ private slots:
     }
 
     void dictationPutsTheWordsAtTheCursorAndInHistory() {
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         const auto before = history().entries().size();
         QStringList pasted;
         input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
@@ -169,7 +166,7 @@ private slots:
     }
 
     void theLevelFollowsTheMicrophoneAndFallsAfter() {
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         flow.begin();
         settle();
         QCOMPARE(flow.state(), PasteDictation::State::recording);
@@ -187,7 +184,7 @@ private slots:
     }
 
     void aTapRecordsNothing() {
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         hold(flow, 0.3);
         QCOMPARE(flow.state(), PasteDictation::State::idle);
         clock->run(1s);
@@ -198,7 +195,7 @@ private slots:
 
     void aReleaseBeforeTheMicrophoneAnswersRecordsNothing() {
         microphoneDelay = 100ms;
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         flow.begin();
         flow.end();  // while the question is open
         clock->run(200ms);
@@ -235,7 +232,7 @@ private slots:
         this->ready = ready;
         this->trusted = trusted;
         microphoneAllowed = microphone;
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         int changes = 0;
         connect(&flow, &HoldFlow::stateChanged, this, [&] { ++changes; });
         flow.begin();
@@ -251,7 +248,7 @@ private slots:
 
     void anEngineFailureIsShownAndNothingIsInjected() {
         engine.answer = std::unexpected(Error::make("Susso.Whisper", 3, "The model file is damaged."));
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         const auto before = history().entries().size();
         hold(flow, 1);
         clock->run(1s);
@@ -273,7 +270,7 @@ private slots:
         QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         openAI->answer(Reply{500, "{\"error\":\"overloaded\"}"});
         engine.answer = QStringLiteral("  um so the raw words  ");
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         hold(flow, 1);
         clock->run(500ms);
         QTRY_COMPARE(flow.state(), PasteDictation::State::idle);
@@ -284,7 +281,7 @@ private slots:
     }
 
     void withoutTypingPermissionAtTheEndTheWordsWaitOnTheClipboard() {
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         hold(flow, 1);
         trusted = false;  // withdrawn while transcribing
         clock->run(1s);
@@ -297,7 +294,7 @@ private slots:
 
     void aSecondHoldWhileTranscribingIsIgnored() {
         engine.delay = 3s;
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         hold(flow, 1);
         QCOMPARE(flow.state(), PasteDictation::State::transcribing);
         hold(flow, 1);
@@ -310,7 +307,7 @@ private slots:
 
     void emptyWordsAreNeitherSavedNorInjected() {
         engine.answer = QStringLiteral(" \n ");
-        PasteDictation flow(services(), history());
+        PasteDictation flow(fakes->desktop, services(), history());
         const auto before = history().entries().size();
         hold(flow, 1);
         clock->run(1s);
@@ -324,7 +321,7 @@ private slots:
         openAI->answer(Reply{200, chatReply("  Hi there, friend!\n")});
         selection->selection = QStringLiteral("hey you ");
         engine.answer = QStringLiteral(" make it friendlier ");
-        ReplaceSelection flow(services(), history());
+        ReplaceSelection flow(fakes->desktop, services(), history());
         QStringList pasted;
         input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
         hold(flow, 1.5);
@@ -356,7 +353,7 @@ private slots:
         selection->selection = std::nullopt;
         const platform::ClipboardContents user = clipboard->contents;
         bool keyWasUp = false;
-        ReplaceSelection flow(services(), history());
+        ReplaceSelection flow(fakes->desktop, services(), history());
         input->onCopy = [&] {
             keyWasUp = flow.state() == ReplaceSelection::State::processing;
             clipboard->otherProgramWrites(QStringLiteral("copied words"));
@@ -381,7 +378,7 @@ private slots:
         selection->selection = QString();
         input->focusedClass = QStringLiteral("gnome-terminal-server");  // a terminal: Ctrl+Shift+C
         const platform::ClipboardContents user = clipboard->contents;
-        ReplaceSelection flow(services(), history());
+        ReplaceSelection flow(fakes->desktop, services(), history());
         hold(flow, 1);
         clock->run(1s);
         QCOMPARE(flow.errorMessage(), std::optional<QString>("Nothing selected — highlight some text first"));
@@ -394,7 +391,7 @@ private slots:
 
     void rewriteNeedsTheKey() {
         selection->selection = QStringLiteral("some text");
-        ReplaceSelection flow(services(), history());
+        ReplaceSelection flow(fakes->desktop, services(), history());
         flow.begin();
         settle();
         const QString noKey = QStringLiteral("Rewrite uses your OpenAI key. Add it in Settings ▸ Keys.");
@@ -414,9 +411,9 @@ private slots:
     // The hub shows each flow's error once, in the panel, without taking the focus, with the
     // action its code asks for.
     void theHubShowsTheFlowsErrorsWithoutTakingTheFocus() {
-        PasteDictation dictation(services(), history());
-        ReplaceSelection rewrite(services(), history());
-        AppCollaborators objects;
+        PasteDictation dictation(fakes->desktop, services(), history());
+        ReplaceSelection rewrite(fakes->desktop, services(), history());
+        AppCollaborators objects(fakes->desktop);
         AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, [] { return true; }}, objects.refs());
         QList<bool> panelShows;
         app.applicationDidFinishLaunching();
@@ -443,7 +440,7 @@ private slots:
         QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
         openAI->answer(Reply{401, "{\"error\":\"bad key\"}"});
         selection->selection = QStringLiteral("some text");
-        ReplaceSelection flow(services(), history());
+        ReplaceSelection flow(fakes->desktop, services(), history());
         hold(flow, 1);
         clock->run(1s);
         QTRY_COMPARE(flow.state(), ReplaceSelection::State::error);

@@ -3,10 +3,9 @@
 // the mode setting and the terminal chords.
 #include "core/Settings.h"
 #include "dictation/PasteInjector.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeSyntheticInput.h"
 #include "support/TempHome.h"
 #include "support/core/FakeClock.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QTest>
 
@@ -95,8 +94,9 @@ private slots:
 
         auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard& clipboard = FakeClipboard::install();
-        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        FakeDesktop fakes;
+        FakeClipboard& clipboard = *fakes.clipboard;
+        FakeSyntheticInput& input = *fakes.input;
         input.focusedClass = windowClass;
         if (!modeSetting.isEmpty()) Settings::setValue(QString::fromLatin1(PasteInjector::modeKey), modeSetting);
         const platform::ClipboardContents user = userClipboardEmpty ? platform::ClipboardContents{} : richClipboard;
@@ -104,7 +104,7 @@ private slots:
         QStringList pasted;
         input.onPaste = [&] { pasted << clipboard.string().value_or(QString()); };
         int prompts = 0;
-        PasteInjector injector({[&] { return trusted; }, [&] { ++prompts; }});
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[&] { return trusted; }, [&] { ++prompts; }});
 
         QList<bool> accepted;
         int at = 0;
@@ -159,15 +159,16 @@ private slots:
         QFETCH(bool, plainUserClipboard);
         auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard& clipboard = FakeClipboard::install();
-        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        FakeDesktop fakes;
+        FakeClipboard& clipboard = *fakes.clipboard;
+        FakeSyntheticInput& input = *fakes.input;
         clipboard.refusesWrites = refusesWrites;
         clipboard.restoresOnlyText = restoresOnlyText;
         input.pasteRoute = pasteRoute;
         const platform::ClipboardContents user =
             plainUserClipboard ? platform::ClipboardContents{{richClipboard.formats.first()}} : richClipboard;
         clipboard.contents = user;
-        PasteInjector injector({[] { return true; }, [] {}});
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
 
@@ -205,13 +206,14 @@ private slots:
         QFETCH(QList<Shot>, shots);
         auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard& clipboard = FakeClipboard::install();
-        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        FakeDesktop fakes;
+        FakeClipboard& clipboard = *fakes.clipboard;
+        FakeSyntheticInput& input = *fakes.input;
         clipboard.answersAfter = 20ms;
         clipboard.contents = richClipboard;
         QStringList pasted;
         input.onPaste = [&] { pasted << clipboard.string().value_or(QString()); };
-        PasteInjector injector({[] { return true; }, [] {}});
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
 
@@ -234,12 +236,13 @@ private slots:
     void pastesWhereTheDesktopCannotType() {
         auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard& clipboard = FakeClipboard::install();
-        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        FakeDesktop fakes;
+        FakeClipboard& clipboard = *fakes.clipboard;
+        FakeSyntheticInput& input = *fakes.input;
         input.typeRoute = false;
         Settings::setValue(QString::fromLatin1(PasteInjector::modeKey), QStringLiteral("type"));
         clipboard.contents = richClipboard;
-        PasteInjector injector({[] { return true; }, [] {}});
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
         QVERIFY(injector.inject(QStringLiteral("hello there")));
         clock->run(1000ms);
         QCOMPARE(input.events, QStringList{"Ctrl+V"});
@@ -252,12 +255,13 @@ private slots:
     void aRefusedPasteLeavesTheWordsOnTheClipboard() {
         auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard& clipboard = FakeClipboard::install();
-        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        FakeDesktop fakes;
+        FakeClipboard& clipboard = *fakes.clipboard;
+        FakeSyntheticInput& input = *fakes.input;
         input.typeRoute = false;
         input.pasteError = Error::make("test", 1, "Susso wasn't allowed to press keys.");
         clipboard.contents = richClipboard;
-        PasteInjector injector({[] { return true; }, [] {}});
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
         QStringList told;
@@ -284,10 +288,11 @@ private slots:
     void waitsBeforePastingAndBeforeRestoring() {
         auto clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard& clipboard = FakeClipboard::install();
-        FakeSyntheticInput& input = FakeSyntheticInput::install();
+        FakeDesktop fakes;
+        FakeClipboard& clipboard = *fakes.clipboard;
+        FakeSyntheticInput& input = *fakes.input;
         clipboard.contents = richClipboard;
-        PasteInjector injector({[] { return true; }, [] {}});
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
 

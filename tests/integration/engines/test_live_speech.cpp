@@ -3,10 +3,10 @@
 // pause, before the stop; the stop finishes the utterance in progress.
 #include "engines/LiveSpeechDecoder.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
-#include "support/FakeMicrophone.h"
 #include "support/WavSamples.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineTestHome.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -14,7 +14,9 @@
 class LiveSpeechTest : public QObject {
     Q_OBJECT
     EngineTestHome home;
-    FakeMicrophone* microphone = nullptr;
+    FakeDesktop fakes;
+    PocketSphinxRecognizer recognizer;
+    FakeMicrophone* microphone = fakes.microphone;
     std::vector<std::int16_t> fox, call, coffee;
 
     // Plays samples into the microphone in 20 ms buffers, five times faster than real time,
@@ -35,8 +37,6 @@ class LiveSpeechTest : public QObject {
 
 private slots:
     void initTestCase() {
-        platform::install<platform::SpeechRecognizer>(std::make_shared<PocketSphinxRecognizer>());
-        microphone = FakeMicrophone::install();
         for (auto [samples, text] : {std::pair{&fox, "The quick brown fox jumps over the lazy dog."},
                                      std::pair{&call, "Please call me tomorrow morning."},
                                      std::pair{&coffee, "I would like a cup of coffee."}}) {
@@ -65,7 +65,7 @@ private slots:
     }
 
     void settledWordsArriveBeforeTheStop() {
-        LiveSpeechDecoder decoder;
+        LiveSpeechDecoder decoder(recognizer, *fakes.desktop.capture);
         QStringList volatiles;
         bool volatileAfterFinal = false;
         QString lastSettled;
@@ -106,7 +106,7 @@ private slots:
     }
 
     void stoppingFinishesTheUtteranceInProgress() {
-        LiveSpeechDecoder decoder;
+        LiveSpeechDecoder decoder(recognizer, *fakes.desktop.capture);
         QVERIFY(QCoro::waitFor(decoder.start(QStringLiteral("en"))));
         play(coffee);  // no pause after it: the stop ends the utterance
         const QString said = QCoro::waitFor(decoder.finish());
@@ -116,7 +116,7 @@ private slots:
     }
 
     void anUnsupportedLanguageFailsWithoutTouchingTheMicrophone() {
-        LiveSpeechDecoder decoder;
+        LiveSpeechDecoder decoder(recognizer, *fakes.desktop.capture);
         const int starts = microphone->starts();
         auto started = QCoro::waitFor(decoder.start(QStringLiteral("de")));
         QVERIFY(!started);
@@ -126,7 +126,7 @@ private slots:
     }
 
     void cancellingStopsAtOnce() {
-        auto decoder = std::make_unique<LiveSpeechDecoder>();
+        auto decoder = std::make_unique<LiveSpeechDecoder>(recognizer, *fakes.desktop.capture);
         QVERIFY(QCoro::waitFor(decoder->start(QStringLiteral("en"))));
         play(std::vector<std::int16_t>(fox.begin(), fox.begin() + fox.size() / 2));
         decoder->cancel();

@@ -14,12 +14,7 @@ class SystemSpeechTest : public QObject {
     EngineTestHome home;
     std::shared_ptr<PocketSphinxRecognizer> recognizer = std::make_shared<PocketSphinxRecognizer>();
     std::unique_ptr<SystemSpeechEngine> speech;
-
-    // Made at its first use, once the recogniser is in place, and kept for the whole program.
-    SystemSpeechEngine& engine() {
-        if (!speech) speech = std::make_unique<SystemSpeechEngine>();
-        return *speech;
-    }
+    SystemSpeechEngine& engine() { return *speech; }
 
     QProcess* runCli(const QStringList& args) {
         auto* process = new QProcess(this);
@@ -35,7 +30,7 @@ class SystemSpeechTest : public QObject {
 
 private slots:
     void initTestCase() {
-        platform::install<platform::SpeechRecognizer>(recognizer);
+        speech = std::make_unique<SystemSpeechEngine>(*recognizer);
         for (auto [name, text] : {std::pair{"one.wav", "The quick brown fox jumps over the lazy dog."},
                                   std::pair{"two.wav", "Please call me tomorrow morning."},
                                   std::pair{"three.wav", "I would like a cup of coffee."}})
@@ -102,14 +97,13 @@ private slots:
     void installingWithoutAPackageServiceNamesThePackage() {
         if (qEnvironmentVariableIsSet("DBUS_SYSTEM_BUS_ADDRESS") || QFileInfo::exists("/run/dbus/system_bus_socket"))
             QSKIP("a system bus is present; PackageKit may really install");
-        platform::install<platform::SpeechRecognizer>(std::make_shared<PocketSphinxRecognizer>(home.path("no-models")));
-        engine().refreshAvailability();
-        QVERIFY(!engine().isAvailable());
-        engine().installModel();
-        QTRY_VERIFY(!engine().isInstalling());
-        QVERIFY2(engine().lastError().contains(QStringLiteral("“pocketsphinx-en-us”")), qPrintable(engine().lastError()));
-        platform::install<platform::SpeechRecognizer>(recognizer);
-        engine().refreshAvailability();
+        PocketSphinxRecognizer withoutModels(home.path("no-models"));
+        SystemSpeechEngine bare(withoutModels);
+        bare.refreshAvailability();
+        QVERIFY(!bare.isAvailable());
+        bare.installModel();
+        QTRY_VERIFY(!bare.isInstalling());
+        QVERIFY2(bare.lastError().contains(QStringLiteral("“pocketsphinx-en-us”")), qPrintable(bare.lastError()));
     }
 
     void commandLine() {

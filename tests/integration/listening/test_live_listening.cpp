@@ -3,19 +3,18 @@
 // stream goes to the engine chosen in Settings at the stop, and that engine's words replace the
 // live ones only when it answers some.
 #include "core/Settings.h"
+#include "engines/SystemRecognizer.h"
 #include "engines/SystemSpeechEngine.h"
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
 #include "listening/Transcriber.h"
-#include "platform/Seam.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
-#include "support/FakeMicrophone.h"
-#include "support/FakeShellServices.h"
 #include "support/WavSamples.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineGraph.h"
 #include "support/engines/EngineTestHome.h"
 #include "support/listening/ScriptedEngine.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -88,7 +87,8 @@ class LiveListeningTest : public QObject {
     Q_OBJECT
     EngineTestHome home;
     QTemporaryDir files;
-    FakeMicrophone* mic = nullptr;
+    FakeDesktop fakes;
+    FakeMicrophone* mic = fakes.microphone;
     std::shared_ptr<platform::SpeechRecognizer> pocketSphinx = std::make_shared<PocketSphinxRecognizer>();
     std::vector<std::int16_t> fox, coffee;
 
@@ -101,7 +101,7 @@ class LiveListeningTest : public QObject {
     bool forceLive = false;
     std::shared_ptr<SlowLoadingRecognizer> slow;
 
-    SystemSpeechEngine& speech() { return *graph->engines.systemSpeech(); }
+    SystemSpeechEngine* speech() { return graph ? graph->engines.systemSpeech() : nullptr; }
 
     QString capturePath() const { return files.filePath(QStringLiteral("susso-live.wav")); }
 
@@ -112,7 +112,7 @@ class LiveListeningTest : public QObject {
         s.language = [] { return QStringLiteral("en"); };
         s.saveToHistory = [this](const HistoryEntry& entry) { saved << entry; };
         s.chunkPath = [this](int seq) { return files.filePath(QStringLiteral("susso-listen-%1.wav").arg(seq)); };
-        s.listenMode = [this] { return forceLive ? ListenMode::live : ListenModes::effective(&speech()); };
+        s.listenMode = [this] { return forceLive ? ListenMode::live : ListenModes::effective(speech()); };
         s.chosenEngine = [this] { return chosen->id(); };
         s.engineOf = [this](Kind kind) { return kind == chosen->id() ? static_cast<TranscriptionEngine*>(chosen.get()) : nullptr; };
         s.capturePath = [this] { return capturePath(); };
@@ -132,10 +132,17 @@ class LiveListeningTest : public QObject {
     }
     void pause(double seconds) { play(std::vector<std::int16_t>(std::size_t(seconds * 16000), 0)); }
 
+    // The desktop's recogniser, for the listen modes and the session: a session listens with the
+    // recogniser it was made with, so one made before is made again.
     void useRecognizer(std::shared_ptr<platform::SpeechRecognizer> recognizer) {
-        platform::install<platform::SpeechRecognizer>(std::move(recognizer));
-        if (!graph) graph = std::make_unique<EngineGraph>();
-        speech().refreshAvailability();
+        fakes.desktop.recognizer = recognizer;
+        SystemRecognizer::bind(recognizer);
+        // The engines and a session hear with the recogniser they were made with: both are made again.
+        const bool hadSession = session != nullptr;
+        session.reset();
+        graph = std::make_unique<EngineGraph>(recognizer.get());
+        if (speech()) speech()->refreshAvailability();
+        if (hadSession) session = std::make_unique<Transcriber>(fakes.desktop, services(), graph->selection);
     }
 
     // Waits for a condition, running the event loop; answers whether it came true.
@@ -158,7 +165,6 @@ class LiveListeningTest : public QObject {
 
 private slots:
     void initTestCase() {
-        mic = FakeMicrophone::install();
         for (auto [samples, text] : {std::pair{&fox, "The quick brown fox jumps over the lazy dog."},
                                      std::pair{&coffee, "I would like a cup of coffee."}}) {
             const QString path = home.path(QString::fromLatin1(text).left(8) + ".wav");
@@ -172,7 +178,7 @@ private slots:
         Settings::setValue("listenMode", "live");
         chosen = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
         listening = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
-        session = std::make_unique<Transcriber>(services(), graph->selection);
+        session = std::make_unique<Transcriber>(fakes.desktop, services(), graph->selection);
         saved.clear();
         fed.clear();
         forceLive = false;
@@ -188,15 +194,15 @@ private slots:
 
     // Live runs exactly where System speech has the user's language.
     void liveRunsWhereSystemSpeechHasTheLanguage() {
-        QCOMPARE(ListenModes::liveSupport(&speech()), ListenModes::LiveSupport::ready);
-        QCOMPARE(ListenModes::effective(&speech()), ListenMode::live);
+        QCOMPARE(ListenModes::liveSupport(speech()), ListenModes::LiveSupport::ready);
+        QCOMPARE(ListenModes::effective(speech()), ListenMode::live);
         useRecognizer(std::make_shared<FakeSpeechRecognizer>());
-        QCOMPARE(ListenModes::liveSupport(&speech()), ListenModes::LiveSupport::noLanguageFiles);
-        QCOMPARE(ListenModes::effective(&speech()), ListenMode::every10);
-        platform::install<platform::SpeechRecognizer>(nullptr);
-        QCOMPARE(ListenModes::liveSupport(&speech()), ListenModes::LiveSupport::noRecogniser);
-        QCOMPARE(ListenModes::effective(&speech()), ListenMode::every10);
-        QCOMPARE(ListenModes::liveNote(&speech()), QStringLiteral("Live needs System speech. On this computer: every 10 seconds."));
+        QCOMPARE(ListenModes::liveSupport(speech()), ListenModes::LiveSupport::noLanguageFiles);
+        QCOMPARE(ListenModes::effective(speech()), ListenMode::every10);
+        useRecognizer(nullptr);
+        QCOMPARE(ListenModes::liveSupport(speech()), ListenModes::LiveSupport::noRecogniser);
+        QCOMPARE(ListenModes::effective(speech()), ListenMode::every10);
+        QCOMPARE(ListenModes::liveNote(speech()), QStringLiteral("Live needs System speech. On this computer: every 10 seconds."));
     }
 
     // Words settle while the speech plays, with no volatile words left beside a final result;

@@ -3,13 +3,12 @@
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
 #include "listening/Transcriber.h"
-#include "platform/Seam.h"
-#include "support/FakeMicrophone.h"
 #include "support/TempHome.h"
 #include "support/engines/EngineGraph.h"
 #include "support/WavSamples.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/core/FakeClock.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>
@@ -52,6 +51,7 @@ class TranscriberTest : public QObject {
 
     TempHome home;
     QTemporaryDir chunks;
+    std::unique_ptr<FakeDesktop> fakes;
     FakeMicrophone* mic = nullptr;
     std::shared_ptr<FakeClock> clock;
     EngineGraph graph;  // the app's engines: no system recogniser here
@@ -104,11 +104,12 @@ class TranscriberTest : public QObject {
 private slots:
     void init() {
         Settings::remove("listenMode");
-        mic = FakeMicrophone::install();
+        fakes = std::make_unique<FakeDesktop>();
+        mic = fakes->microphone;
         clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
-        session = std::make_unique<Transcriber>(services(), graph.selection);
+        session = std::make_unique<Transcriber>(fakes->desktop, services(), graph.selection);
         saved.clear();
         fed.clear();
         micAllowed = true;

@@ -1,7 +1,6 @@
-#include "platform/Seam.h"
 #include "platform/SharedCaptureStream.h"
-#include "support/FakeMicrophone.h"
 #include "support/WavSamples.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -30,16 +29,23 @@ class SharedCaptureStreamTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
+    std::unique_ptr<FakeDesktop> fakes;
     FakeMicrophone* mic = nullptr;
 
+    // The desktop's capture: the shared stream over the fake microphone.
+    AudioCapture& capture() { return *fakes->desktop.capture; }
+
     std::unique_ptr<AudioRecorder> recorder(const QString& name) {
-        auto made = platform::get<AudioCapture>().makeRecorder(dir.filePath(name));
+        auto made = capture().makeRecorder(dir.filePath(name));
         if (!made) qFatal("no recorder: %s", qPrintable(made.error().message));
         return std::move(*made);
     }
 
 private slots:
-    void init() { mic = FakeMicrophone::install(); }
+    void init() {
+        fakes = std::make_unique<FakeDesktop>();
+        mic = fakes->microphone;
+    }
 
     void writesAPrivateWavOfTheRightFormatAndLength() {
         // A file left from earlier, readable by others, must not keep its mode.
@@ -77,8 +83,8 @@ private slots:
         // A recorder records once.
         QVERIFY(!take->record());
 
-        QVERIFY(!platform::get<AudioCapture>().makeRecorder(dir.filePath("take.mp3")));
-        QVERIFY(!platform::get<AudioCapture>().makeRecorder(dir.filePath("missing/take.wav")));
+        QVERIFY(!capture().makeRecorder(dir.filePath("take.mp3")));
+        QVERIFY(!capture().makeRecorder(dir.filePath("missing/take.wav")));
     }
 
     void handOverLosesAndDoublesNothing() {
@@ -134,14 +140,14 @@ private slots:
         auto take = recorder("none.wav");
         QVERIFY(!take->record());
         QVERIFY(!take->isRecording());
-        QVERIFY(!platform::get<AudioCapture>().addTap([](const float*, std::size_t) {}));
+        QVERIFY(!capture().addTap([](const float*, std::size_t) {}));
         mic->setFailsToStart(false);
         auto later = recorder("later.wav");
         QVERIFY(later->record());
     }
 
     void tapsGetFloatsUntilRemoved() {
-        auto& capture = platform::get<AudioCapture>();
+        auto& capture = this->capture();
         std::vector<float> heard;
         auto tap = capture.addTap([&](const float* samples, std::size_t count) { heard.insert(heard.end(), samples, samples + count); });
         QVERIFY(tap);
@@ -156,7 +162,7 @@ private slots:
 
     void serverGoingAwayEndsTheRecordingWithAValidFile() {
         auto take = recorder("cut.wav");
-        auto& capture = platform::get<AudioCapture>();
+        auto& capture = this->capture();
         QString tapReason;
         auto tap = capture.addTap([](const float*, std::size_t) {}, this, [&](const QString& reason) { tapReason = reason; });
         QVERIFY(tap);
@@ -184,7 +190,7 @@ private slots:
     }
 
     void aTapIsToldOfALossOnlyWhileItsConsumerIsThere() {
-        auto& capture = platform::get<AudioCapture>();
+        auto& capture = this->capture();
         auto gone = std::make_unique<QObject>();
         QStringList told;
         auto tell = [&](const char* who) { return [&told, who](const QString&) { told << who; }; };
@@ -246,7 +252,7 @@ private slots:
         struct rlimit small = was;
         small.rlim_cur = rlim_t(room);
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        auto made = platform::get<AudioCapture>().makeRecorder(path);
+        auto made = capture().makeRecorder(path);
         ::setrlimit(RLIMIT_FSIZE, &was);
         std::signal(SIGXFSZ, oldSignal);
 

@@ -1,7 +1,6 @@
 // Runs in a network namespace of its own (made at start, so the host's routes are never
 // touched): a veth pair stands in for a network card, and the default route comes and goes.
 #include "services/NetworkMonitor.h"
-#include "platform/Seam.h"
 #include "platform/linux/NetlinkRouteWatcher.h"
 
 #include <QProcess>
@@ -34,11 +33,10 @@ private slots:
         QVERIFY(ip({"addr", "add", "192.0.2.1/24", "dev", "sv0"}));
         QVERIFY(ip({"link", "set", "sv0", "up"}));
         QVERIFY(ip({"link", "set", "sv1", "up"}));
-        platform::install<platform::RouteWatcher>(std::make_shared<NetlinkRouteWatcher>());
     }
 
     void followsTheDefaultRoute() {
-        NetworkMonitor monitor(platform::slot<platform::RouteWatcher>());
+        NetworkMonitor monitor(std::make_shared<NetlinkRouteWatcher>());
         // Online until the first report; the namespace starts with no default route.
         QTRY_VERIFY(!monitor.isOnline());
 

@@ -6,13 +6,12 @@
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
 #include "listening/Transcriber.h"
-#include "support/FakeMicrophone.h"
 #include "support/listening/ScriptedEngine.h"
-#include "support/FakeClipboard.h"
 #include "support/TempHome.h"
 #include "support/core/FakeClock.h"
 #include "support/engines/EngineGraph.h"
 #include "support/listening/StandInSession.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -33,6 +32,7 @@ void recordQmlWarnings(QtMsgType type, const QMessageLogContext& context, const 
 }
 
 struct Panel {
+    FakeDesktop fakes;
     StandInSession session;
     PanelModel model;
     QStringList calls;
@@ -40,7 +40,8 @@ struct Panel {
     std::unique_ptr<TranscriptPanelController> controller;
 
     explicit Panel(bool compact = false) : model(compact) {
-        controller = std::make_unique<TranscriptPanelController>(&session, model);
+        controller = std::make_unique<TranscriptPanelController>(&session, model, *fakes.desktop.clipboard,
+                                                                 fakes.desktop.windowStates.get());
         using Controller = TranscriptPanelController;
         QObject::connect(controller.get(), &Controller::listenRequested, [this] { calls << "listen"; });
         QObject::connect(controller.get(), &Controller::historyRequested, [this] { calls << "history"; });
@@ -99,7 +100,6 @@ private slots:
         home = std::make_unique<TempHome>();
         clock = std::make_shared<FakeClock>();
         Clock::install(clock);
-        FakeClipboard::install();
         qmlWarnings.clear();
     }
 
@@ -168,7 +168,8 @@ private slots:
 
     // The one listening session itself, over a fed microphone and a scripted engine.
     void theRealSessionDrivesThePanel() {
-        FakeMicrophone* mic = FakeMicrophone::install();
+        FakeDesktop fakes;
+        FakeMicrophone* mic = fakes.microphone;
         EngineGraph engines;
         ScriptedEngine engine;
         QTemporaryDir chunks;
@@ -180,9 +181,9 @@ private slots:
         services.saveToHistory = [](const HistoryEntry&) {};
         services.chunkInterval = [] { return 3600.0; };
         services.chunkPath = [&chunks](int seq) { return chunks.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-        Transcriber session(services, engines.selection);
+        Transcriber session(fakes.desktop, services, engines.selection);
         PanelModel model(false);
-        TranscriptPanelController panel(&session, model);
+        TranscriptPanelController panel(&session, model, *fakes.desktop.clipboard, fakes.desktop.windowStates.get());
         panel.show(false);
         QVERIFY(QTest::qWaitForWindowExposed(panel.window()));
         auto* view = qobject_cast<QQuickView*>(panel.window());
@@ -256,7 +257,7 @@ private slots:
 
     void copyPutsTheTrimmedTranscriptOnTheClipboard() {
         Panel p;
-        auto& clipboard = FakeClipboard::install();
+        auto& clipboard = *p.fakes.clipboard;
         p.show(false);
         p.session.setTexts("  \n ", " \t");
         QVERIFY(!p.enabled("copyButton"));

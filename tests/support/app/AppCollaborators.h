@@ -8,22 +8,30 @@
 #include "history/HistoryStore.h"
 #include "services/APIKey.h"
 #include "services/KeyState.h"
+#include "platform/Desktop.h"
 #include "services/SussoStorage.h"
 #include "support/engines/EngineGraph.h"
 
-// The long-lived objects the hub is handed, made for a test over its temporary home (the
-// platform's fakes must be installed first).
+// The long-lived objects the hub is handed, made for a test over its temporary home and the
+// desktop it is given (a fake one), which must outlive them.
 struct AppCollaborators {
+    explicit AppCollaborators(const platform::Desktop& desktop)
+        : desktop(desktop),
+          engines(desktop.recognizer.get()),
+          typing(*desktop.trust, *desktop.links),
+          hotkeys(HotkeyRegistry::desktopGrabber(desktop.hotkeys)) {}
+
+    const platform::Desktop& desktop;
     EngineGraph engines;
     ModelRegistry models;
     KeyNotifier keySaves;
     KeyState keys{keySaves};
     HistoryStore history{SussoStorage::appDirectory()};
     TypingPermission typing;
-    HotkeyRegistry hotkeys{HotkeyRegistry::desktopGrabber()};
+    HotkeyRegistry hotkeys;
     Updater updater;
 
     AppDelegate::Collaborators refs() {
-        return {history, typing, hotkeys, updater, engines.engines, engines.selection, models, keys, keySaves};
+        return {history, typing, hotkeys, updater, engines.engines, engines.selection, models, keys, keySaves, desktop};
     }
 };

@@ -16,7 +16,7 @@ struct EngineTestHome {
         qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
         QDir().mkpath(dir.filePath(QStringLiteral("run")));
         Settings::useFile(dir.filePath(QStringLiteral("settings.ini")));
-        keys = MemorySecretStore::install();
+        keys = MemorySecretStore::bindFresh();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 };

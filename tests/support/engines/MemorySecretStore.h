@@ -1,8 +1,8 @@
 #pragma once
 
 #include "services/APIKey.h"
-#include "platform/Seam.h"
 #include "platform/SecretStore.h"
+#include "services/KeyringStore.h"
 
 #include <QHash>
 #include <QMutex>
@@ -27,10 +27,10 @@ public:
         return {};
     }
 
-    // Installs a fresh, empty store and forgets every cached key.
-    static std::shared_ptr<MemorySecretStore> install() {
+    // Binds a fresh, empty store to the keyring and forgets every cached key.
+    static std::shared_ptr<MemorySecretStore> bindFresh() {
         auto store = std::make_shared<MemorySecretStore>();
-        platform::install<platform::SecretStore>(store);
+        KeyringStore::bind(store);
         APIKey::clearCache();
         return store;
     }

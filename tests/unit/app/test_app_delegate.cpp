@@ -1,17 +1,17 @@
 #include "app/AppDelegate.h"
 #include "app/AppWindows.h"
+#include "app/ProcessBindings.h"
 #include "core/Settings.h"
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
-#include "support/FakeClipboard.h"
-#include "support/FakeShellServices.h"
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
 #include "support/dictation/StandInHoldFlow.h"
 #include "support/listening/StandInSession.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -26,7 +26,8 @@ struct Harness {
     StandInHoldFlow dictation;
     StandInHoldFlow rewrite;
     bool ready = true;
-    AppCollaborators objects;
+    FakeDesktop fakes;
+    AppCollaborators objects{fakes.desktop};
     std::unique_ptr<AppDelegate> app;
     // The real panel, wired to the hub as the running app wires it; the other windows are
     // counted from the hub's requests.
@@ -35,10 +36,12 @@ struct Harness {
     int botShows = 0, botHides = 0, flashes = 0, acks = 0, firstRuns = 0;
 
     Harness() {
+        bindProcessWideServices(fakes.desktop);
         app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }},
                                             objects.refs());
-        panel = std::make_unique<TranscriptPanelController>(&session, app->panelModel());
-        connectPanelToHub(*panel, *app, objects.hotkeys);
+        panel = std::make_unique<TranscriptPanelController>(&session, app->panelModel(), *fakes.desktop.clipboard,
+                                                            fakes.desktop.windowStates.get());
+        connectPanelToHub(*panel, *app, objects.hotkeys, objects.typing);
         QObject::connect(app.get(), &AppDelegate::botShowRequested, [this] { ++botShows; });
         QObject::connect(app.get(), &AppDelegate::botHideRequested, [this] { ++botHides; });
         QObject::connect(app.get(), &AppDelegate::copyAcknowledged, [this] {
@@ -56,15 +59,10 @@ struct Harness {
 
 class AppDelegateTest : public QObject {
     Q_OBJECT
-    FakeShellServices fakes;
     std::unique_ptr<TempHome> home;
 
 private slots:
-    void init() {
-        home = std::make_unique<TempHome>();
-        fakes = FakeShellServices();
-        fakes.install();
-    }
+    void init() { home = std::make_unique<TempHome>(); }
 
     void listenStopsARecordingWithoutTouchingThePanel() {
         Harness h;
@@ -217,7 +215,7 @@ private slots:
 
     void copyingPutsTheTrimmedTranscriptOnTheClipboard() {
         Harness h;
-        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeClipboard& clipboard = *h.fakes.clipboard;
         clipboard.setString("before");
 
         h.session.setTexts("  \n \t ");
@@ -237,7 +235,7 @@ private slots:
     // bot without flushing, and the panel opens beside the bot's frame.
     void thePanelIsWiredToTheHub() {
         Harness h;
-        FakeClipboard& clipboard = FakeClipboard::install();
+        FakeClipboard& clipboard = *h.fakes.clipboard;
         TranscriptPanelController* panel = h.panel.get();
         QVERIFY(panel);
         panel->listen();

@@ -76,10 +76,10 @@ private slots:
         QVERIFY(write(src + "/core/Clock.h", "#pragma once\n"));
         QVERIFY(write(src + "/bot/face/Face.h", "#include \"core/Clock.h\"\n"));
         QVERIFY(write(src + "/bot/Rig.cpp", "#include \"bot/face/Face.h\"\n#include \"app/Hub.h\"\n"));
-        QVERIFY(write(src + "/platform/Seam.h", "  #  include \"platform/linux/X.h\"\n"));
+        QVERIFY(write(src + "/platform/Desktop.h", "  #  include \"platform/linux/X.h\"\n"));
         const QStringList rooms{"core", "platform", "platform/linux", "bot/face", "bot", "app"};
         QCOMPARE(upwardIncludes(src, rooms),
-                 (QStringList{"bot/Rig.cpp includes app/Hub.h", "platform/Seam.h includes platform/linux/X.h"}));
+                 (QStringList{"bot/Rig.cpp includes app/Hub.h", "platform/Desktop.h includes platform/linux/X.h"}));
     }
 };
 

@@ -1,7 +1,7 @@
 #include "services/APIKey.h"
 #include "services/KeyState.h"
 #include "services/KeyringStore.h"
-#include "support/FakeShellServices.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -9,17 +9,17 @@
 
 class KeysTest : public QObject {
     Q_OBJECT
-    FakeShellServices fakes;
+    std::unique_ptr<FakeDesktop> fakes;
     KeyNotifier keySaves;
 
     QString stored(APIKey::Kind kind) {
-        return fakes.secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
+        return fakes->secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
     }
 
 private slots:
     void init() {
-        fakes = FakeShellServices();
-        fakes.install();
+        fakes = std::make_unique<FakeDesktop>();
+        KeyringStore::bind(fakes->desktop.secrets);
         APIKey::clearCache();
     }
 
@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(APIKey::value(APIKey::openAI), QString("sk-live key"));
 
         QVERIFY(APIKey::save(APIKey::openAI, " \n\t", keySaves));
-        QVERIFY(!fakes.secrets->items.contains(KeyringStore::service + "/openaiApiKey"));
+        QVERIFY(!fakes->secrets->items.contains(KeyringStore::service + "/openaiApiKey"));
         QCOMPARE(APIKey::value(APIKey::openAI), QString());
 
         // Removing a key that was never there counts as done.
@@ -40,30 +40,30 @@ private slots:
     void aMissingKeyCostsOneQueryUntilTheNextSave() {
         QCOMPARE(APIKey::value(APIKey::elevenLabs), QString());
         QCOMPARE(APIKey::value(APIKey::elevenLabs), QString());
-        QCOMPARE(fakes.secrets->reads.load(), 1);
+        QCOMPARE(fakes->secrets->reads.load(), 1);
         QVERIFY(APIKey::save(APIKey::elevenLabs, "el-1", keySaves));
         QCOMPARE(APIKey::value(APIKey::elevenLabs), QString("el-1"));
-        QCOMPARE(fakes.secrets->reads.load(), 2);
+        QCOMPARE(fakes->secrets->reads.load(), 2);
     }
 
     void concurrentFirstReadsMakeOneQuery() {
-        fakes.secrets->items.insert(KeyringStore::service + "/openaiApiKey", "sk-1");
+        fakes->secrets->items.insert(KeyringStore::service + "/openaiApiKey", "sk-1");
         QList<QFuture<QString>> reads;
         for (int i = 0; i < 8; ++i) reads << QtConcurrent::run([] { return APIKey::value(APIKey::openAI); });
         for (auto& r : reads) QCOMPARE(r.result(), QString("sk-1"));
-        QCOMPARE(fakes.secrets->reads.load(), 1);
+        QCOMPARE(fakes->secrets->reads.load(), 1);
     }
 
     void aRefusingKeyringFailsTheSaveAndReadsEmpty() {
-        fakes.secrets->items.insert(KeyringStore::service + "/openaiApiKey", "sk-old");
-        fakes.secrets->refuse = true;
+        fakes->secrets->items.insert(KeyringStore::service + "/openaiApiKey", "sk-old");
+        fakes->secrets->refuse = true;
         QSignalSpy changed(&keySaves, &KeyNotifier::sussoKeysChanged);
         QVERIFY(!APIKey::save(APIKey::openAI, "sk-new", keySaves));
         QCOMPARE(changed.count(), 1);  // announced anyway, and the cache forgets
         QCOMPARE(APIKey::value(APIKey::openAI), QString());
 
         // Once the keyring answers again, the key is there: a refusal is not remembered.
-        fakes.secrets->refuse = false;
+        fakes->secrets->refuse = false;
         QCOMPARE(APIKey::value(APIKey::openAI), QString("sk-old"));
     }
 

@@ -1,6 +1,7 @@
 // The settings window's state over fake keyring and settings: the key fields, launch at login,
 // the tidy switch, the listen-mode choice with its note, and the language.
 #include "core/Settings.h"
+#include "engines/SystemRecognizer.h"
 #include "engines/SystemSpeechEngine.h"
 #include "services/APIKey.h"
 #include "services/Autostart.h"
@@ -8,8 +9,8 @@
 #include "services/KeyringStore.h"
 #include "ui/settings/SettingsController.h"
 #include "ui/settings/SettingsTexts.h"
-#include "support/FakeShellServices.h"
 #include "support/TempHome.h"
+#include "support/platform/FakeDesktop.h"
 
 #include <QFile>
 #include <QTest>
@@ -37,7 +38,7 @@ QString settingsText() {
 class SettingsControllerTest : public QObject {
     Q_OBJECT
     TempHome home;
-    FakeShellServices fakes;
+    std::unique_ptr<FakeDesktop> fakes;
     LoginStub login;
     bool bot = true;
     KeyNotifier keySaves;
@@ -45,13 +46,14 @@ class SettingsControllerTest : public QObject {
     std::unique_ptr<SystemSpeechEngine> speech;
 
     QString stored(APIKey::Kind kind) {
-        return fakes.secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
+        return fakes->secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
     }
 
 private slots:
     void init() {
-        fakes = FakeShellServices();
-        fakes.install();
+        fakes = std::make_unique<FakeDesktop>();
+        KeyringStore::bind(fakes->desktop.secrets);
+        SystemRecognizer::bind(fakes->desktop.recognizer);
         APIKey::clearCache();
         keys = std::make_unique<KeyState>(keySaves);
         keys->refresh();
@@ -70,7 +72,7 @@ private slots:
         // Only spaces: nothing is saved and the field keeps its text.
         QVERIFY(!SettingsController::canSave("   "));
         QVERIFY(!settings.saveKey(SettingsController::openAI, "   "));
-        QVERIFY(fakes.secrets->items.isEmpty());
+        QVERIFY(fakes->secrets->items.isEmpty());
 
         QVERIFY(settings.saveKey(SettingsController::openAI, "  sk-proj-secret42 "));
         QCOMPARE(stored(APIKey::openAI), QString("sk-proj-secret42"));
@@ -87,13 +89,13 @@ private slots:
         SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
         QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
-        fakes.secrets->refuse = true;
+        fakes->secrets->refuse = true;
         QVERIFY(!settings.saveKey(SettingsController::elevenLabs, "sk_el"));
         QVERIFY(settings.elevenLabsFailed());
         QVERIFY(!settings.openAIFailed());
         QVERIFY(!settings.elevenLabsSaved());
 
-        fakes.secrets->refuse = false;
+        fakes->secrets->refuse = false;
         QVERIFY(settings.saveKey(SettingsController::elevenLabs, "sk_el"));
         QVERIFY(!settings.elevenLabsFailed());
         QTRY_VERIFY(settings.elevenLabsSaved());
