@@ -9,6 +9,7 @@
 #include "dictation/HoldFlow.h"
 #include "listening/ListeningSession.h"
 #include "platform/Desktop.h"
+#include "platform/linux/IdleMemory.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -9,6 +9,7 @@
 #include "app/MicrophonePermission.h"
 #include "core/Log.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
+#include "engines/TranscriptionEngineRegistry.h"
 #include "platform/Desktop.h"
 #include "ui/firstrun/FirstRunWindowController.h"
 #include "ui/picker/EngineSources.h"

@@ -9,6 +9,7 @@
 #include <QObject>
 
 class HistoryStore;
+class TranscriptionSettings;
 namespace platform { class Clipboard; }
 
 // The recordings Susso kept rather than lose: takes an engine failed on and takes an earlier

@@ -57,7 +57,7 @@ private slots:
         APIKey::clearCache();
         keys = std::make_unique<KeyState>(keySaves);
         keys->refresh();
-        speech = std::make_unique<SystemSpeechEngine>();
+        speech = std::make_unique<SystemSpeechEngine>(*fakes->desktop.recognizer);
         login = LoginStub();
         bot = true;
         for (const char* key : {"listenMode", "transcribeLanguage", "cleanupEnabled"}) Settings::remove(key);
