@@ -7,7 +7,7 @@
 //   bench_live_listening [ROUNDS]
 #include "BenchModels.h"
 #include "history/HistoryEntry.h"
-#include "listening/Transcriber.h"
+#include "listening/MicrophoneListeningSession.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
 #include "support/engines/EngineGraph.h"
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     FakeMicrophone* mic = fakes.microphone;
     EngineGraph engines(recognizer.get());  // the app's engines: System speech hears live and transcribes the take again
 
-    Transcriber::Services services;
+    MicrophoneListeningSession::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
     services.language = [] { return QStringLiteral("en"); };
     services.saveToHistory = [](const HistoryEntry&) {};
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     QList<double> delays, threadShares, processShares, loads;
     int heardTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        Transcriber session(fakes.desktop, services, engines.selection);
+        MicrophoneListeningSession session(fakes.desktop, services, engines.selection);
         // When each word of the take first showed, as seconds since the first sample was fed.
         QList<double> shown(words.size(), -1);
         std::atomic<qint64> startNs{0};
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
             const qint64 t0 = startNs.load();
             return t0 ? (SteadyClock::now().time_since_epoch().count() - t0) / 1e9 : 0.0;
         };
-        QObject::connect(&session, &Transcriber::transcriptChanged, [&] {
+        QObject::connect(&session, &MicrophoneListeningSession::transcriptChanged, [&] {
             // The words heard so far, matched in order against the words said (a word heard wrong
             // or not at all leaves a gap).
             const QStringList heard = plainWords(session.liveTranscript() + ' ' + session.volatileText());
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
         QElapsedTimer loading;
         loading.start();
         session.toggle();
-        while (session.state() != Transcriber::State::recording) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (session.state() != MicrophoneListeningSession::State::recording) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         loads << loading.nsecsElapsed() / 1e9;
         if (!session.isLive()) qFatal("live listening did not start");
 
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
             }
         }
         session.toggle();
-        while (session.state() != Transcriber::State::idle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (session.state() != MicrophoneListeningSession::State::idle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
         int heard = 0;
         for (int i = 0; i < words.size(); ++i) {

@@ -7,7 +7,7 @@
 #include "BenchModels.h"
 #include "engines/SmallOnDeviceWhisperEngine.h"
 #include "engines/WhisperCore.h"
-#include "listening/Transcriber.h"
+#include "listening/MicrophoneListeningSession.h"
 #include "support/engines/EngineGraph.h"
 #include "support/platform/FakeDesktop.h"
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     FakeDesktop fakes;
     FakeMicrophone* mic = fakes.microphone;
     TimedCoreEngine engine(engines.core);
-    Transcriber::Services services;
+    MicrophoneListeningSession::Services services;
     services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
     services.listeningEngine = [&engine] { return &engine; };
     services.language = [] { return QStringLiteral("en"); };
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     services.saveToHistory = [](const HistoryEntry&) {};
     services.chunkInterval = [interval] { return interval; };
     services.chunkPath = [&dir](int seq) { return dir.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-    Transcriber session(fakes.desktop, services, engines.selection);
+    MicrophoneListeningSession session(fakes.desktop, services, engines.selection);
 
     QElapsedTimer clock;
     QTimer feeder;
@@ -107,11 +107,11 @@ int main(int argc, char** argv) {
 
     QElapsedTimer stopToFinal;
     QObject::connect(&session, &ListeningSession::stateChanged, [&] {
-        if (session.state() == Transcriber::State::recording && !clock.isValid()) {
+        if (session.state() == MicrophoneListeningSession::State::recording && !clock.isValid()) {
             clock.start();
             feeder.start(20);
         }
-        if (session.state() == Transcriber::State::idle && stopToFinal.isValid()) app.quit();
+        if (session.state() == MicrophoneListeningSession::State::idle && stopToFinal.isValid()) app.quit();
     });
     QTimer::singleShot(0, [&] { session.toggle(); });
     QTimer::singleShot(int(seconds * 1000) + 50, [&] {

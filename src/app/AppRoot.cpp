@@ -54,8 +54,8 @@ HoldFlowServices AppRoot::holdFlowServices() {
     return services;
 }
 
-Transcriber::Services AppRoot::listeningServices() {
-    Transcriber::Services services;
+MicrophoneListeningSession::Services AppRoot::listeningServices() {
+    MicrophoneListeningSession::Services services;
     services.saveToHistory = [this](const HistoryEntry& entry) { history_.replace(entry); };
     return services;
 }

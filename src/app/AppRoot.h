@@ -15,7 +15,7 @@
 #include "engines/TranscriptionSettings.h"
 #include "engines/WhisperCore.h"
 #include "history/HistoryStore.h"
-#include "listening/Transcriber.h"
+#include "listening/MicrophoneListeningSession.h"
 #include "services/APIKey.h"
 #include "services/KeyState.h"
 #include "services/NetworkMonitor.h"
@@ -42,7 +42,7 @@ public:
 
 private:
     HoldFlowServices holdFlowServices();
-    Transcriber::Services listeningServices();
+    MicrophoneListeningSession::Services listeningServices();
     AppDelegate::Flows flows();
 
     const platform::Desktop& desktop_;
@@ -61,7 +61,7 @@ private:
     PasteInjector injector_;
     PasteDictation dictation_;
     ReplaceSelection rewrite_;
-    Transcriber transcriber_;
+    MicrophoneListeningSession transcriber_;
     AppDelegate delegate_;
     AppWindows windows_;
     TrayIcon tray_;

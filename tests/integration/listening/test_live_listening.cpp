@@ -7,7 +7,7 @@
 #include "engines/SystemSpeechEngine.h"
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
-#include "listening/Transcriber.h"
+#include "listening/MicrophoneListeningSession.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
 #include "support/engines/AudioFixtures.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using State = Transcriber::State;
+using State = MicrophoneListeningSession::State;
 using Kind = TranscriptionEngineKind;
 
 QStringList words(const QString& text) {
@@ -95,7 +95,7 @@ class LiveListeningTest : public QObject {
     std::unique_ptr<EngineGraph> graph;  // the app's engines, made once the first recogniser is in place
     std::unique_ptr<ScriptedEngine> chosen;     // the engine chosen in Settings
     std::unique_ptr<ScriptedEngine> listening;  // the engine for chunks, should live fall back
-    std::unique_ptr<Transcriber> session;
+    std::unique_ptr<MicrophoneListeningSession> session;
     QList<HistoryEntry> saved;
     std::vector<std::int16_t> fed;
     bool forceLive = false;
@@ -105,8 +105,8 @@ class LiveListeningTest : public QObject {
 
     QString capturePath() const { return files.filePath(QStringLiteral("susso-live.wav")); }
 
-    Transcriber::Services services() {
-        Transcriber::Services s;
+    MicrophoneListeningSession::Services services() {
+        MicrophoneListeningSession::Services s;
         s.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
         s.listeningEngine = [this] { return static_cast<TranscriptionEngine*>(listening.get()); };
         s.language = [] { return QStringLiteral("en"); };
@@ -142,7 +142,7 @@ class LiveListeningTest : public QObject {
         session.reset();
         graph = std::make_unique<EngineGraph>(recognizer.get());
         if (speech()) speech()->refreshAvailability();
-        if (hadSession) session = std::make_unique<Transcriber>(fakes.desktop, services(), graph->selection);
+        if (hadSession) session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, services(), graph->selection);
     }
 
     // Waits for a condition, running the event loop; answers whether it came true.
@@ -178,7 +178,7 @@ private slots:
         Settings::setValue("listenMode", "live");
         chosen = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
         listening = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
-        session = std::make_unique<Transcriber>(fakes.desktop, services(), graph->selection);
+        session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, services(), graph->selection);
         saved.clear();
         fed.clear();
         forceLive = false;
@@ -213,12 +213,12 @@ private slots:
         bool volatileBesideNewSettled = false;
         double loudest = 0;
         QString lastSettled;
-        connect(session.get(), &Transcriber::transcriptChanged, this, [&] {
+        connect(session.get(), &MicrophoneListeningSession::transcriptChanged, this, [&] {
             if (!session->volatileText().isEmpty()) volatileSeen = true;
             if (session->liveTranscript() != lastSettled && !session->volatileText().isEmpty()) volatileBesideNewSettled = true;
             lastSettled = session->liveTranscript();
         });
-        connect(session.get(), &Transcriber::currentAudioLevelChanged, this,
+        connect(session.get(), &MicrophoneListeningSession::currentAudioLevelChanged, this,
                 [&] { loudest = std::max(loudest, session->currentAudioLevel()); });
 
         QVERIFY(startSession());

@@ -5,7 +5,7 @@
 #include "history/HistoryEntry.h"
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
-#include "listening/Transcriber.h"
+#include "listening/MicrophoneListeningSession.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/TempHome.h"
 #include "support/core/FakeClock.h"
@@ -173,7 +173,7 @@ private slots:
         EngineGraph engines;
         ScriptedEngine engine;
         QTemporaryDir chunks;
-        Transcriber::Services services;
+        MicrophoneListeningSession::Services services;
         services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
         services.listeningEngine = [&engine] { return static_cast<TranscriptionEngine*>(&engine); };
         services.language = [] { return QStringLiteral("en"); };
@@ -181,7 +181,7 @@ private slots:
         services.saveToHistory = [](const HistoryEntry&) {};
         services.chunkInterval = [] { return 3600.0; };
         services.chunkPath = [&chunks](int seq) { return chunks.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-        Transcriber session(fakes.desktop, services, engines.selection);
+        MicrophoneListeningSession session(fakes.desktop, services, engines.selection);
         PanelModel model(false);
         TranscriptPanelController panel(&session, model, *fakes.desktop.clipboard, fakes.desktop.windowStates.get());
         panel.show(false);

@@ -1,4 +1,4 @@
-#include "listening/Transcriber.h"
+#include "listening/MicrophoneListeningSession.h"
 
 #include "core/BlockingPool.h"
 #include "core/Clock.h"
@@ -32,7 +32,7 @@ QString joined(const QString& a, const QString& b) {
 
 }  // namespace
 
-Transcriber::Services Transcriber::defaultServices(const TranscriptionSettings& selection,
+MicrophoneListeningSession::Services MicrophoneListeningSession::defaultServices(const TranscriptionSettings& selection,
                                                    std::shared_ptr<platform::MicrophoneAccess> microphone) {
     Services services;
     services.requestMicPermission = [microphone]() -> QCoro::Task<bool> {
@@ -56,7 +56,7 @@ Transcriber::Services Transcriber::defaultServices(const TranscriptionSettings& 
     return services;
 }
 
-Transcriber::Services Transcriber::withDefaults(Services services, const TranscriptionSettings& selection,
+MicrophoneListeningSession::Services MicrophoneListeningSession::withDefaults(Services services, const TranscriptionSettings& selection,
                                                 std::shared_ptr<platform::MicrophoneAccess> microphone) {
     const Services defaults = defaultServices(selection, std::move(microphone));
     auto fill = [](auto& service, const auto& fallback) {
@@ -76,22 +76,22 @@ Transcriber::Services Transcriber::withDefaults(Services services, const Transcr
     return services;
 }
 
-Transcriber::Transcriber(const platform::Desktop& desktop, Services services, const TranscriptionSettings& selection,
+MicrophoneListeningSession::MicrophoneListeningSession(const platform::Desktop& desktop, Services services, const TranscriptionSettings& selection,
                          QObject* parent)
     : ListeningSession(parent),
       services_(withDefaults(std::move(services), selection, desktop.microphone)),
       capture_(*desktop.capture),
       recognizer_(desktop.recognizer.get()) {
-    connect(&level_, &LevelMeter::levelChanged, this, &Transcriber::currentAudioLevelChanged);
+    connect(&level_, &LevelMeter::levelChanged, this, &MicrophoneListeningSession::currentAudioLevelChanged);
 }
 
-Transcriber::~Transcriber() {
+MicrophoneListeningSession::~MicrophoneListeningSession() {
     ++loopId_;
     if (recorder_) recorder_->stop();
     cancelLive();
 }
 
-QString Transcriber::stateName() const {
+QString MicrophoneListeningSession::stateName() const {
     switch (state_) {
     case State::idle: return QStringLiteral("idle");
     case State::recording: return QStringLiteral("recording");
@@ -101,22 +101,22 @@ QString Transcriber::stateName() const {
     return {};
 }
 
-QString Transcriber::lastEngineIdentifier() const {
+QString MicrophoneListeningSession::lastEngineIdentifier() const {
     return lastEngineUsed_ ? EngineKind::identifier(*lastEngineUsed_) : QString();
 }
 
-QString Transcriber::lastEngineName() const {
+QString MicrophoneListeningSession::lastEngineName() const {
     return lastEngineUsed_ ? EngineKind::displayName(*lastEngineUsed_) : QString();
 }
 
-QString Transcriber::copyableText() const {
+QString MicrophoneListeningSession::copyableText() const {
     if (state_ == State::recording) return liveTranscript_;
     return lastTranscript_.isEmpty() ? liveTranscript_ : lastTranscript_;
 }
 
 // ---- Observable setters: an equal value announces nothing.
 
-void Transcriber::setState(State state, QString errorText) {
+void MicrophoneListeningSession::setState(State state, QString errorText) {
     if (state != State::error) errorText.clear();
     if (state == state_ && errorText == errorText_) return;
     state_ = state;
@@ -126,25 +126,25 @@ void Transcriber::setState(State state, QString errorText) {
     emit transcriptChanged();  // what can be copied depends on the state
 }
 
-void Transcriber::setLastChunkError(std::optional<QString> message) {
+void MicrophoneListeningSession::setLastChunkError(std::optional<QString> message) {
     if (message == lastChunkError_) return;
     lastChunkError_ = std::move(message);
     emit lastChunkErrorChanged();
 }
 
-void Transcriber::setLastEngineUsed(std::optional<TranscriptionEngineKind> kind) {
+void MicrophoneListeningSession::setLastEngineUsed(std::optional<TranscriptionEngineKind> kind) {
     if (kind == lastEngineUsed_) return;
     lastEngineUsed_ = kind;
     emit lastEngineUsedChanged();
 }
 
-void Transcriber::setSessionStart(QDateTime start) {
+void MicrophoneListeningSession::setSessionStart(QDateTime start) {
     if (start == sessionStart_) return;
     sessionStart_ = std::move(start);
     emit sessionStartChanged();
 }
 
-void Transcriber::setTexts(QString live, QString settled, QString latest) {
+void MicrophoneListeningSession::setTexts(QString live, QString settled, QString latest) {
     if (live == liveTranscript_ && settled == settledTranscript_ && latest == latestChunk_) return;
     liveTranscript_ = std::move(live);
     settledTranscript_ = std::move(settled);
@@ -152,17 +152,17 @@ void Transcriber::setTexts(QString live, QString settled, QString latest) {
     emit transcriptChanged();
 }
 
-void Transcriber::setLastTranscript(QString text) {
+void MicrophoneListeningSession::setLastTranscript(QString text) {
     if (text == lastTranscript_) return;
     lastTranscript_ = std::move(text);
     emit transcriptChanged();
 }
 
-void Transcriber::clearChunkError() { setLastChunkError(std::nullopt); }
+void MicrophoneListeningSession::clearChunkError() { setLastChunkError(std::nullopt); }
 
 // ---- Starting and stopping
 
-void Transcriber::toggle() {
+void MicrophoneListeningSession::toggle() {
     if (state_ == State::recording) {
         stop();
         return;
@@ -171,8 +171,8 @@ void Transcriber::toggle() {
     start();
 }
 
-QCoro::Task<void> Transcriber::start() {
-    QPointer<Transcriber> self(this);
+QCoro::Task<void> MicrophoneListeningSession::start() {
+    QPointer<MicrophoneListeningSession> self(this);
     // Two quick presses start one session: the second finds this one still asking.
     starting_ = true;
     const bool granted = co_await services_.requestMicPermission();
@@ -207,7 +207,7 @@ QCoro::Task<void> Transcriber::start() {
     if (TranscriptionEngine* engine = services_.listeningEngine()) services_.prewarm(*engine);
 }
 
-void Transcriber::resetSessionState() {
+void MicrophoneListeningSession::resetSessionState() {
     cancelLive();
     if (isLive_) {
         isLive_ = false;
@@ -231,7 +231,7 @@ void Transcriber::resetSessionState() {
     }
 }
 
-Result<void> Transcriber::startNewChunk() {
+Result<void> MicrophoneListeningSession::startNewChunk() {
     const QString path = services_.chunkPath(nextSeq_);
     Result<std::unique_ptr<platform::AudioRecorder>> made = capture_.makeRecorder(path);
     if (!made) return std::unexpected(made.error());
@@ -247,10 +247,10 @@ Result<void> Transcriber::startNewChunk() {
     return {};
 }
 
-void Transcriber::scheduleChunkLoop() { chunkLoop(++loopId_); }
+void MicrophoneListeningSession::scheduleChunkLoop() { chunkLoop(++loopId_); }
 
-QCoro::Task<void> Transcriber::chunkLoop(quint64 loopId) {
-    QPointer<Transcriber> self(this);
+QCoro::Task<void> MicrophoneListeningSession::chunkLoop(quint64 loopId) {
+    QPointer<MicrophoneListeningSession> self(this);
     Clock& clock = Clock::shared();
     while (self && loopId_ == loopId) {
         // Looked up before every wait, so a change of mode counts from the next chunk.
@@ -268,7 +268,7 @@ QCoro::Task<void> Transcriber::chunkLoop(quint64 loopId) {
     }
 }
 
-void Transcriber::rotateChunk() {
+void MicrophoneListeningSession::rotateChunk() {
     if (!recorder_ || currentPath_.isEmpty()) return;
     std::unique_ptr<platform::AudioRecorder> old = std::move(recorder_);
     const QString oldPath = currentPath_;
@@ -291,7 +291,7 @@ void Transcriber::rotateChunk() {
     shipChunk(oldPath, oldSeq, gen);
 }
 
-void Transcriber::stop() {
+void MicrophoneListeningSession::stop() {
     if (liveSession_) {
         stopLive();
         return;
@@ -315,8 +315,8 @@ void Transcriber::stop() {
 
 // ---- Answers
 
-QCoro::Task<void> Transcriber::shipChunk(QString path, int seq, quint64 gen) {
-    QPointer<Transcriber> self(this);
+QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, quint64 gen) {
+    QPointer<MicrophoneListeningSession> self(this);
     const QString language = services_.language();
     TranscriptionEngine* engine = services_.listeningEngine();
     const int shown = seq + 1;
@@ -368,7 +368,7 @@ QCoro::Task<void> Transcriber::shipChunk(QString path, int seq, quint64 gen) {
     }
 }
 
-void Transcriber::keepFailedChunk(const QString& path, int seq, quint64 gen) {
+void MicrophoneListeningSession::keepFailedChunk(const QString& path, int seq, quint64 gen) {
     // Nothing heard is thrown away: the recording waits for a second try.
     const QString kept = SussoStorage::keepFailedRecording(path);
     if (gen != sessionGen_) return;
@@ -378,11 +378,11 @@ void Transcriber::keepFailedChunk(const QString& path, int seq, quint64 gen) {
         setLastChunkError(QStringLiteral("The recording is kept: try again, or pick another engine in Settings ▸ Transcription first."));
 }
 
-void Transcriber::retryFailedChunks() { retryChunks(); }
+void MicrophoneListeningSession::retryFailedChunks() { retryChunks(); }
 
-QCoro::Task<void> Transcriber::retryChunks() {
+QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
     if (retrying_ || failedChunks_.isEmpty()) co_return;
-    QPointer<Transcriber> self(this);
+    QPointer<MicrophoneListeningSession> self(this);
     const quint64 gen = sessionGen_;
     retrying_ = true;
     setLastChunkError(std::nullopt);
@@ -423,7 +423,7 @@ QCoro::Task<void> Transcriber::retryChunks() {
     saveRetriedToHistory();
 }
 
-void Transcriber::saveRetriedToHistory() {
+void MicrophoneListeningSession::saveRetriedToHistory() {
     const QString text = trimmed(liveTranscript_);
     if (text.isEmpty()) return;
     const std::optional<QString> engine =
@@ -437,7 +437,7 @@ void Transcriber::saveRetriedToHistory() {
     if (services_.saveToHistory) services_.saveToHistory(entry);
 }
 
-void Transcriber::rebuildTranscript() {
+void MicrophoneListeningSession::rebuildTranscript() {
     if (segments_.isEmpty()) {
         setTexts({}, {}, {});
         return;
@@ -456,7 +456,7 @@ void Transcriber::rebuildTranscript() {
                        << segments_.size() << "chunks";
 }
 
-void Transcriber::finalizeSessionIfDone() {
+void MicrophoneListeningSession::finalizeSessionIfDone() {
     if (pendingShips_ != 0) return;
     if (state_ == State::idle || state_ == State::recording) return;
     if (lastTranscript_.isEmpty()) setLastTranscript(liveTranscript_);
@@ -467,7 +467,7 @@ void Transcriber::finalizeSessionIfDone() {
     setSessionStart({});
 }
 
-void Transcriber::saveCurrentToHistoryIfNeeded() {
+void MicrophoneListeningSession::saveCurrentToHistoryIfNeeded() {
     if (savedToHistory_) return;
     const QString text = trimmed(lastTranscript_.isEmpty() ? liveTranscript_ : lastTranscript_);
     if (text.isEmpty() || !sessionStart_.isValid()) return;
@@ -480,7 +480,7 @@ void Transcriber::saveCurrentToHistoryIfNeeded() {
     if (services_.saveToHistory) services_.saveToHistory(*savedEntry_);
 }
 
-void Transcriber::saveUnfinished() {
+void MicrophoneListeningSession::saveUnfinished() {
     saveCurrentToHistoryIfNeeded();
     // The chunk being recorded is closed whole and stays on disk: the next start offers it.
     if (recorder_) {
@@ -495,8 +495,8 @@ void Transcriber::saveUnfinished() {
     if (capture) QFile::remove(*capture);
 }
 
-QCoro::Task<void> Transcriber::flushNow() {
-    QPointer<Transcriber> self(this);
+QCoro::Task<void> MicrophoneListeningSession::flushNow() {
+    QPointer<MicrophoneListeningSession> self(this);
     if (isLive_) co_return;
     Clock& clock = Clock::shared();
     const Clock::TimePoint deadline = clock.now() + 2500ms;
@@ -517,7 +517,7 @@ QCoro::Task<void> Transcriber::flushNow() {
 
 // ---- Live listening
 
-void Transcriber::setLiveTexts(QString settled, QString volatileText) {
+void MicrophoneListeningSession::setLiveTexts(QString settled, QString volatileText) {
     if (settled == liveTranscript_ && volatileText == volatileText_) return;
     const int before = liveTranscript_.split(u' ', Qt::SkipEmptyParts).size();
     liveTranscript_ = std::move(settled);
@@ -528,8 +528,8 @@ void Transcriber::setLiveTexts(QString settled, QString volatileText) {
         qCDebug(listenLog) << "live: settled" << words << "words";
 }
 
-QCoro::Task<void> Transcriber::startLive() {
-    QPointer<Transcriber> self(this);
+QCoro::Task<void> MicrophoneListeningSession::startLive() {
+    QPointer<MicrophoneListeningSession> self(this);
     resetSessionState();
     setSessionStart(Clock::shared().wallNow());
     const quint64 gen = sessionGen_;
@@ -570,7 +570,7 @@ QCoro::Task<void> Transcriber::startLive() {
     startLevelMonitoring();
 }
 
-void Transcriber::stopLive() {
+void MicrophoneListeningSession::stopLive() {
     std::shared_ptr<LiveListenSession> session = std::move(liveSession_);
     liveSession_.reset();
     // Levels still on their way from the microphone are of no use now.
@@ -582,8 +582,8 @@ void Transcriber::stopLive() {
     finishLive(std::move(session), sessionGen_);
 }
 
-QCoro::Task<void> Transcriber::finishLive(std::shared_ptr<LiveListenSession> session, quint64 gen) {
-    QPointer<Transcriber> self(this);
+QCoro::Task<void> MicrophoneListeningSession::finishLive(std::shared_ptr<LiveListenSession> session, quint64 gen) {
+    QPointer<MicrophoneListeningSession> self(this);
     auto finishing = session->finish();
     const QString text = co_await std::move(finishing);
     if (!self || gen != sessionGen_) co_return;
@@ -602,8 +602,8 @@ QCoro::Task<void> Transcriber::finishLive(std::shared_ptr<LiveListenSession> ses
     setState(State::idle);
 }
 
-QCoro::Task<void> Transcriber::replaceWithChosenEngine(QString path) {
-    QPointer<Transcriber> self(this);
+QCoro::Task<void> MicrophoneListeningSession::replaceWithChosenEngine(QString path) {
+    QPointer<MicrophoneListeningSession> self(this);
     const TranscriptionEngineKind kind = services_.chosenEngine();
     if (kind == TranscriptionEngineKind::systemSpeech) co_return;
     TranscriptionEngine* engine = services_.engineOf(kind);
@@ -623,7 +623,7 @@ QCoro::Task<void> Transcriber::replaceWithChosenEngine(QString path) {
     setLastEngineUsed(kind);
 }
 
-void Transcriber::cancelLive() {
+void MicrophoneListeningSession::cancelLive() {
     if (!liveSession_) return;
     disconnect(liveSession_.get(), nullptr, this, nullptr);
     disconnect(liveSession_.get(), nullptr, &level_, nullptr);
@@ -633,8 +633,8 @@ void Transcriber::cancelLive() {
 
 // ---- Level
 
-void Transcriber::startLevelMonitoring() {
-    QPointer<Transcriber> self(this);
+void MicrophoneListeningSession::startLevelMonitoring() {
+    QPointer<MicrophoneListeningSession> self(this);
     level_.start([self]() -> std::optional<float> {
         if (!self || !self->recorder_ || !self->recorder_->isRecording()) return std::nullopt;
         self->recorder_->updateMeters();
@@ -642,4 +642,4 @@ void Transcriber::startLevelMonitoring() {
     });
 }
 
-void Transcriber::stopLevelMonitoring() { level_.stop(); }
+void MicrophoneListeningSession::stopLevelMonitoring() { level_.stop(); }

@@ -2,7 +2,7 @@
 #include "core/Settings.h"
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
-#include "listening/Transcriber.h"
+#include "listening/MicrophoneListeningSession.h"
 #include "support/TempHome.h"
 #include "support/engines/EngineGraph.h"
 #include "support/WavSamples.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using State = Transcriber::State;
+using State = MicrophoneListeningSession::State;
 
 // 20 ms of a counting signal per step, so every sample of the stream is told apart.
 struct Counter {
@@ -46,7 +46,7 @@ std::optional<std::vector<std::int16_t>> samplesOf(const QByteArray& wav) {
 
 }  // namespace
 
-class TranscriberTest : public QObject {
+class MicrophoneListeningSessionTest : public QObject {
     Q_OBJECT
 
     TempHome home;
@@ -56,14 +56,14 @@ class TranscriberTest : public QObject {
     std::shared_ptr<FakeClock> clock;
     EngineGraph graph;  // the app's engines: no system recogniser here
     std::unique_ptr<ScriptedEngine> engine;
-    std::unique_ptr<Transcriber> session;
+    std::unique_ptr<MicrophoneListeningSession> session;
     QList<HistoryEntry> saved;
     Counter counter;
     std::vector<std::int16_t> fed;
     bool micAllowed = true;
 
-    Transcriber::Services services() {
-        Transcriber::Services s;
+    MicrophoneListeningSession::Services services() {
+        MicrophoneListeningSession::Services s;
         // Answers on a later turn of the event loop, as the sound server does.
         s.requestMicPermission = [this]() -> QCoro::Task<bool> {
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
@@ -97,7 +97,7 @@ class TranscriberTest : public QObject {
     // shows that the microphone was refused.
     bool settles() {
         const bool answered = QTest::qWaitFor(
-            [this] { return session->state() == State::recording || session->errorText() == Transcriber::micDenied; }, 1000);
+            [this] { return session->state() == State::recording || session->errorText() == MicrophoneListeningSession::micDenied; }, 1000);
         return answered && session->state() == State::recording;
     }
 
@@ -109,7 +109,7 @@ private slots:
         clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
-        session = std::make_unique<Transcriber>(fakes->desktop, services(), graph.selection);
+        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, services(), graph.selection);
         saved.clear();
         fed.clear();
         micAllowed = true;
@@ -216,8 +216,8 @@ private slots:
         QTest::addColumn<QString>("endState");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("saved");
-        const QString nothing = Transcriber::nothingCanHear;
-        QTest::newRow("microphone refused") << false << true << false << "" << "error" << Transcriber::micDenied << 0;
+        const QString nothing = MicrophoneListeningSession::nothingCanHear;
+        QTest::newRow("microphone refused") << false << true << false << "" << "error" << MicrophoneListeningSession::micDenied << 0;
         QTest::newRow("engine not ready") << true << false << false << "Part 1 was not heard: " + nothing << "error" << nothing << 0;
         QTest::newRow("engine fails after the stop") << true << true << true << "" << "error" << "It broke." << 1;
     }
@@ -378,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TranscriberTest)
-#include "test_transcriber.moc"
+QTEST_MAIN(MicrophoneListeningSessionTest)
+#include "test_microphone_listening_session.moc"

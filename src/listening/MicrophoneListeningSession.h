@@ -31,7 +31,7 @@ class TranscriptionSettings;
 // In the live mode, System speech shows the words as they are spoken instead of chunks; when the
 // user stops, the take is transcribed once more by the engine chosen in Settings, whose text
 // replaces the live words when it has any. Main thread only.
-class Transcriber : public ListeningSession {
+class MicrophoneListeningSession : public ListeningSession {
     Q_OBJECT
     Q_PROPERTY(QString lastTranscript READ lastTranscript NOTIFY transcriptChanged)
     Q_PROPERTY(QString settledTranscript READ settledTranscript NOTIFY transcriptChanged)
@@ -81,9 +81,9 @@ public:
         QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
 
     // Records from the desktop's microphone; listens live with its recogniser, where it has one.
-    Transcriber(const platform::Desktop& desktop, Services services, const TranscriptionSettings& selection,
+    MicrophoneListeningSession(const platform::Desktop& desktop, Services services, const TranscriptionSettings& selection,
                 QObject* parent = nullptr);
-    ~Transcriber() override;
+    ~MicrophoneListeningSession() override;
 
     static Services defaultServices(const TranscriptionSettings& selection,
                                     std::shared_ptr<platform::MicrophoneAccess> microphone);
