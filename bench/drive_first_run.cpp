@@ -65,12 +65,11 @@ int screenshots(const QString& dir) {
     engines.set(TranscriptionEngineKind::whisperCloud, keyed);
 
     bool microphone = false, typing = false;
-    FirstRunController::Services services;
-    services.microphoneAllowed = [&]() -> QCoro::Task<bool> { co_return microphone; };
-    services.typingAllowed = [&] { return typing; };
-    services.dictateShortcut = [] { return QStringLiteral("Alt+Space"); };
+    FirstRunController::Checks checks;
+    checks.microphoneAllowed = [&]() -> QCoro::Task<bool> { co_return microphone; };
+    checks.typingAllowed = [&] { return typing; };
     // The longest route text there is: KDE's, which explains the desktop's permission dialog.
-    services.routeText = [] {
+    const auto kdeRoute = [] {
         platform::DesktopFacts kde;
         kde.session = platform::DesktopFacts::Session::wayland;
         kde.desktop = QStringLiteral("KDE");
@@ -81,7 +80,7 @@ int screenshots(const QString& dir) {
         kde.portalRoutes = true;
         return platform::DesktopRoutes::choose(kde).summary();
     };
-    FirstRunWindowController window(services, engines, [] {});
+    FirstRunWindowController window(checks, {QStringLiteral("Alt+Space"), kdeRoute()}, engines);
     window.show();
     bool ok = shoot(window, dir + "/first-run-microphone-off.png");
     microphone = true;

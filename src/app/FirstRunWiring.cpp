@@ -42,35 +42,32 @@ void AppWindows::openFirstRun() {
         firstRun_->show(0);
         return;
     }
-    FirstRunController::Services services;
-    services.microphoneAllowed = [&microphone = *with_.desktop.microphone] { return MicrophonePermission::request(microphone); };
+    FirstRunController::Checks checks;
+    checks.microphoneAllowed = [&microphone = *with_.desktop.microphone] { return MicrophonePermission::request(microphone); };
     TypingPermission& typing = with_.typing;
-    services.typingAllowed = [&typing] {
+    checks.typingAllowed = [&typing] {
         typing.refresh();
         return typing.isTrusted();
     };
-    services.openSoundSettings = openSoundSettings;
-    services.openTypingSettings = [&typing] {
+    PasteInjector& injector = with_.injector;
+    checks.insertText = [&injector](const QString& text) { return injector.inject(text); };
+    FirstRunController::Texts texts{with_.hotkeys.shortcutText(HotkeyRegistry::pasteDictate),
+                                    with_.desktop.routes ? with_.desktop.routes->summary() : QString()};
+
+    auto* sources = new LiveEngineSources(with_.engines, with_.keys);
+    auto* firstRun = new FirstRunWindowController(std::move(checks), std::move(texts), *sources, this);
+    sources->setParent(firstRun);
+    connect(firstRun, &FirstRunWindowController::soundSettingsRequested, this, openSoundSettings);
+    connect(firstRun, &FirstRunWindowController::typingSettingsRequested, &typing, [&typing] {
         typing.askAgain();
         typing.showHowToAllow();
-    };
-    services.dictateShortcut = [&hotkeys = with_.hotkeys] { return hotkeys.shortcutText(HotkeyRegistry::pasteDictate); };
-    services.routeText = [routes = with_.desktop.routes] { return routes ? routes->summary() : QString(); };
-    PasteInjector& injector = with_.injector;
-    services.insertText = [&injector](const QString& text) { return injector.inject(text); };
-
-    QPointer<AppWindows> self(this);
-    auto* sources = new LiveEngineSources(with_.engines, with_.keys);
+    });
     LargeOnDeviceWhisperEngine& large = with_.engines.whisperLarge();
-    auto* firstRun = new FirstRunWindowController(std::move(services), *sources, [self, &large] {
-        if (self) {
-            self->with_.hub.firstRunFinished();
-            if (self->firstRun_) self->firstRun_->deleteLater();
-        }
-        // Asked even when the windows are gone (the engines outlive them).
+    connect(firstRun, &FirstRunWindowController::done, this, [this, &large] {
+        with_.hub.firstRunFinished();
+        if (firstRun_) firstRun_->deleteLater();
         large.prewarmAtLaunchIfDefault();
-    }, this);
-    sources->setParent(firstRun);
+    });
     firstRun_ = firstRun;
     firstRun->show(0);
 }

@@ -16,6 +16,9 @@
 #include "platform/linux/WaylandRoutes.h"
 #include "platform/linux/WlClipboard.h"
 #include "platform/linux/WtypeInput.h"
+#include "platform/linux/SwayFocus.h"
+
+#include <QStandardPaths>
 #include "platform/linux/MutterClipboard.h"
 #include "platform/linux/MutterInput.h"
 #include "platform/linux/MutterSession.h"
@@ -55,8 +58,13 @@ void chooseDesktopRoutes(platform::Desktop& desktop) {
     else
         desktop.selection = std::make_shared<PrimarySelectionReader>();
 
-    if (routes.typing == Routes::Typing::virtualKeyboard)
-        desktop.input = std::make_shared<WtypeInput>(routes.paste == Routes::Paste::virtualKeyboard);
+    if (routes.typing == Routes::Typing::virtualKeyboard) {
+        // On sway the focused window is followed, so a paste need not ask sway for it.
+        std::shared_ptr<SwayFocus> focus;
+        if (!qEnvironmentVariableIsEmpty("SWAYSOCK") && !QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty())
+            focus = std::make_shared<SwayFocus>();
+        desktop.input = std::make_shared<WtypeInput>(routes.paste == Routes::Paste::virtualKeyboard, std::move(focus));
+    }
     else if (routes.paste == Routes::Paste::mutterRemoteDesktop && mutter)
         desktop.input = std::make_shared<MutterInput>(mutter);
     else if (routes.paste == Routes::Paste::remoteDesktopPortal)

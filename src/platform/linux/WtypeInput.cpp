@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/linux/HelperProgram.h"
+#include "platform/linux/SwayFocus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,13 +48,12 @@ Result<void> WtypeInput::typeText(const QString& text) {
 }
 
 QString WtypeInput::focusedWindowClass() {
+    if (focus_)
+        if (const std::optional<QString> focused = focus_->focusedClass()) return *focused;
     if (qEnvironmentVariableIsEmpty("SWAYSOCK") || QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty())
         return {};
     const HelperRun run = runHelper(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree"), QStringLiteral("-r")});
     if (!run.ok()) return {};
     const auto node = focusedNode(QJsonDocument::fromJson(run.output).object());
-    if (!node) return {};
-    QString name = node->value(QStringLiteral("app_id")).toString();
-    if (name.isEmpty()) name = node->value(QStringLiteral("window_properties")).toObject().value(QStringLiteral("class")).toString();
-    return name.toLower();
+    return node ? SwayFocus::classOf(*node) : QString();
 }

@@ -3,13 +3,17 @@
 #include "platform/SyntheticInput.h"
 
 #include <QMutex>
+#include <memory>
+
+class SwayFocus;
 
 // Keystrokes through the compositor's virtual keyboard (wlroots), sent by wtype: it types any
 // character, whatever the layout, from a keymap made for the string. The virtual keyboard has
 // modifiers of its own, so a modifier the user still holds does not change what it types.
 class WtypeInput : public platform::SyntheticInput {
 public:
-    explicit WtypeInput(bool canPaste) : canPaste_(canPaste) {}
+    // `focus`, where there is one, answers which window has the focus without running swaymsg.
+    WtypeInput(bool canPaste, std::shared_ptr<SwayFocus> focus = nullptr) : canPaste_(canPaste), focus_(std::move(focus)) {}
     bool canPaste() override { return canPaste_; }
     void pressPaste(Chord keys) override;
     void pressCopy(Chord keys) override;
@@ -21,4 +25,5 @@ private:
     void chord(Chord keys, const QString& key);
     QMutex sending_;
     bool canPaste_;
+    std::shared_ptr<SwayFocus> focus_;
 };

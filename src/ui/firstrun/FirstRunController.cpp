@@ -17,14 +17,18 @@ constexpr std::chrono::milliseconds pollInterval{1000};
 
 }  // namespace
 
-FirstRunController::FirstRunController(EngineSources& sources, Services services, int startStep, QObject* parent)
-    : QObject(parent), sources_(sources), services_(std::move(services)), step_(std::clamp(startStep, 0, stepCount - 1)) {
+FirstRunController::FirstRunController(EngineSources& sources, Checks checks, Texts texts, int startStep, QObject* parent)
+    : QObject(parent),
+      sources_(sources),
+      checks_(std::move(checks)),
+      texts_(std::move(texts)),
+      step_(std::clamp(startStep, 0, stepCount - 1)) {
     // The recommended engine is picked to start with; deleting models is for the settings window.
     picker_ = new EnginePickerModel(sources_, false, sources_.recommended(), this);
     connect(picker_, &EnginePickerModel::selectionChanged, this, [this] {
         if (engineStepShown_) storeEngine();
     });
-    if (services_.typingAllowed) typingAllowed_ = services_.typingAllowed();
+    if (checks_.typingAllowed) typingAllowed_ = checks_.typingAllowed();
     if (step_ == 2) {
         engineStepShown_ = true;
         storeEngine();
@@ -39,7 +43,7 @@ QString FirstRunController::stepText() const {
 }
 
 QString FirstRunController::typingText() const {
-    const QString shortcut = services_.dictateShortcut ? services_.dictateShortcut() : QString();
+    const QString& shortcut = texts_.dictateShortcut;
     return QStringLiteral("Hold %1, speak, let go: your words land where the cursor is. That needs permission to type for you. "
                           "You can skip this and turn it on later.")
         .arg(shortcut.isEmpty() ? QStringLiteral("Alt+Space") : shortcut);
@@ -135,10 +139,10 @@ void FirstRunController::setTypingAllowed(bool allowed) {
 
 QCoro::Task<void> FirstRunController::checkMicrophone() {
     // One question to the sound server at a time; a slow answer is not asked again meanwhile.
-    if (micCheckRunning_ || !services_.microphoneAllowed) co_return;
+    if (micCheckRunning_ || !checks_.microphoneAllowed) co_return;
     micCheckRunning_ = true;
     QPointer<FirstRunController> self(this);
-    auto asking = services_.microphoneAllowed();
+    auto asking = checks_.microphoneAllowed();
     const bool allowed = co_await std::move(asking);
     if (!self) co_return;
     micCheckRunning_ = false;
@@ -146,7 +150,7 @@ QCoro::Task<void> FirstRunController::checkMicrophone() {
 }
 
 void FirstRunController::pollOnce() {
-    if (services_.typingAllowed) setTypingAllowed(services_.typingAllowed());
+    if (checks_.typingAllowed) setTypingAllowed(checks_.typingAllowed());
     checkMicrophone();
 }
 
@@ -163,7 +167,7 @@ void FirstRunController::requestMicrophone() { checkMicrophone(); }
 
 // --- the live try --------------------------------------------------------------------------
 
-QString FirstRunController::routeText() const { return services_.routeText ? services_.routeText() : QString(); }
+QString FirstRunController::routeText() const { return texts_.routeText; }
 
 QString FirstRunController::trySample() const { return QStringLiteral("Susso can type here."); }
 
@@ -178,7 +182,7 @@ void FirstRunController::setTry(const QString& state, const QString& message) {
 void FirstRunController::tryInsert() {
     if (tryState_ == u"trying") return;
     const quint64 job = ++tryJob_;
-    if (!services_.insertText || !services_.insertText(trySample())) {
+    if (!checks_.insertText || !checks_.insertText(trySample())) {
         setTry(QStringLiteral("failed"), typingAllowed_ ? QStringLiteral("Susso couldn't start typing here.")
                                                         : QStringLiteral("Susso may not type into other programs yet: "
                                                                          "allow it above, then try again."));
@@ -202,10 +206,6 @@ QCoro::Task<void> FirstRunController::giveUpOnTry(quint64 job) {
                                                     "or see the help page for your desktop."));
 }
 
-void FirstRunController::openSoundSettings() {
-    if (services_.openSoundSettings) services_.openSoundSettings();
-}
+void FirstRunController::openSoundSettings() { emit soundSettingsRequested(); }
 
-void FirstRunController::openTypingSettings() {
-    if (services_.openTypingSettings) services_.openTypingSettings();
-}
+void FirstRunController::openTypingSettings() { emit typingSettingsRequested(); }

@@ -38,27 +38,27 @@ public:
     enum class MicStatus { unknown, allowed, denied };
     static constexpr int stepCount = 3;
 
-    // What the window needs from the hub: the two permission checks and the two places the
-    // user is sent to when one is missing.
-    struct Services {
+    // What the window asks of the rest of the app: the two permission checks, and putting the
+    // try's words at the cursor of the focused field the way dictation does.
+    struct Checks {
         // Whether the sound server answers and offers a source.
         std::function<QCoro::Task<bool>()> microphoneAllowed;
         // Looks again and answers whether synthetic input reaches other programs.
         std::function<bool()> typingAllowed;
-        std::function<void()> openSoundSettings;
-        std::function<void()> openTypingSettings;
-        // The hold-to-dictate shortcut as the desktop writes it ("Alt+Space").
-        std::function<QString()> dictateShortcut;
-        // How words reach other programs here, as a sentence for the user.
-        std::function<QString()> routeText;
-        // Starts putting text at the cursor of the focused field, the way dictation does;
-        // false when it could not start.
+        // False when it could not start.
         std::function<bool(const QString&)> insertText;
+    };
+    // What the window tells the user about this desktop.
+    struct Texts {
+        // The hold-to-dictate shortcut as the desktop writes it ("Alt+Space").
+        QString dictateShortcut;
+        // How words reach other programs here, as a sentence for the user.
+        QString routeText;
     };
     // How long the try waits for its words to show up in the field.
     static constexpr std::chrono::milliseconds tryWait{4000};
 
-    FirstRunController(EngineSources& sources, Services services, int startStep = 0, QObject* parent = nullptr);
+    FirstRunController(EngineSources& sources, Checks checks, Texts texts, int startStep = 0, QObject* parent = nullptr);
     ~FirstRunController() override;
 
     int step() const { return step_; }
@@ -103,6 +103,9 @@ signals:
     void tryChanged();
     // Onboarding is over and recorded; emitted once.
     void finished();
+    // The user asked for the desktop's sound settings, or for how to let Susso type.
+    void soundSettingsRequested();
+    void typingSettingsRequested();
 
 private:
     void setStep(int step);
@@ -115,7 +118,8 @@ private:
     void setTry(const QString& state, const QString& message);
 
     EngineSources& sources_;
-    Services services_;
+    Checks checks_;
+    Texts texts_;
     EnginePickerModel* picker_ = nullptr;
     int step_ = 0;
     MicStatus micStatus_ = MicStatus::unknown;

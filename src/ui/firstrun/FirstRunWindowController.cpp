@@ -7,9 +7,9 @@
 
 Q_IMPORT_QML_PLUGIN(Susso_FirstRunPlugin)
 
-FirstRunWindowController::FirstRunWindowController(FirstRunController::Services services, EngineSources& sources,
-                                                   std::function<void()> onDone, QObject* parent)
-    : QObject(parent), services_(std::move(services)), onDone_(std::move(onDone)), sources_(sources) {}
+FirstRunWindowController::FirstRunWindowController(FirstRunController::Checks checks, FirstRunController::Texts texts,
+                                                   EngineSources& sources, QObject* parent)
+    : QObject(parent), checks_(std::move(checks)), texts_(std::move(texts)), sources_(sources) {}
 
 FirstRunWindowController::~FirstRunWindowController() {
     // The view goes before the controller its bindings read.
@@ -17,8 +17,11 @@ FirstRunWindowController::~FirstRunWindowController() {
 }
 
 void FirstRunWindowController::build(int startStep) {
-    controller_ = new FirstRunController(sources_, services_, startStep, this);
+    controller_ = new FirstRunController(sources_, checks_, texts_, startStep, this);
     connect(controller_, &FirstRunController::finished, this, &FirstRunWindowController::finished);
+    connect(controller_, &FirstRunController::soundSettingsRequested, this, &FirstRunWindowController::soundSettingsRequested);
+    connect(controller_, &FirstRunController::typingSettingsRequested, this,
+            &FirstRunWindowController::typingSettingsRequested);
 
     WindowHost::Options options;
     options.name = QStringLiteral("first-run");
@@ -60,6 +63,6 @@ void FirstRunWindowController::finished() {
     doneCalled_ = true;
     QPointer<FirstRunWindowController> self(this);
     QMetaObject::invokeMethod(this, [self] {
-        if (self && self->onDone_) self->onDone_();
+        if (self) emit self->done();
     }, Qt::QueuedConnection);
 }

@@ -5,18 +5,17 @@
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
 class EngineSources;
 
 // The onboarding window: "Welcome to Susso", 520 × 470, fixed, built on first show. Closing it
-// at any step ends onboarding as "Done" does, only without starting a download. The hub's
-// `onDone` runs once, after the window has gone, from the event loop (so it may delete this).
+// at any step ends onboarding as "Done" does, only without starting a download. `done` is
+// emitted once, after the window has gone, from the event loop (so a receiver may delete this).
 class FirstRunWindowController : public QObject {
     Q_OBJECT
 public:
     // The engine rows come from `sources`, which must outlive this.
-    FirstRunWindowController(FirstRunController::Services services, EngineSources& sources, std::function<void()> onDone,
+    FirstRunWindowController(FirstRunController::Checks checks, FirstRunController::Texts texts, EngineSources& sources,
                              QObject* parent = nullptr);
     ~FirstRunWindowController() override;
 
@@ -26,13 +25,19 @@ public:
     WindowHost* host() const { return host_; }
     FirstRunController* controller() const { return controller_; }
 
+signals:
+    void done();
+    // Passed on from the window's controller.
+    void soundSettingsRequested();
+    void typingSettingsRequested();
+
 private:
     void build(int startStep);
     void drop();
     void finished();
 
-    FirstRunController::Services services_;
-    std::function<void()> onDone_;
+    FirstRunController::Checks checks_;
+    FirstRunController::Texts texts_;
     EngineSources& sources_;
     QPointer<FirstRunController> controller_;
     QPointer<WindowHost> host_;

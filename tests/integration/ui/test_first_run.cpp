@@ -44,22 +44,27 @@ struct Desk {
     std::optional<QString> lands;
     QStringList inserted;
 
-    FirstRunController::Services services() {
-        FirstRunController::Services s;
+    FirstRunController::Checks checks() {
+        FirstRunController::Checks s;
         s.microphoneAllowed = [this]() -> QCoro::Task<bool> { co_return microphone; };
         s.typingAllowed = [this] {
             ++typingLooks;
             return typing;
         };
-        s.openSoundSettings = [this] { opened << "sound"; };
-        s.openTypingSettings = [this] { opened << "typing"; };
-        s.dictateShortcut = [] { return QStringLiteral("Ctrl+Alt+D"); };
-        s.routeText = [] { return QStringLiteral("On this desktop Susso pastes through XTEST."); };
         s.insertText = [this](const QString& text) {
             inserted << text;
             return insertStarts;
         };
         return s;
+    }
+    static FirstRunController::Texts texts() {
+        return {QStringLiteral("Ctrl+Alt+D"), QStringLiteral("On this desktop Susso pastes through XTEST.")};
+    }
+    // Notes where the window sent the user.
+    template <class Window>
+    void watch(Window& window) {
+        QObject::connect(&window, &Window::soundSettingsRequested, [this] { opened << "sound"; });
+        QObject::connect(&window, &Window::typingSettingsRequested, [this] { opened << "typing"; });
     }
 };
 
@@ -102,7 +107,8 @@ private slots:
     }
 
     void theStepsFollowThePermissionsAndStoreTheRecommendation() {
-        FirstRunController run(*sources, desk.services());
+        FirstRunController run(*sources, desk.checks(), desk.texts());
+        desk.watch(run);
         QCOMPARE(run.step(), 0);
         QCOMPARE(run.stepText(), QStringLiteral("Step 1 of 3"));
         QTRY_COMPARE(run.micStatus(), FirstRunController::MicStatus::denied);
@@ -171,7 +177,8 @@ private slots:
         QFETCH(QString, message);
         desk.typing = typing;
         desk.insertStarts = starts;
-        FirstRunController run(*sources, desk.services(), 1);
+        FirstRunController run(*sources, desk.checks(), desk.texts(), 1);
+        desk.watch(run);
         QCOMPARE(run.routeText(), QStringLiteral("On this desktop Susso pastes through XTEST."));
         QCOMPARE(run.tryState(), QString());
 
@@ -189,7 +196,8 @@ private slots:
     }
 
     void closingEndsOnboardingOnceWithoutADownloadOrAnEngine() {
-        FirstRunController run(*sources, desk.services());
+        FirstRunController run(*sources, desk.checks(), desk.texts());
+        desk.watch(run);
         QSignalSpy finished(&run, &FirstRunController::finished);
         run.finish();
         run.finish();
@@ -227,7 +235,8 @@ private slots:
         EngineFacts keyed;
         keyed.keySet = true;
         sources->set(Kind::whisperCloud, keyed);
-        FirstRunController run(*sources, desk.services(), 2);
+        FirstRunController run(*sources, desk.checks(), desk.texts(), 2);
+        desk.watch(run);
         run.picker()->setSelectedKind(kind);
         QCOMPARE(storedEngine(), EngineKind::identifier(kind));
         run.done();
@@ -237,7 +246,9 @@ private slots:
 
     void theWindowIsWalkedWithTheKeyboardAndReturnIsDone() {
         int doneCalls = 0;
-        FirstRunWindowController window(desk.services(), *sources, [&] { ++doneCalls; });
+        FirstRunWindowController window(desk.checks(), desk.texts(), *sources);
+        desk.watch(window);
+        QObject::connect(&window, &FirstRunWindowController::done, [&] { ++doneCalls; });
         window.show();
         QQuickWindow* view = window.host()->window();
         QVERIFY(view);
@@ -286,7 +297,8 @@ private slots:
     // keyboard stays on it instead of falling out of the window.
     void theKeyboardFollowsTheForwardButtonAcrossItsLooks() {
         desk.microphone = true;
-        FirstRunWindowController window(desk.services(), *sources, [] {});
+        FirstRunWindowController window(desk.checks(), desk.texts(), *sources);
+        desk.watch(window);
         window.show();
         QQuickWindow* view = window.host()->window();
         QVERIFY(QTest::qWaitForWindowExposed(view));
@@ -304,7 +316,9 @@ private slots:
 
     void closingTheWindowEndsOnboarding() {
         int doneCalls = 0;
-        FirstRunWindowController window(desk.services(), *sources, [&] { ++doneCalls; });
+        FirstRunWindowController window(desk.checks(), desk.texts(), *sources);
+        desk.watch(window);
+        QObject::connect(&window, &FirstRunWindowController::done, [&] { ++doneCalls; });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(window.host()->window()));
         window.host()->window()->close();
