@@ -15,10 +15,10 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
       history_(SussoStorage::appDirectory()),
       typing_(*desktop.trust, *desktop.links),
       hotkeys_(HotkeyRegistry::desktopGrabber(desktop.hotkeys)),
-      injector_(desktop.clipboard, desktop.input,
-                {[this] { return typing_.isTrusted(); }, [this] { typing_.askAgain(); }}),
-      dictation_(desktop, holdFlowServices(), history_),
-      rewrite_(desktop, holdFlowServices(), history_),
+      injector_(desktop.clipboard, desktop.input, typing_),
+      microphone_(*desktop.microphone),
+      dictation_(desktop, {selection_, typing_, microphone_, injector_}, history_),
+      rewrite_(desktop, {selection_, typing_, microphone_, injector_}, history_),
       transcriber_(desktop, listeningServices(), selection_),
       delegate_(flows(), {history_, typing_, hotkeys_, updater_, engines_, selection_, models_, keys_, keySaves_, desktop}),
       windows_({delegate_, &transcriber_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
@@ -40,19 +40,6 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
 void AppRoot::launch() { delegate_.applicationDidFinishLaunching(); }
 
 void AppRoot::terminate() { delegate_.applicationWillTerminate(); }
-
-HoldFlowServices AppRoot::holdFlowServices() {
-    HoldFlowServices services = HoldFlowServices::standard();
-    services.anythingReady = [this] { return selection_.anythingReady(); };
-    services.resolve = [this](TranscriptionContext context) { return selection_.resolve(context); };
-    services.refreshTrust = [this] { typing_.refresh(); };
-    services.isTrusted = [this] { return typing_.isTrusted(); };
-    services.promptTrust = [this] { typing_.askAgain(); };
-    services.untrustedReason = [&trust = *desktop_.trust] { return trust.untrustedReason(); };
-    services.requestMicrophone = [&microphone = *desktop_.microphone] { return MicrophonePermission::request(microphone); };
-    services.injector = &injector_;
-    return services;
-}
 
 MicrophoneListeningSession::Services AppRoot::listeningServices() {
     MicrophoneListeningSession::Services services;

@@ -4,6 +4,7 @@
 #include "app/AppWindows.h"
 #include "app/HotkeyCommands.h"
 #include "app/HotkeyRegistry.h"
+#include "app/MicrophonePermission.h"
 #include "app/TrayIcon.h"
 #include "app/TypingPermission.h"
 #include "app/Updater.h"
@@ -41,7 +42,6 @@ public:
     void terminate();
 
 private:
-    HoldFlowServices holdFlowServices();
     MicrophoneListeningSession::Services listeningServices();
     AppDelegate::Flows flows();
 
@@ -59,6 +59,7 @@ private:
     HotkeyRegistry hotkeys_;
     Updater updater_;
     PasteInjector injector_;
+    SoundServerMicrophone microphone_;
     PasteDictation dictation_;
     ReplaceSelection rewrite_;
     MicrophoneListeningSession transcriber_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dictation/MicrophoneGate.h"
+
 #include <QCoro/QCoroTask>
 
 namespace platform { class MicrophoneAccess; }
@@ -9,3 +11,13 @@ namespace platform { class MicrophoneAccess; }
 namespace MicrophonePermission {
 QCoro::Task<bool> request(platform::MicrophoneAccess& microphone);
 }
+
+// The same question, as the hold flows ask it.
+class SoundServerMicrophone : public MicrophoneGate {
+public:
+    explicit SoundServerMicrophone(platform::MicrophoneAccess& microphone) : microphone_(microphone) {}
+    QCoro::Task<bool> request() override { return MicrophonePermission::request(microphone_); }
+
+private:
+    platform::MicrophoneAccess& microphone_;
+};

@@ -33,6 +33,8 @@ void TypingPermission::store(bool trusted) {
     emit isTrustedChanged();
 }
 
+QString TypingPermission::untrustedReason() const { return trust_.untrustedReason(); }
+
 void TypingPermission::refresh() { store(trust_.isTrusted()); }
 
 bool TypingPermission::askAgain() {

@@ -1,5 +1,6 @@
 #include "dictation/HoldFlow.h"
 
+#include "engines/EngineChoice.h"
 #include "engines/OpenAIError.h"
 #include "engines/ScribeClient.h"
 
@@ -12,10 +13,10 @@ HoldFlow::ErrorCode HoldFlow::codeOf(const Error& error, ErrorCode otherwise) {
 }
 
 std::optional<HoldFlow::Failure> HoldFlow::refusal(const HoldFlowServices& services) {
-    if (!services.anythingReady()) return Failure{nothingCanHearText, ErrorCode::nothingCanHear};
-    services.refreshTrust();
-    if (services.isTrusted()) return std::nullopt;
-    services.promptTrust();
+    if (!services.engines.anythingReady()) return Failure{nothingCanHearText, ErrorCode::nothingCanHear};
+    services.typing.refresh();
+    if (services.typing.isTrusted()) return std::nullopt;
+    services.typing.askAgain();
     return Failure{services.untrustedText(), ErrorCode::typingNotAllowed};
 }
 

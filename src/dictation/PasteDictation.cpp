@@ -2,6 +2,7 @@
 
 #include "dictation/HoldTake.h"
 #include "dictation/PasteInjector.h"
+#include "text/TextCleaner.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
 #include "platform/Clipboard.h"
@@ -68,15 +69,15 @@ void PasteDictation::begin() {
 
 QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     QPointer<PasteDictation> self(this);
-    auto asking = services_.requestMicrophone();
+    auto asking = services_.microphone.request();
     const bool granted = co_await std::move(asking);
     // Released while the question was open, or a newer press took over: nothing happened.
     if (!self || beginGeneration_ != generation || endRequested_) co_return;
     if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
 
-    if (TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
-        engine && engine->id() == TranscriptionEngineKind::whisperLarge && services_.prewarm)
-        services_.prewarm(*engine);
+    if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
+        engine && engine->id() == TranscriptionEngineKind::whisperLarge)
+        engine->prewarm();
 
     auto take = HoldTake::start(capture_, QStringLiteral("dictate"),
                                 Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true);
@@ -129,7 +130,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     };
 
     // Settings, keys and models may have changed since the press.
-    TranscriptionEngine* engine = services_.resolve(TranscriptionContext::dictate);
+    TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
     if (!engine) co_return keepAndFail(nothingCanHearText, ErrorCode::nothingCanHear);
     auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
@@ -137,7 +138,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     qCDebug(appLog) << "dictation: engine answered";
     if (!raw) co_return keepAndFail(raw.error().message, codeOf(raw.error(), ErrorCode::engineFailed));
 
-    auto tidying = services_.tidy(*raw);
+    auto tidying = TextCleaner::clean(*raw);
     const QString tidied = co_await std::move(tidying);
     if (!self) co_return;
     qCDebug(appLog) << "dictation: tidied";
@@ -147,7 +148,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     history_.add(HistoryEntry::make(text, duration, 1, HistoryEntry::Source::dictate,
                                                   EngineKind::identifier(engine->id())));
     setState(State::injecting);
-    if (!services_.injector || !services_.injector->inject(text)) {
+    if (!services_.injector.inject(text)) {
         // No typing allowed: the words wait on the clipboard for the user to paste.
         leaveOnClipboard(clipboard_, text);
     }

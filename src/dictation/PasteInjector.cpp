@@ -13,8 +13,8 @@
 using Chord = platform::SyntheticInput::Chord;
 
 PasteInjector::PasteInjector(std::shared_ptr<platform::Clipboard> clipboard, std::shared_ptr<platform::SyntheticInput> input,
-                             Trust trust, QObject* parent)
-    : QObject(parent), clipboard_(std::move(clipboard)), input_(std::move(input)), trust_(std::move(trust)) {}
+                             TypingGate& typing, QObject* parent)
+    : QObject(parent), clipboard_(std::move(clipboard)), input_(std::move(input)), typing_(typing) {}
 
 PasteInjector::Mode PasteInjector::defaultMode() {
     return Settings::stringValue(QString::fromLatin1(modeKey)) == u"type" ? Mode::type : Mode::paste;
@@ -22,8 +22,8 @@ PasteInjector::Mode PasteInjector::defaultMode() {
 
 bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
     if (text.isEmpty()) return false;
-    if (!trust_.isTrusted || !trust_.isTrusted()) {
-        if (trust_.prompt) trust_.prompt();
+    if (!typing_.isTrusted()) {
+        typing_.askAgain();
         return false;
     }
     Mode chosen = mode.value_or(defaultMode());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/TypingGate.h"
 #include "platform/Clipboard.h"
 #include "platform/SyntheticInput.h"
 
@@ -8,7 +9,6 @@
 #include <QString>
 #include <chrono>
 #include <coroutine>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,16 +26,11 @@ public:
     // After Ctrl+V, before the user's clipboard comes back: the target reads it meanwhile.
     static constexpr std::chrono::milliseconds beforeRestore{250};
 
-    // Whether keystrokes may be sent: the last-known answer, and the request to ask again.
-    struct Trust {
-        std::function<bool()> isTrusted;
-        std::function<void()> prompt;
-    };
-
     // Pastes through `clipboard` and presses or types with `input`; both are kept alive by
-    // the work handed to other threads.
+    // the work handed to other threads. Keystrokes go out while `typing` allows them; it must
+    // outlive the injector.
     PasteInjector(std::shared_ptr<platform::Clipboard> clipboard, std::shared_ptr<platform::SyntheticInput> input,
-                  Trust trust, QObject* parent = nullptr);
+                  TypingGate& typing, QObject* parent = nullptr);
 
     // "type" in the setting types; absent, "paste" or anything else pastes.
     static Mode defaultMode();
@@ -69,7 +64,7 @@ private:
 
     const std::shared_ptr<platform::Clipboard> clipboard_;
     const std::shared_ptr<platform::SyntheticInput> input_;
-    Trust trust_;
+    TypingGate& typing_;
     bool clipboardBusy_ = false;
     QList<std::coroutine_handle<>> clipboardWaiters_;
     // The user's clipboard from before the first paste of a burst, until it is put back.

@@ -7,6 +7,7 @@
 #include "dictation/SelectedText.h"
 #include "engines/ModelRegistry.h"
 #include "engines/TranscriptionSettings.h"
+#include "services/APIKey.h"
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
 
@@ -60,7 +61,7 @@ void ReplaceSelection::setState(State state, const QString& errorText, ErrorCode
 
 void ReplaceSelection::begin() {
     if (state_ == State::recording || state_ == State::processing) return;
-    if (services_.openAIKey().isEmpty()) return fail(noKey, ErrorCode::needsKey);
+    if (APIKey::value(APIKey::openAI).isEmpty()) return fail(noKey, ErrorCode::needsKey);
     if (const std::optional<Failure> refused = refusal(services_)) return fail(refused->text, refused->code);
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
@@ -76,7 +77,7 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     pendingSelection_ = std::make_shared<PendingSelection>();
     readSelection(selection_, pendingSelection_);
 
-    auto asking = services_.requestMicrophone();
+    auto asking = services_.microphone.request();
     const bool granted = co_await std::move(asking);
     if (!self) co_return;
     if (beginGeneration_ != generation || endRequested_) {
@@ -155,7 +156,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     }
     const QString selection = *capturedSelection_;
 
-    TranscriptionEngine* engine = services_.resolve(TranscriptionContext::rewrite);
+    TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
     if (!engine) co_return finish(State::error, nothingCanHearText, ErrorCode::nothingCanHear);
     auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
@@ -164,7 +165,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     const QString instruction = heard->trimmed();
     if (instruction.isEmpty()) co_return finish(State::idle);
 
-    const QString key = services_.openAIKey();
+    const QString key = APIKey::value(APIKey::openAI);
     if (key.isEmpty()) co_return finish(State::error, noKey, ErrorCode::needsKey);
     const QString model = ModelRegistry::firstUsable(ModelRegistry::rewriteCandidates());
     auto asking = OpenAIClient::complete(prompt(selection, instruction), model, key);
@@ -177,6 +178,6 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     history_.add(
         HistoryEntry::make(selection, 0, 1, HistoryEntry::Source::rewrite, EngineKind::identifier(engine->id())));
     // Without typing permission (withdrawn since the press) the answer is dropped.
-    if (services_.injector) services_.injector->inject(answer);
+    services_.injector.inject(answer);
     finish(State::idle);
 }

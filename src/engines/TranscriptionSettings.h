@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engines/EngineChoice.h"
 #include "engines/TranscriptionEngine.h"
 
 #include <QList>
@@ -11,7 +12,7 @@ class TranscriptionEngineRegistry;
 // The user's engine choice and the pick of an engine for each job. Holds no state of its own:
 // every call reads the settings, and the pick the engines and the connectivity it was built
 // with, afresh. The settings alone are read through the static members. Main thread only.
-class TranscriptionSettings {
+class TranscriptionSettings : public EngineChoice {
 public:
     static constexpr auto engineKey = "transcriptionEngine";
     static constexpr auto autoPickKey = "autoPickLocalForPaste";
@@ -30,9 +31,9 @@ public:
     // The engines the pick chooses from.
     const TranscriptionEngineRegistry& engines() const { return engines_; }
     // Some supported engine can transcribe now.
-    bool anythingReady() const;
+    bool anythingReady() const override;
     // The engine for a job. Always an engine, which may not be available.
-    TranscriptionEngine* resolve(TranscriptionContext context) const;
+    TranscriptionEngine* resolve(TranscriptionContext context) const override;
 
     // The pick itself, over whatever engines and facts it is given.
     struct Inputs {

@@ -5,6 +5,7 @@
 #include "app/ProcessBindings.h"
 #include "core/Settings.h"
 #include "dictation/PasteDictation.h"
+#include "engines/EngineChoice.h"
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
 #include "text/TextCleaner.h"
@@ -87,21 +88,27 @@ class HoldFlowsTest : public QObject {
     std::chrono::milliseconds microphoneDelay{0};  // how long the microphone question stays open
     int prompts = 0;
 
-    HoldFlowServices services() {
-        HoldFlowServices s = HoldFlowServices::standard();
-        s.anythingReady = [this] { return ready; };
-        s.resolve = [this](TranscriptionContext) { return &engine; };
-        s.refreshTrust = [] {};
-        s.isTrusted = [this] { return trusted; };
-        s.promptTrust = [this] { ++prompts; };
-        s.requestMicrophone = [this]() -> QCoro::Task<bool> {
-            auto asking = Clock::shared().sleep(microphoneDelay);
+    // The engine pick, the typing permission and the microphone question, as the test sets them.
+    struct Gates : EngineChoice, TypingGate, MicrophoneGate {
+        HoldFlowsTest& test;
+        explicit Gates(HoldFlowsTest& test) : test(test) {}
+        bool anythingReady() const override { return test.ready; }
+        TranscriptionEngine* resolve(TranscriptionContext) const override { return &test.engine; }
+        void refresh() override {}
+        bool isTrusted() const override { return test.trusted; }
+        bool askAgain() override {
+            ++test.prompts;
+            return test.trusted;
+        }
+        QString untrustedReason() const override { return {}; }
+        QCoro::Task<bool> request() override {
+            auto asking = Clock::shared().sleep(test.microphoneDelay);
             co_await std::move(asking);
-            co_return microphoneAllowed;
-        };
-        s.injector = injector.get();
-        return s;
-    }
+            co_return test.microphoneAllowed;
+        }
+    } gates{*this};
+
+    HoldFlowServices services() { return {gates, gates, gates, *injector}; }
 
     // Holds the hotkey for `seconds` while the microphone hears a tone.
     template <class Flow>
@@ -129,8 +136,7 @@ private slots:
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
         Settings::remove(QStringLiteral("transcribeLanguage"));
-        injector = std::make_unique<PasteInjector>(fakes->desktop.clipboard, fakes->desktop.input,
-                                                   PasteInjector::Trust{[this] { return trusted; }, [this] { ++prompts; }});
+        injector = std::make_unique<PasteInjector>(fakes->desktop.clipboard, fakes->desktop.input, gates);
         engine = TimedEngine();
         ready = trusted = microphoneAllowed = true;
         microphoneDelay = 0ms;

@@ -13,6 +13,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Whether keystrokes may be sent, as a test sets it; each asking again is counted.
+struct TypingStub : TypingGate {
+    bool trusted = true;
+    int prompts = 0;
+    void refresh() override {}
+    bool isTrusted() const override { return trusted; }
+    bool askAgain() override {
+        ++prompts;
+        return trusted;
+    }
+    QString untrustedReason() const override { return {}; }
+};
+
 const platform::ClipboardContents richClipboard{{{QStringLiteral("text/plain"), QByteArray("the user's words")},
                                                  {QStringLiteral("text/html"), QByteArray("<b>the user's</b> words")},
                                                  {QStringLiteral("image/png"), QByteArray("\x89PNG\r\n\x1a\n\0\1\2", 11)}}};
@@ -103,8 +116,10 @@ private slots:
         clipboard.contents = user;
         QStringList pasted;
         input.onPaste = [&] { pasted << clipboard.string().value_or(QString()); };
-        int prompts = 0;
-        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[&] { return trusted; }, [&] { ++prompts; }});
+        TypingStub typing;
+        typing.trusted = trusted;
+        int& prompts = typing.prompts;
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, typing);
 
         QList<bool> accepted;
         int at = 0;
@@ -168,7 +183,8 @@ private slots:
         const platform::ClipboardContents user =
             plainUserClipboard ? platform::ClipboardContents{{richClipboard.formats.first()}} : richClipboard;
         clipboard.contents = user;
-        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
+        TypingStub typing;
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, typing);
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
 
@@ -213,7 +229,8 @@ private slots:
         clipboard.contents = richClipboard;
         QStringList pasted;
         input.onPaste = [&] { pasted << clipboard.string().value_or(QString()); };
-        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
+        TypingStub typing;
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, typing);
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
 
@@ -242,7 +259,8 @@ private slots:
         input.typeRoute = false;
         Settings::setValue(QString::fromLatin1(PasteInjector::modeKey), QStringLiteral("type"));
         clipboard.contents = richClipboard;
-        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
+        TypingStub typing;
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, typing);
         QVERIFY(injector.inject(QStringLiteral("hello there")));
         clock->run(1000ms);
         QCOMPARE(input.events, QStringList{"Ctrl+V"});
@@ -261,7 +279,8 @@ private slots:
         input.typeRoute = false;
         input.pasteError = Error::make("test", 1, "Susso wasn't allowed to press keys.");
         clipboard.contents = richClipboard;
-        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
+        TypingStub typing;
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, typing);
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
         QStringList told;
@@ -292,7 +311,8 @@ private slots:
         FakeClipboard& clipboard = *fakes.clipboard;
         FakeSyntheticInput& input = *fakes.input;
         clipboard.contents = richClipboard;
-        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, {[] { return true; }, [] {}});
+        TypingStub typing;
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, typing);
         int finished = 0;
         connect(&injector, &PasteInjector::finished, this, [&] { ++finished; });
 
