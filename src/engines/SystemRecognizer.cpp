@@ -1,24 +1,17 @@
 #include "engines/SystemRecognizer.h"
 
-#include <mutex>
+#include <atomic>
 
 namespace {
 
-std::mutex bindingLock;
-std::shared_ptr<platform::SpeechRecognizer> bound;
+std::atomic<bool> bound{false};
 
 }  // namespace
 
 namespace SystemRecognizer {
 
-void bind(std::shared_ptr<platform::SpeechRecognizer> recognizer) {
-    std::lock_guard lock(bindingLock);
-    bound = std::move(recognizer);
-}
+void bind(const std::shared_ptr<platform::SpeechRecognizer>& recognizer) { bound = recognizer != nullptr; }
 
-bool isBound() {
-    std::lock_guard lock(bindingLock);
-    return bound != nullptr;
-}
+bool isBound() { return bound; }
 
 }  // namespace SystemRecognizer

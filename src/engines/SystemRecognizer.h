@@ -10,7 +10,8 @@
 // become members of the engine registry. Nothing bound: this computer has no system speech.
 namespace SystemRecognizer {
 
-void bind(std::shared_ptr<platform::SpeechRecognizer> recognizer);
+// Only whether there is one is kept: the recogniser itself stays with the desktop that made it.
+void bind(const std::shared_ptr<platform::SpeechRecognizer>& recognizer);
 bool isBound();
 
 }  // namespace SystemRecognizer
