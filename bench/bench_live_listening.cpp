@@ -8,9 +8,11 @@
 #include "BenchModels.h"
 #include "history/HistoryEntry.h"
 #include "listening/MicrophoneListeningSession.h"
+#include "text/TextCleaner.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
 #include "support/engines/EngineGraph.h"
+#include "support/listening/ListeningStandIns.h"
 #include "support/platform/FakeDesktop.h"
 
 #include <QCoreApplication>
@@ -151,17 +153,18 @@ int main(int argc, char** argv) {
     FakeMicrophone* mic = fakes.microphone;
     EngineGraph engines(recognizer.get());  // the app's engines: System speech hears live and transcribes the take again
 
-    MicrophoneListeningSession::Services services;
-    services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
-    services.language = [] { return QStringLiteral("en"); };
-    services.saveToHistory = [](const HistoryEntry&) {};
-    services.listenMode = [] { return ListenMode::live; };
-    services.chosenEngine = [] { return TranscriptionEngineKind::systemSpeech; };
+    // Live listening with System speech chosen: no second pass.
+    StandInListeningEngines listening(engines.selection);
+    listening.forcedMode = [] { return std::optional(ListenMode::live); };
+    listening.chosenOne = [&engines] { return engines.engines.engine(TranscriptionEngineKind::systemSpeech); };
+    StandInMicrophone microphone;
+    TextCleaner tidy(engines.keys);
+    QTemporaryDir recordings;
 
     QList<double> delays, threadShares, processShares, loads;
     int heardTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        MicrophoneListeningSession session(fakes.desktop, services, engines.selection);
+        MicrophoneListeningSession session(fakes.desktop, listening, microphone, tidy, recordings.path());
         // When each word of the take first showed, as seconds since the first sample was fed.
         QList<double> shown(words.size(), -1);
         std::atomic<qint64> startNs{0};

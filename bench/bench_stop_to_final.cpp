@@ -8,7 +8,9 @@
 #include "engines/SmallOnDeviceWhisperEngine.h"
 #include "engines/WhisperCore.h"
 #include "listening/MicrophoneListeningSession.h"
+#include "text/TextCleaner.h"
 #include "support/engines/EngineGraph.h"
+#include "support/listening/ListeningStandIns.h"
 #include "support/platform/FakeDesktop.h"
 
 #include <QCoreApplication>
@@ -80,15 +82,12 @@ int main(int argc, char** argv) {
     FakeDesktop fakes;
     FakeMicrophone* mic = fakes.microphone;
     TimedCoreEngine engine(engines.core);
-    MicrophoneListeningSession::Services services;
-    services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
-    services.listeningEngine = [&engine] { return &engine; };
-    services.language = [] { return QStringLiteral("en"); };
-    services.clean = [](QString raw) -> QCoro::Task<QString> { co_return raw; };
-    services.saveToHistory = [](const HistoryEntry&) {};
-    services.chunkInterval = [interval] { return interval; };
-    services.chunkPath = [&dir](int seq) { return dir.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-    MicrophoneListeningSession session(fakes.desktop, services, engines.selection);
+    StandInListeningEngines listening(engines.selection);
+    listening.chunks = [&engine] { return &engine; };
+    listening.interval = interval;
+    StandInMicrophone microphone;
+    TextCleaner tidy(engines.keys);
+    MicrophoneListeningSession session(fakes.desktop, listening, microphone, tidy, dir.path());
 
     QElapsedTimer clock;
     QTimer feeder;

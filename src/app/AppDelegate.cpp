@@ -1,13 +1,12 @@
 #include "app/AppDelegate.h"
 
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "app/TypingPermission.h"
 #include "app/KeptRecordings.h"
 #include "history/HistoryStore.h"
 #include "app/HotkeyRegistry.h"
 #include "services/SussoStorage.h"
 #include "app/Updater.h"
-#include "core/BlockingPool.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "dictation/HoldFlow.h"
@@ -25,21 +24,12 @@
 #include <QThreadPool>
 #include <QTimer>
 
-namespace {
-
-// Work for the start-up jobs that must not hold up the first paint.
-void runInBackground(std::function<void()> job) {
-    blockingPool().start(std::move(job), QThread::LowPriority);
-}
-
-}  // namespace
-
 AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
     : QObject(parent),
       flows_(std::move(flows)),
       with_(with),
       panelModel_(std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false))),
-      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection, *with.desktop.clipboard)) {
+      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection, with.tidy, *with.desktop.clipboard)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);
@@ -74,10 +64,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // warm the key cache off the main thread.
     SussoStorage::secureDataDirectories();
     keptRecordings_->takeStock();
-    runInBackground([] {
-        APIKey::value(APIKey::elevenLabs);
-        APIKey::value(APIKey::openAI);
-    });
+    with_.apiKeys.warmInBackground();
     if (SystemSpeechEngine* speech = with_.engines.systemSpeech()) speech->refreshAvailability();
     with_.typing.refresh();
     with_.models.verifyIfDue();

@@ -12,9 +12,10 @@
 
 class HistoryStore;
 class HotkeyRegistry;
-class KeyNotifier;
 class KeyState;
 class ModelRegistry;
+class APIKeys;
+class TextCleaner;
 class TranscriptionEngineRegistry;
 class TranscriptionSettings;
 class TypingPermission;
@@ -53,12 +54,14 @@ public:
         HotkeyRegistry& hotkeys;
         Updater& updater;
         // The engines, the pick among them, the chat models the OpenAI key may use, and the
-        // keys: whether each is set, and the saves.
+        // keys: whether each is set, and the keys themselves.
         TranscriptionEngineRegistry& engines;
         TranscriptionSettings& selection;
         ModelRegistry& models;
         KeyState& keys;
-        KeyNotifier& keySaves;
+        const APIKeys& apiKeys;
+        // The tidy pass, for the words of recordings kept from earlier runs.
+        const TextCleaner& tidy;
         // The desktop's services, for the clipboard.
         const platform::Desktop& desktop;
     };

@@ -9,20 +9,24 @@
 AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
     : desktop_(desktop),
       network_(desktop.routeWatcher),
-      keys_(keySaves_),
-      engines_(whisper_, desktop.recognizer.get()),
+      apiKeys_(desktop.secrets, keySaves_),
+      tidy_(apiKeys_),
+      keys_(apiKeys_, keySaves_),
+      models_(apiKeys_),
+      engines_(whisper_, desktop.recognizer.get(), apiKeys_),
       selection_(engines_, network_),
       history_(SussoStorage::appDirectory()),
       typing_(*desktop.trust, *desktop.links),
       hotkeys_(HotkeyRegistry::desktopGrabber(desktop.hotkeys)),
       injector_(desktop.clipboard, desktop.input, typing_),
       microphone_(*desktop.microphone),
-      dictation_(desktop, {selection_, typing_, microphone_, injector_}, history_),
-      rewrite_(desktop, {selection_, typing_, microphone_, injector_}, history_),
-      transcriber_(desktop, listeningServices(), selection_),
-      delegate_(flows(), {history_, typing_, hotkeys_, updater_, engines_, selection_, models_, keys_, keySaves_, desktop}),
-      windows_({delegate_, &transcriber_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
-                engines_, keys_, keySaves_, desktop}),
+      dictation_(desktop, {selection_, typing_, microphone_, injector_, tidy_, apiKeys_}, history_),
+      rewrite_(desktop, {selection_, typing_, microphone_, injector_, tidy_, apiKeys_}, history_),
+      listeningEngines_(selection_),
+      listening_(desktop, listeningEngines_, microphone_, tidy_, SussoStorage::recordingsDirectory()),
+      delegate_(flows(), {history_, typing_, hotkeys_, updater_, engines_, selection_, models_, keys_, apiKeys_, tidy_, desktop}),
+      windows_({delegate_, &listening_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
+                engines_, keys_, apiKeys_, desktop}),
       tray_(delegate_),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_) {
@@ -33,6 +37,7 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
     });
     QObject::connect(&injector_, &PasteInjector::pasteRefused, &delegate_,
                      [this](const QString& message) { delegate_.showHoldError(message); });
+    QObject::connect(&listening_, &MicrophoneListeningSession::readyForHistory, &history_, &HistoryStore::replace);
     instance.setCommandHandler([this](const QString& line) { return commands_.run(line); });
     QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate_, [this] { delegate_.showPanel(true); });
 }
@@ -41,15 +46,9 @@ void AppRoot::launch() { delegate_.applicationDidFinishLaunching(); }
 
 void AppRoot::terminate() { delegate_.applicationWillTerminate(); }
 
-MicrophoneListeningSession::Services AppRoot::listeningServices() {
-    MicrophoneListeningSession::Services services;
-    services.saveToHistory = [this](const HistoryEntry& entry) { history_.replace(entry); };
-    return services;
-}
-
 AppDelegate::Flows AppRoot::flows() {
     AppDelegate::Flows flows;
-    flows.transcriber = &transcriber_;
+    flows.transcriber = &listening_;
     flows.dictation = &dictation_;
     flows.rewrite = &rewrite_;
     flows.anythingReady = [this] { return selection_.anythingReady(); };

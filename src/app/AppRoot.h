@@ -16,10 +16,12 @@
 #include "engines/TranscriptionSettings.h"
 #include "engines/WhisperCore.h"
 #include "history/HistoryStore.h"
+#include "listening/ListeningEngines.h"
 #include "listening/MicrophoneListeningSession.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "services/KeyState.h"
 #include "services/NetworkMonitor.h"
+#include "text/TextCleaner.h"
 
 class SingleInstance;
 namespace platform { struct Desktop; }
@@ -42,12 +44,13 @@ public:
     void terminate();
 
 private:
-    MicrophoneListeningSession::Services listeningServices();
     AppDelegate::Flows flows();
 
     const platform::Desktop& desktop_;
     NetworkMonitor network_;
     KeyNotifier keySaves_;
+    APIKeys apiKeys_;
+    TextCleaner tidy_;
     KeyState keys_;
     ModelRegistry models_;
     // One whisper.cpp core under both on-device engines: one model in memory.
@@ -62,7 +65,8 @@ private:
     SoundServerMicrophone microphone_;
     PasteDictation dictation_;
     ReplaceSelection rewrite_;
-    MicrophoneListeningSession transcriber_;
+    SettingsListeningEngines listeningEngines_;
+    MicrophoneListeningSession listening_;
     AppDelegate delegate_;
     AppWindows windows_;
     TrayIcon tray_;

@@ -12,7 +12,7 @@ class HistoryStore;
 class HistoryWindowController;
 class HoldFlow;
 class HotkeyRegistry;
-class KeyNotifier;
+class APIKeys;
 class KeyState;
 class ListeningSession;
 class PasteInjector;
@@ -47,7 +47,7 @@ public:
         // The engines and the keys, for the engine pickers of settings and the first run.
         TranscriptionEngineRegistry& engines;
         KeyState& keys;
-        KeyNotifier& keySaves;
+        APIKeys& apiKeys;
         // The desktop's services: the clipboard, window states and routes the windows use.
         const platform::Desktop& desktop;
     };

@@ -31,9 +31,9 @@ QString whenText(const QDateTime& when) {
 
 }  // namespace
 
-KeptRecordings::KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection,
+KeptRecordings::KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, const TextCleaner& tidy,
                                platform::Clipboard& clipboard, QObject* parent)
-    : QObject(parent), history_(history), selection_(selection), clipboard_(clipboard) {}
+    : QObject(parent), history_(history), selection_(selection), tidy_(tidy), clipboard_(clipboard) {}
 
 void KeptRecordings::takeStock() {
     toOffer_ = SussoStorage::takeStockOfRecordings();
@@ -77,7 +77,7 @@ QCoro::Task<PanelNotice> KeptRecordings::transcribe(QString path) {
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return PanelNotice{};
     if (!raw) co_return retry(raw.error().message);
-    auto tidying = TextCleaner::clean(*raw);
+    auto tidying = tidy_.clean(*raw);
     const QString tidied = co_await std::move(tidying);
     if (!self) co_return PanelNotice{};
     const QString text = tidied.trimmed();

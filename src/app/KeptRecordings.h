@@ -16,13 +16,15 @@ namespace platform { class Clipboard; }
 // run left unfinished. Each is offered to the user once per start, one at a time, oldest
 // first; transcribing one saves its words to the history (a dictation's also go on the
 // clipboard), discarding one deletes it. Main thread only.
+class TextCleaner;
+
 class KeptRecordings : public QObject {
     Q_OBJECT
 public:
-    // Transcribed recordings are saved to `history`; `selection` picks their engine; a
-    // dictation's words also go on `clipboard`. All must outlive it.
-    KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, platform::Clipboard& clipboard,
-                   QObject* parent = nullptr);
+    // Transcribed recordings are saved to `history`; `selection` picks their engine and `tidy`
+    // tidies their words; a dictation's words also go on `clipboard`. All must outlive it.
+    KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, const TextCleaner& tidy,
+                   platform::Clipboard& clipboard, QObject* parent = nullptr);
 
     // At launch, before anything records: what earlier runs kept.
     void takeStock();
@@ -40,6 +42,7 @@ public:
 private:
     HistoryStore& history_;
     const TranscriptionSettings& selection_;
+    const TextCleaner& tidy_;
     platform::Clipboard& clipboard_;
     QList<SussoStorage::KeptRecording> toOffer_;
 };

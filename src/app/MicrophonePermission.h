@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dictation/MicrophoneGate.h"
+#include "platform/MicrophoneGate.h"
 
 #include <QCoro/QCoroTask>
 

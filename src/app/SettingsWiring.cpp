@@ -22,7 +22,7 @@ void AppWindows::createSettings() {
         about.hotkeyRecorders << recorder;
     }
     auto* settings = new SettingsWindowController(std::move(about), autostart_, with_.engines, with_.keys,
-                                                  with_.keySaves, this);
+                                                  with_.apiKeys, this);
     settings_ = settings;
     SettingsController& controller = settings->controller();
 

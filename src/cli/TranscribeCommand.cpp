@@ -5,6 +5,7 @@
 #include "engines/WhisperCore.h"
 #include "app/ProcessBindings.h"
 #include "platform/linux/LinuxPlatform.h"
+#include "services/APIKeys.h"
 #include "services/NetworkMonitor.h"
 
 #include <QCoro/QCoroTask>
@@ -87,8 +88,10 @@ int runTranscribeCommand(const QStringList& args) {
     if (language.isNull()) language = TranscriptionSettings::language();
     // The command's own engines, picked from as the app picks.
     NetworkMonitor network(desktop.routeWatcher);
+    KeyNotifier keySaves;
+    const APIKeys keys(desktop.secrets, keySaves);
     WhisperCore whisper;
-    TranscriptionEngineRegistry engines(whisper, desktop.recognizer.get());
+    TranscriptionEngineRegistry engines(whisper, desktop.recognizer.get(), keys);
     const TranscriptionSettings selection(engines, network);
     return QCoro::waitFor(transcribeAll(selection, kind, language, files));
 }

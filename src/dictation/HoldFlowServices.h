@@ -1,12 +1,14 @@
 #pragma once
 
-#include "dictation/MicrophoneGate.h"
+#include "platform/MicrophoneGate.h"
 #include "dictation/TypingGate.h"
 
 #include <QString>
 
+class APIKeys;
 class EngineChoice;
 class PasteInjector;
+class TextCleaner;
 
 // What the hold flows need from the rest of the program, all of which must outlive them.
 struct HoldFlowServices {
@@ -14,6 +16,9 @@ struct HoldFlowServices {
     TypingGate& typing;
     MicrophoneGate& microphone;
     PasteInjector& injector;
+    // The tidy pass over dictated words, and the keys the rewrite asks the chat model with.
+    const TextCleaner& tidy;
+    const APIKeys& keys;
 
     // What the user is told when the permission is missing.
     QString untrustedText() const {

@@ -138,7 +138,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     qCDebug(appLog) << "dictation: engine answered";
     if (!raw) co_return keepAndFail(raw.error().message, codeOf(raw.error(), ErrorCode::engineFailed));
 
-    auto tidying = TextCleaner::clean(*raw);
+    auto tidying = services_.tidy.clean(*raw);
     const QString tidied = co_await std::move(tidying);
     if (!self) co_return;
     qCDebug(appLog) << "dictation: tidied";

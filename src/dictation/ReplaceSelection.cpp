@@ -7,7 +7,7 @@
 #include "dictation/SelectedText.h"
 #include "engines/ModelRegistry.h"
 #include "engines/TranscriptionSettings.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
 
@@ -61,7 +61,7 @@ void ReplaceSelection::setState(State state, const QString& errorText, ErrorCode
 
 void ReplaceSelection::begin() {
     if (state_ == State::recording || state_ == State::processing) return;
-    if (APIKey::value(APIKey::openAI).isEmpty()) return fail(noKey, ErrorCode::needsKey);
+    if (services_.keys.value(APIKeys::openAI).isEmpty()) return fail(noKey, ErrorCode::needsKey);
     if (const std::optional<Failure> refused = refusal(services_)) return fail(refused->text, refused->code);
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
@@ -165,7 +165,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     const QString instruction = heard->trimmed();
     if (instruction.isEmpty()) co_return finish(State::idle);
 
-    const QString key = APIKey::value(APIKey::openAI);
+    const QString key = services_.keys.value(APIKeys::openAI);
     if (key.isEmpty()) co_return finish(State::error, noKey, ErrorCode::needsKey);
     const QString model = ModelRegistry::firstUsable(ModelRegistry::rewriteCandidates());
     auto asking = OpenAIClient::complete(prompt(selection, instruction), model, key);

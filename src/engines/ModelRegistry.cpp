@@ -1,6 +1,6 @@
 #include "engines/ModelRegistry.h"
 
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "engines/HttpExchange.h"
@@ -28,7 +28,7 @@ const QStringList& ModelRegistry::cleanupCandidates() {
 
 void ModelRegistry::verifyIfDue() {
     if (isVerifying_) return;
-    const QString key = APIKey::value(APIKey::openAI);
+    const QString key = keys_.value(APIKeys::openAI);
     if (key.isEmpty()) return;
     const QDateTime last = Settings::value(lastScanKey).toDateTime();
     if (last.isValid() && last > Clock::shared().wallNow().addSecs(-86400)) return;

@@ -4,13 +4,16 @@
 #include <QObject>
 #include <QStringList>
 
+class APIKeys;
+
 // Which OpenAI chat models the user's key may use. At most once a day, at launch, every
 // candidate is probed; the ones the key cannot use are remembered and skipped.
 class ModelRegistry : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isVerifying READ isVerifying NOTIFY isVerifyingChanged)
 public:
-    using QObject::QObject;
+    // Probes with the user's OpenAI key from `keys`, which must outlive this.
+    explicit ModelRegistry(const APIKeys& keys, QObject* parent = nullptr) : QObject(parent), keys_(keys) {}
     static const QStringList& rewriteCandidates();
     static const QStringList& cleanupCandidates();
 
@@ -28,5 +31,6 @@ signals:
 
 private:
     void setVerifying(bool value);
+    const APIKeys& keys_;
     bool isVerifying_ = false;
 };

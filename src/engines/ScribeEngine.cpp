@@ -1,12 +1,12 @@
 #include "engines/ScribeEngine.h"
 
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "engines/ScribeClient.h"
 
-bool ScribeEngine::isAvailable() const { return !APIKey::value(APIKey::elevenLabs).isEmpty(); }
+bool ScribeEngine::isAvailable() const { return !keys_.value(APIKeys::elevenLabs).isEmpty(); }
 
 QCoro::Task<Result<QString>> ScribeEngine::transcribe(QString filePath, QString languageCode) {
-    const QString key = APIKey::value(APIKey::elevenLabs);
+    const QString key = keys_.value(APIKeys::elevenLabs);
     if (key.isEmpty())
         co_return std::unexpected(ScribeClient::httpError(401, QStringLiteral("Add your ElevenLabs key in Settings")));
     auto sending = ScribeClient::transcribe(filePath, key, languageCode, false);

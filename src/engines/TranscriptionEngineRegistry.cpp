@@ -6,9 +6,10 @@
 #include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/SmallOnDeviceWhisperEngine.h"
 
-TranscriptionEngineRegistry::TranscriptionEngineRegistry(WhisperCore& core, platform::SpeechRecognizer* recognizer)
-    : scribe_(std::make_unique<ScribeEngine>()),
-      whisperCloud_(std::make_unique<WhisperCloudEngine>()),
+TranscriptionEngineRegistry::TranscriptionEngineRegistry(WhisperCore& core, platform::SpeechRecognizer* recognizer,
+                                                         const APIKeys& keys)
+    : scribe_(std::make_unique<ScribeEngine>(keys)),
+      whisperCloud_(std::make_unique<WhisperCloudEngine>(keys)),
       whisperSmall_(std::make_unique<SmallOnDeviceWhisperEngine>(core)),
       whisperLarge_(std::make_unique<LargeOnDeviceWhisperEngine>(core)) {
     if (recognizer) systemSpeech_ = std::make_unique<SystemSpeechEngine>(*recognizer);

@@ -9,6 +9,7 @@ class WhisperCloudEngine;
 class SmallOnDeviceWhisperEngine;
 class LargeOnDeviceWhisperEngine;
 class SystemSpeechEngine;
+class APIKeys;
 class WhisperCore;
 namespace platform {
 class SpeechRecognizer;
@@ -17,11 +18,12 @@ class SpeechRecognizer;
 // The engines of a run, one per kind, made once by whoever builds the app (or a command) and
 // shared by every view and flow, so that each sees the same download and install state. The
 // two on-device engines run on the one whisper.cpp core they are given, so they share one
-// model in memory; System speech runs on the desktop's recogniser, where there is one. Main
-// thread only; the core and the recogniser must outlive the registry.
+// model in memory; System speech runs on the desktop's recogniser, where there is one; the
+// cloud engines use the user's keys. Main thread only; the core, the recogniser and the keys
+// must outlive the registry.
 class TranscriptionEngineRegistry {
 public:
-    TranscriptionEngineRegistry(WhisperCore& core, platform::SpeechRecognizer* recognizer);
+    TranscriptionEngineRegistry(WhisperCore& core, platform::SpeechRecognizer* recognizer, const APIKeys& keys);
     ~TranscriptionEngineRegistry();
     TranscriptionEngineRegistry(const TranscriptionEngineRegistry&) = delete;
     TranscriptionEngineRegistry& operator=(const TranscriptionEngineRegistry&) = delete;

@@ -1,6 +1,6 @@
 #include "engines/WhisperCloudEngine.h"
 
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "engines/HttpExchange.h"
 #include "engines/MultipartForm.h"
 #include "engines/OpenAIError.h"
@@ -8,10 +8,10 @@
 
 using namespace std::chrono_literals;
 
-bool WhisperCloudEngine::isAvailable() const { return !APIKey::value(APIKey::openAI).isEmpty(); }
+bool WhisperCloudEngine::isAvailable() const { return !keys_.value(APIKeys::openAI).isEmpty(); }
 
 QCoro::Task<Result<QString>> WhisperCloudEngine::transcribe(QString filePath, QString languageCode) {
-    const QString key = APIKey::value(APIKey::openAI);
+    const QString key = keys_.value(APIKeys::openAI);
     if (key.isEmpty()) co_return std::unexpected(OpenAIError::noAPIKey());
 
     QList<QPair<QString, QString>> fields{{QStringLiteral("model"), QStringLiteral("whisper-1")},

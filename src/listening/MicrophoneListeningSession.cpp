@@ -1,21 +1,18 @@
 #include "listening/MicrophoneListeningSession.h"
 
-#include "core/BlockingPool.h"
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "text/TextCleaner.h"
-#include "engines/TranscriptionEngineRegistry.h"
-#include "engines/TranscriptionSettings.h"
+#include "listening/ChunkRecorder.h"
 #include "listening/ListenMode.h"
+#include "listening/ListeningEngines.h"
 #include "listening/LiveListenSession.h"
 #include "platform/AudioCapture.h"
-#include "platform/MicrophoneAccess.h"
+#include "platform/MicrophoneGate.h"
 #include "platform/Desktop.h"
 #include "services/SussoStorage.h"
 
-#include <QCoroFuture>
 #include <QFile>
-#include <QtConcurrent>
 
 using namespace std::chrono_literals;
 
@@ -32,64 +29,29 @@ QString joined(const QString& a, const QString& b) {
 
 }  // namespace
 
-MicrophoneListeningSession::Services MicrophoneListeningSession::defaultServices(const TranscriptionSettings& selection,
-                                                   std::shared_ptr<platform::MicrophoneAccess> microphone) {
-    Services services;
-    services.requestMicPermission = [microphone]() -> QCoro::Task<bool> {
-        // The sound server is asked off the main thread: it may take a moment to answer.
-        QFuture<bool> asked = QtConcurrent::run(&blockingPool(), [microphone] {
-            return microphone && microphone->isAuthorised();
-        });
-        const bool authorised = co_await asked;
-        co_return authorised;
-    };
-    services.listeningEngine = [&selection] { return selection.resolve(TranscriptionContext::listen); };
-    services.language = [] { return TranscriptionSettings::language(); };
-    services.clean = [](QString raw) { return TextCleaner::clean(std::move(raw)); };
-    services.chunkInterval = [&selection] { return ListenModes::chunkInterval(selection.engines().systemSpeech()); };
-    services.chunkPath = [](int seq) { return SussoStorage::tempRecordingPath(QStringLiteral("listen-%1").arg(seq)); };
-    services.listenMode = [&selection] { return ListenModes::effective(selection.engines().systemSpeech()); };
-    services.chosenEngine = [] { return TranscriptionSettings::defaultEngine(); };
-    services.engineOf = [&selection](TranscriptionEngineKind kind) { return selection.engines().engine(kind); };
-    services.capturePath = [] { return SussoStorage::tempRecordingPath(QStringLiteral("live")); };
-    services.prewarm = [](TranscriptionEngine& engine) { engine.prewarm(); };
-    return services;
-}
-
-MicrophoneListeningSession::Services MicrophoneListeningSession::withDefaults(Services services, const TranscriptionSettings& selection,
-                                                std::shared_ptr<platform::MicrophoneAccess> microphone) {
-    const Services defaults = defaultServices(selection, std::move(microphone));
-    auto fill = [](auto& service, const auto& fallback) {
-        if (!service) service = fallback;
-    };
-    fill(services.requestMicPermission, defaults.requestMicPermission);
-    fill(services.listeningEngine, defaults.listeningEngine);
-    fill(services.language, defaults.language);
-    fill(services.clean, defaults.clean);
-    fill(services.chunkInterval, defaults.chunkInterval);
-    fill(services.chunkPath, defaults.chunkPath);
-    fill(services.listenMode, defaults.listenMode);
-    fill(services.chosenEngine, defaults.chosenEngine);
-    fill(services.engineOf, defaults.engineOf);
-    fill(services.capturePath, defaults.capturePath);
-    fill(services.prewarm, defaults.prewarm);
-    return services;
-}
-
-MicrophoneListeningSession::MicrophoneListeningSession(const platform::Desktop& desktop, Services services, const TranscriptionSettings& selection,
-                         QObject* parent)
+MicrophoneListeningSession::MicrophoneListeningSession(const platform::Desktop& desktop, const ListeningEngines& engines,
+                                                       MicrophoneGate& microphone, const TextCleaner& tidy, QString recordingsFolder,
+                                                       QObject* parent)
     : ListeningSession(parent),
-      services_(withDefaults(std::move(services), selection, desktop.microphone)),
+      engines_(engines),
+      microphone_(microphone),
+      tidy_(tidy),
+      recordingsFolder_(std::move(recordingsFolder)),
       capture_(*desktop.capture),
-      recognizer_(desktop.recognizer.get()) {
+      recognizer_(desktop.recognizer.get()),
+      chunks_(capture_, engines_, recordingsFolder_) {
     connect(&level_, &LevelMeter::levelChanged, this, &MicrophoneListeningSession::currentAudioLevelChanged);
+    connect(&chunks_, &ChunkRecorder::chunkCut, this, [this](const RecordedChunk& chunk) {
+        ++pendingShips_;
+        shipChunk(chunk.path, chunk.seq, sessionGen_);
+    });
+    connect(&chunks_, &ChunkRecorder::failed, this, [this](const Error& error) {
+        stopLevelMonitoring();
+        setState(State::error, QStringLiteral("Chunk rotation failed: ") + error.message);
+    });
 }
 
-MicrophoneListeningSession::~MicrophoneListeningSession() {
-    ++loopId_;
-    if (recorder_) recorder_->stop();
-    cancelLive();
-}
+MicrophoneListeningSession::~MicrophoneListeningSession() { cancelLive(); }
 
 QString MicrophoneListeningSession::stateName() const {
     switch (state_) {
@@ -110,8 +72,8 @@ QString MicrophoneListeningSession::lastEngineName() const {
 }
 
 QString MicrophoneListeningSession::copyableText() const {
-    if (state_ == State::recording) return liveTranscript_;
-    return lastTranscript_.isEmpty() ? liveTranscript_ : lastTranscript_;
+    if (state_ == State::recording) return transcript_;
+    return lastTranscript_.isEmpty() ? transcript_ : lastTranscript_;
 }
 
 // ---- Observable setters: an equal value announces nothing.
@@ -144,9 +106,9 @@ void MicrophoneListeningSession::setSessionStart(QDateTime start) {
     emit sessionStartChanged();
 }
 
-void MicrophoneListeningSession::setTexts(QString live, QString settled, QString latest) {
-    if (live == liveTranscript_ && settled == settledTranscript_ && latest == latestChunk_) return;
-    liveTranscript_ = std::move(live);
+void MicrophoneListeningSession::setChunkTexts(QString transcript, QString settled, QString latest) {
+    if (transcript == transcript_ && settled == settledTranscript_ && latest == latestChunk_) return;
+    transcript_ = std::move(transcript);
     settledTranscript_ = std::move(settled);
     latestChunk_ = std::move(latest);
     emit transcriptChanged();
@@ -175,7 +137,7 @@ QCoro::Task<void> MicrophoneListeningSession::start() {
     QPointer<MicrophoneListeningSession> self(this);
     // Two quick presses start one session: the second finds this one still asking.
     starting_ = true;
-    const bool granted = co_await services_.requestMicPermission();
+    const bool granted = co_await microphone_.request();
     if (!self) co_return;
     starting_ = false;
     if (!granted) {
@@ -185,7 +147,7 @@ QCoro::Task<void> MicrophoneListeningSession::start() {
     if (state_ == State::recording) co_return;
 
     saveCurrentToHistoryIfNeeded();
-    if (services_.listenMode() == ListenMode::live) {
+    if (engines_.mode() == ListenMode::live) {
         // A second press while the recogniser loads finds this one still starting.
         starting_ = true;
         auto living = startLive();
@@ -196,15 +158,14 @@ QCoro::Task<void> MicrophoneListeningSession::start() {
     resetSessionState();
     setSessionStart(Clock::shared().wallNow());
 
-    if (Result<void> started = startNewChunk(); !started) {
+    if (Result<void> started = chunks_.start(); !started) {
         setState(State::error, QStringLiteral("Recorder failed: ") + started.error().message);
         co_return;
     }
     setState(State::recording);
-    scheduleChunkLoop();
     startLevelMonitoring();
     // The large engine loads while the first chunk records.
-    if (TranscriptionEngine* engine = services_.listeningEngine()) services_.prewarm(*engine);
+    if (TranscriptionEngine* engine = engines_.forChunks()) engine->prewarm();
 }
 
 void MicrophoneListeningSession::resetSessionState() {
@@ -214,11 +175,12 @@ void MicrophoneListeningSession::resetSessionState() {
         emit isLiveChanged();
     }
     setLiveTexts({}, {});
-    setTexts({}, {}, {});
+    setChunkTexts({}, {}, {});
     setLastTranscript({});
     ++sessionGen_;
     segments_.clear();
-    nextSeq_ = currentSeq_ = pendingShips_ = 0;
+    chunks_.reset();
+    pendingShips_ = 0;
     setSessionStart({});
     setLastChunkError(std::nullopt);
     savedToHistory_ = false;
@@ -231,83 +193,16 @@ void MicrophoneListeningSession::resetSessionState() {
     }
 }
 
-Result<void> MicrophoneListeningSession::startNewChunk() {
-    const QString path = services_.chunkPath(nextSeq_);
-    Result<std::unique_ptr<platform::AudioRecorder>> made = capture_.makeRecorder(path);
-    if (!made) return std::unexpected(made.error());
-    std::unique_ptr<platform::AudioRecorder> recorder = std::move(*made);
-    recorder->setMeteringEnabled(true);
-    if (!recorder->record()) {
-        QFile::remove(path);
-        return std::unexpected(Error{QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start.")});
-    }
-    recorder_ = std::move(recorder);
-    currentPath_ = path;
-    currentSeq_ = nextSeq_++;
-    return {};
-}
-
-void MicrophoneListeningSession::scheduleChunkLoop() { chunkLoop(++loopId_); }
-
-QCoro::Task<void> MicrophoneListeningSession::chunkLoop(quint64 loopId) {
-    QPointer<MicrophoneListeningSession> self(this);
-    Clock& clock = Clock::shared();
-    while (self && loopId_ == loopId) {
-        // Looked up before every wait, so a change of mode counts from the next chunk.
-        const auto interval = std::chrono::duration_cast<Clock::Duration>(std::chrono::duration<double>(services_.chunkInterval()));
-        const Clock::TimePoint due = clock.now() + interval;
-        // Waits in slices of at most a second, so a cancelled loop ends soon even in the
-        // mode that waits until the stop.
-        while (self && loopId_ == loopId && clock.now() < due) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - clock.now());
-            const std::chrono::milliseconds slice = std::clamp(left, 1ms, std::chrono::milliseconds(1000));
-            co_await clock.sleep(slice);
-        }
-        if (!self || loopId_ != loopId || state_ != State::recording) co_return;
-        rotateChunk();
-    }
-}
-
-void MicrophoneListeningSession::rotateChunk() {
-    if (!recorder_ || currentPath_.isEmpty()) return;
-    std::unique_ptr<platform::AudioRecorder> old = std::move(recorder_);
-    const QString oldPath = currentPath_;
-    const int oldSeq = currentSeq_;
-    const quint64 gen = sessionGen_;
-
-    // The next chunk starts before the old one stops, and the old one ends exactly where the
-    // next one began: every sample lands in one chunk, none in two.
-    const Result<void> next = startNewChunk();
-    if (next) old->stopAtStartOf(*recorder_);
-    else old->stop();
-    old.reset();
-    ++pendingShips_;
-    if (!next) {
-        recorder_.reset();
-        currentPath_.clear();
-        stopLevelMonitoring();
-        setState(State::error, QStringLiteral("Chunk rotation failed: ") + next.error().message);
-    }
-    shipChunk(oldPath, oldSeq, gen);
-}
-
 void MicrophoneListeningSession::stop() {
     if (liveSession_) {
         stopLive();
         return;
     }
-    ++loopId_;
     stopLevelMonitoring();
-    if (!currentPath_.isEmpty()) {
-        const QString path = currentPath_;
-        const int seq = currentSeq_;
-        const quint64 gen = sessionGen_;
-        if (recorder_) recorder_->stop();
-        recorder_.reset();
-        currentPath_.clear();
+    if (const std::optional<RecordedChunk> last = chunks_.stop()) {
         ++pendingShips_;
         if (state_ != State::transcribing) setState(State::transcribing);
-        shipChunk(path, seq, gen);
+        shipChunk(last->path, last->seq, sessionGen_);
     } else if (state_ == State::recording) {
         setState(State::idle);
     }
@@ -317,8 +212,8 @@ void MicrophoneListeningSession::stop() {
 
 QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, quint64 gen) {
     QPointer<MicrophoneListeningSession> self(this);
-    const QString language = services_.language();
-    TranscriptionEngine* engine = services_.listeningEngine();
+    const QString language = engines_.language();
+    TranscriptionEngine* engine = engines_.forChunks();
     const int shown = seq + 1;
 
     if (!engine || !engine->isAvailable()) {
@@ -347,7 +242,7 @@ QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, q
             }
             keepFailedChunk(path, seq, gen);
         } else {
-            auto cleaning = services_.clean(*answer);
+            auto cleaning = tidy_.clean(*answer);
             QString text = co_await cleaning;
             if (!self) {
                 QFile::remove(path);
@@ -390,13 +285,13 @@ QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
     for (auto it = failed.cbegin(); it != failed.cend(); ++it) {
         const int seq = it.key();
         const QString path = it.value();
-        TranscriptionEngine* engine = services_.listeningEngine();
+        TranscriptionEngine* engine = engines_.forChunks();
         if (!engine || !engine->isAvailable()) {
             setLastChunkError(nothingCanHear);
             break;
         }
         const TranscriptionEngineKind kind = engine->id();
-        auto transcribing = engine->transcribe(path, services_.language());
+        auto transcribing = engine->transcribe(path, engines_.language());
         Result<QString> answer = co_await std::move(transcribing);
         if (!self) co_return;
         if (gen != sessionGen_) break;  // a new session: the recording stays kept on disk
@@ -404,7 +299,7 @@ QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
             setLastChunkError(QStringLiteral("Part %1 failed again: ").arg(seq + 1) + answer.error().message);
             continue;
         }
-        auto cleaning = services_.clean(*answer);
+        auto cleaning = tidy_.clean(*answer);
         QString text = co_await std::move(cleaning);
         if (!self) co_return;
         if (gen != sessionGen_) break;
@@ -419,27 +314,27 @@ QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
     if (gen != sessionGen_ || state_ == State::recording || state_ == State::transcribing) co_return;
     // The session is over: what it heard now includes the parts heard on this try.
     if (failedChunks_.isEmpty() && state_ == State::error) setState(State::idle);
-    setLastTranscript(liveTranscript_);
+    setLastTranscript(transcript_);
     saveRetriedToHistory();
 }
 
 void MicrophoneListeningSession::saveRetriedToHistory() {
-    const QString text = trimmed(liveTranscript_);
+    const QString text = trimmed(transcript_);
     if (text.isEmpty()) return;
     const std::optional<QString> engine =
         lastEngineUsed_ ? std::optional(EngineKind::identifier(*lastEngineUsed_)) : std::nullopt;
     HistoryEntry entry = savedEntry_ ? *savedEntry_
-                                     : HistoryEntry::make(text, finishedDuration_, nextSeq_, HistoryEntry::Source::listen, engine);
+                                     : HistoryEntry::make(text, finishedDuration_, chunks_.chunkCount(), HistoryEntry::Source::listen, engine);
     entry.text = text;
     entry.engine = engine;
     savedEntry_ = entry;
     savedToHistory_ = true;
-    if (services_.saveToHistory) services_.saveToHistory(entry);
+    emit readyForHistory(entry);
 }
 
 void MicrophoneListeningSession::rebuildTranscript() {
     if (segments_.isEmpty()) {
-        setTexts({}, {}, {});
+        setChunkTexts({}, {}, {});
         return;
     }
     // The latest chunk is the highest-numbered answer, not the most recent one.
@@ -450,16 +345,16 @@ void MicrophoneListeningSession::rebuildTranscript() {
         settled = joined(settled, trimmed(it.value()));
     }
     const QString latest = trimmed(segments_.value(latestSeq));
-    setTexts(joined(settled, latest), settled, latest);
+    setChunkTexts(joined(settled, latest), settled, latest);
     // The size only: what was said never goes to the log.
-    qCDebug(listenLog) << "transcript:" << liveTranscript_.split(u' ', Qt::SkipEmptyParts).size() << "words in"
+    qCDebug(listenLog) << "transcript:" << transcript_.split(u' ', Qt::SkipEmptyParts).size() << "words in"
                        << segments_.size() << "chunks";
 }
 
 void MicrophoneListeningSession::finalizeSessionIfDone() {
     if (pendingShips_ != 0) return;
     if (state_ == State::idle || state_ == State::recording) return;
-    if (lastTranscript_.isEmpty()) setLastTranscript(liveTranscript_);
+    if (lastTranscript_.isEmpty()) setLastTranscript(transcript_);
     if (sessionStart_.isValid())
         finishedDuration_ = std::max<double>(0, sessionStart_.msecsTo(Clock::shared().wallNow()) / 1000.0);
     saveCurrentToHistoryIfNeeded();
@@ -469,25 +364,21 @@ void MicrophoneListeningSession::finalizeSessionIfDone() {
 
 void MicrophoneListeningSession::saveCurrentToHistoryIfNeeded() {
     if (savedToHistory_) return;
-    const QString text = trimmed(lastTranscript_.isEmpty() ? liveTranscript_ : lastTranscript_);
+    const QString text = trimmed(lastTranscript_.isEmpty() ? transcript_ : lastTranscript_);
     if (text.isEmpty() || !sessionStart_.isValid()) return;
     savedToHistory_ = true;
     const double duration = std::max<double>(0, sessionStart_.msecsTo(Clock::shared().wallNow()) / 1000.0);
     const std::optional<QString> engine =
         lastEngineUsed_ ? std::optional(EngineKind::identifier(*lastEngineUsed_)) : std::nullopt;
-    qCDebug(listenLog) << "saving the session to history:" << nextSeq_ << "chunks";
-    savedEntry_ = HistoryEntry::make(text, duration, nextSeq_, HistoryEntry::Source::listen, engine);
-    if (services_.saveToHistory) services_.saveToHistory(*savedEntry_);
+    qCDebug(listenLog) << "saving the session to history:" << chunks_.chunkCount() << "chunks";
+    savedEntry_ = HistoryEntry::make(text, duration, chunks_.chunkCount(), HistoryEntry::Source::listen, engine);
+    emit readyForHistory(*savedEntry_);
 }
 
 void MicrophoneListeningSession::saveUnfinished() {
     saveCurrentToHistoryIfNeeded();
     // The chunk being recorded is closed whole and stays on disk: the next start offers it.
-    if (recorder_) {
-        ++loopId_;
-        recorder_->stop();
-        recorder_.reset();
-    }
+    chunks_.stop();
     if (!liveSession_) return;
     // A live take's words are what was heard; its capture was kept only for the second pass.
     const std::optional<QString> capture = liveSession_->capturePath();
@@ -504,12 +395,10 @@ QCoro::Task<void> MicrophoneListeningSession::flushNow() {
         while (self && state_ == State::transcribing && clock.now() < deadline) co_await clock.sleep(20ms);
         co_return;
     }
-    if (state_ == State::recording && recorder_) {
+    if (state_ == State::recording && chunks_.isRecording()) {
         const quint64 gen = sessionGen_;
-        const int seq = currentSeq_;
-        rotateChunk();
-        if (sessionGen_ != gen) co_return;
-        if (state_ == State::recording) scheduleChunkLoop();
+        const int seq = chunks_.currentSeq();
+        chunks_.cutNow();
         while (self && clock.now() < deadline && sessionGen_ == gen && !segments_.contains(seq))
             co_await clock.sleep(20ms);
     }
@@ -518,13 +407,13 @@ QCoro::Task<void> MicrophoneListeningSession::flushNow() {
 // ---- Live listening
 
 void MicrophoneListeningSession::setLiveTexts(QString settled, QString volatileText) {
-    if (settled == liveTranscript_ && volatileText == volatileText_) return;
-    const int before = liveTranscript_.split(u' ', Qt::SkipEmptyParts).size();
-    liveTranscript_ = std::move(settled);
+    if (settled == transcript_ && volatileText == volatileText_) return;
+    const int before = transcript_.split(u' ', Qt::SkipEmptyParts).size();
+    transcript_ = std::move(settled);
     volatileText_ = std::move(volatileText);
     emit transcriptChanged();
     // Word counts only: what was said never goes to the log.
-    if (const int words = liveTranscript_.split(u' ', Qt::SkipEmptyParts).size(); words != before)
+    if (const int words = transcript_.split(u' ', Qt::SkipEmptyParts).size(); words != before)
         qCDebug(listenLog) << "live: settled" << words << "words";
 }
 
@@ -536,13 +425,13 @@ QCoro::Task<void> MicrophoneListeningSession::startLive() {
 
     // The take is kept for a second pass only when another engine is chosen to make one.
     std::optional<QString> capture;
-    if (const TranscriptionEngineKind chosen = services_.chosenEngine(); chosen != TranscriptionEngineKind::systemSpeech) {
-        capture = services_.capturePath();
+    if (TranscriptionEngine* chosen = secondPassEngine()) {
+        capture = SussoStorage::recordingPathIn(recordingsFolder_, QStringLiteral("live"));
         // The large engine loads while the user speaks rather than after the stop.
-        if (TranscriptionEngine* engine = services_.engineOf(chosen)) services_.prewarm(*engine);
+        chosen->prewarm();
     }
     auto session = std::make_shared<LiveListenSession>(capture_, recognizer_);
-    auto starting = session->start(services_.language(), capture);
+    auto starting = session->start(engines_.language(), capture);
     Result<void> started = co_await std::move(starting);
     if (!self || gen != sessionGen_) co_return;
 
@@ -561,12 +450,11 @@ QCoro::Task<void> MicrophoneListeningSession::startLive() {
     qCInfo(listenLog).noquote() << "live listening unavailable, using chunks:" << started.error().message;
     resetSessionState();
     setSessionStart(Clock::shared().wallNow());
-    if (!startNewChunk()) {
+    if (!chunks_.start()) {
         setState(State::error, QStringLiteral("The microphone could not start."));
         co_return;
     }
     setState(State::recording);
-    scheduleChunkLoop();
     startLevelMonitoring();
 }
 
@@ -604,11 +492,10 @@ QCoro::Task<void> MicrophoneListeningSession::finishLive(std::shared_ptr<LiveLis
 
 QCoro::Task<void> MicrophoneListeningSession::replaceWithChosenEngine(QString path) {
     QPointer<MicrophoneListeningSession> self(this);
-    const TranscriptionEngineKind kind = services_.chosenEngine();
-    if (kind == TranscriptionEngineKind::systemSpeech) co_return;
-    TranscriptionEngine* engine = services_.engineOf(kind);
+    TranscriptionEngine* engine = secondPassEngine();
     if (!engine || !engine->isAvailable()) co_return;
-    auto transcribing = engine->transcribe(path, services_.language());
+    const TranscriptionEngineKind kind = engine->id();
+    auto transcribing = engine->transcribe(path, engines_.language());
     Result<QString> answer = co_await std::move(transcribing);
     if (!self) co_return;
     if (!answer) {
@@ -623,6 +510,11 @@ QCoro::Task<void> MicrophoneListeningSession::replaceWithChosenEngine(QString pa
     setLastEngineUsed(kind);
 }
 
+TranscriptionEngine* MicrophoneListeningSession::secondPassEngine() const {
+    TranscriptionEngine* chosen = engines_.chosen();
+    return chosen && chosen->id() != TranscriptionEngineKind::systemSpeech ? chosen : nullptr;
+}
+
 void MicrophoneListeningSession::cancelLive() {
     if (!liveSession_) return;
     disconnect(liveSession_.get(), nullptr, this, nullptr);
@@ -635,11 +527,7 @@ void MicrophoneListeningSession::cancelLive() {
 
 void MicrophoneListeningSession::startLevelMonitoring() {
     QPointer<MicrophoneListeningSession> self(this);
-    level_.start([self]() -> std::optional<float> {
-        if (!self || !self->recorder_ || !self->recorder_->isRecording()) return std::nullopt;
-        self->recorder_->updateMeters();
-        return self->recorder_->averagePower();
-    });
+    level_.start([self]() -> std::optional<float> { return self ? self->chunks_.averagePower() : std::nullopt; });
 }
 
 void MicrophoneListeningSession::stopLevelMonitoring() { level_.stop(); }

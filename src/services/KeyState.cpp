@@ -1,16 +1,16 @@
 #include "services/KeyState.h"
 
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 
-KeyState::KeyState(KeyNotifier& notifier, QObject* parent) : QObject(parent) {
+KeyState::KeyState(const APIKeys& keys, KeyNotifier& notifier, QObject* parent) : QObject(parent), keys_(keys) {
     // Saves may come from any thread; the flags change on the main thread.
     connect(&notifier, &KeyNotifier::sussoKeysChanged, this, &KeyState::refresh,
             Qt::QueuedConnection);
 }
 
 void KeyState::refresh() {
-    const bool eleven = !APIKey::value(APIKey::elevenLabs).isEmpty();
-    const bool open = !APIKey::value(APIKey::openAI).isEmpty();
+    const bool eleven = !keys_.value(APIKeys::elevenLabs).isEmpty();
+    const bool open = !keys_.value(APIKeys::openAI).isEmpty();
     if (eleven != elevenLabsSet_) {
         elevenLabsSet_ = eleven;
         emit elevenLabsSetChanged();

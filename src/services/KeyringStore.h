@@ -8,23 +8,21 @@
 
 namespace platform { class SecretStore; }
 
-// Raw access to the keyring items of the service "com.orvane.susso". Failures are logged
-// with the account and the reason, never with the value.
-namespace KeyringStore {
+// Raw access to the keyring items of the service "com.orvane.susso", in the desktop's secret
+// store. Failures are logged with the account and the reason, never with the value. Any thread.
+class KeyringStore {
+public:
+    static inline const QString service = QStringLiteral("com.orvane.susso");
 
-inline const QString service = QStringLiteral("com.orvane.susso");
+    explicit KeyringStore(std::shared_ptr<platform::SecretStore> store) : store_(std::move(store)) {}
 
-// The desktop's secret store behind these calls. They stay free functions because APIKey, which
-// every engine and window asks for keys, is not an object yet; so the composition root (or a
-// headless command, or a test) binds the store once, before the first key is read. Binding
-// again replaces it.
-void bind(std::shared_ptr<platform::SecretStore> store);
+    // The stored text, or nothing when no item exists. A refusing keyring (locked, absent) is an
+    // error, so a caller can tell "no key" from "couldn't ask".
+    Result<std::optional<QString>> get(const QString& account) const;
+    bool set(const QString& value, const QString& account) const;
+    // True when the item is gone, including when there was none.
+    bool remove(const QString& account) const;
 
-// The stored text, or nothing when no item exists. A refusing keyring (locked, absent) is an
-// error, so a caller can tell "no key" from "couldn't ask".
-Result<std::optional<QString>> get(const QString& account);
-bool set(const QString& value, const QString& account);
-// True when the item is gone, including when there was none.
-bool remove(const QString& account);
-
-}  // namespace KeyringStore
+private:
+    std::shared_ptr<platform::SecretStore> store_;
+};

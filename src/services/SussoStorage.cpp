@@ -69,9 +69,11 @@ QString recordingsDirectory() {
     return fallback;
 }
 
-QString tempRecordingPath(const QString& prefix) {
+QString tempRecordingPath(const QString& prefix) { return recordingPathIn(recordingsDirectory(), prefix); }
+
+QString recordingPathIn(const QString& folder, const QString& prefix) {
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    return recordingsDirectory() + QStringLiteral("/susso-") + prefix + u'-' + uuid + QStringLiteral(".wav");
+    return folder + QStringLiteral("/susso-") + prefix + u'-' + uuid + QStringLiteral(".wav");
 }
 
 void protectFile(const QString& path) { chmodQuietly(path, privateFile); }

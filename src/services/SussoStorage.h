@@ -23,6 +23,8 @@ QString subdirectory(const QString& name);
 QString recordingsDirectory();
 // A new, unique recording path: "susso-" + prefix + "-" + UUID + ".wav". Creates no file.
 QString tempRecordingPath(const QString& prefix);
+// The same name in `folder`.
+QString recordingPathIn(const QString& folder, const QString& prefix);
 
 // Owner read and write only (0600). Errors are ignored.
 void protectFile(const QString& path);

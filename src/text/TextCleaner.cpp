@@ -1,28 +1,26 @@
 #include "text/TextCleaner.h"
 
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "core/Settings.h"
 #include "text/OpenAIClient.h"
 #include "engines/ModelRegistry.h"
 
-namespace TextCleaner {
-
-const QString cleanerInstructions = QStringLiteral(
+const QString TextCleaner::cleanerInstructions = QStringLiteral(
     "You are a transcription post-processor. Receive a raw voice transcript and return a lightly-cleaned version: "
     "add punctuation and capitalization, remove disfluencies (\"um\", \"uh\", \"like\" used as filler, restarts), "
     "but PRESERVE the user's voice, word choice, and intent. Do not rephrase. Do not add content. Do not omit "
     "substantive words. Return ONLY the cleaned text, no preamble.");
 
-QString openAIPrompt(const QString& transcript) {
+QString TextCleaner::openAIPrompt(const QString& transcript) {
     return cleanerInstructions + QStringLiteral("\n\nTRANSCRIPT:\n") + transcript + QStringLiteral("\n\nCLEANED:");
 }
 
-QCoro::Task<QString> clean(QString raw) {
+QCoro::Task<QString> TextCleaner::clean(QString raw) const {
     const QString text = raw.trimmed();
     if (text.isEmpty()) co_return raw;
     if (!Settings::boolValue(QString::fromLatin1(enabledKey), false)) co_return raw;
     // No on-device language model exists here; the tidy pass goes to OpenAI.
-    const QString key = APIKey::value(APIKey::openAI);
+    const QString key = keys_.value(APIKeys::openAI);
     if (key.isEmpty()) co_return raw;
     const QString model = ModelRegistry::firstUsable(ModelRegistry::cleanupCandidates());
     auto asking = OpenAIClient::complete(openAIPrompt(text), model, key);
@@ -32,4 +30,3 @@ QCoro::Task<QString> clean(QString raw) {
     co_return cleaned.isEmpty() ? raw : cleaned;
 }
 
-}  // namespace TextCleaner

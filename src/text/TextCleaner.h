@@ -3,14 +3,22 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-// The tidy pass: punctuation and capitals added, filler words removed, by a language model.
-// It never fails: on any problem the raw text comes back unchanged.
-namespace TextCleaner {
+class APIKeys;
 
-inline constexpr auto enabledKey = "cleanupEnabled";
-extern const QString cleanerInstructions;
+// The tidy pass: punctuation and capitals added, filler words removed, by a language model,
+// when the user has turned it on and stored an OpenAI key. It never fails: on any problem the
+// raw text comes back unchanged. Any thread may hold it; clean() runs on the main thread.
+class TextCleaner {
+public:
+    static constexpr auto enabledKey = "cleanupEnabled";
+    static const QString cleanerInstructions;
+    static QString openAIPrompt(const QString& transcript);
 
-QString openAIPrompt(const QString& transcript);
-QCoro::Task<QString> clean(QString raw);
+    // Asks with the user's OpenAI key from `keys`, which must outlive this.
+    explicit TextCleaner(const APIKeys& keys) : keys_(keys) {}
 
-}  // namespace TextCleaner
+    QCoro::Task<QString> clean(QString raw) const;
+
+private:
+    const APIKeys& keys_;
+};

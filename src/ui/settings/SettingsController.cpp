@@ -6,7 +6,7 @@
 #include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "listening/ListenMode.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "services/Autostart.h"
 #include "services/KeyState.h"
 #include "ui/settings/SettingsTexts.h"
@@ -16,13 +16,13 @@ namespace {
 const QString languageKey = QString::fromLatin1(TranscriptionSettings::languageKey);
 const QString tidyKey = QString::fromLatin1(TextCleaner::enabledKey);
 
-APIKey::Kind kindOf(int key) { return key == SettingsController::openAI ? APIKey::openAI : APIKey::elevenLabs; }
+APIKeys::Kind kindOf(int key) { return key == SettingsController::openAI ? APIKeys::openAI : APIKeys::elevenLabs; }
 
 }  // namespace
 
-SettingsController::SettingsController(About about, Autostart& autostart, KeyState& keys, KeyNotifier& keySaves,
+SettingsController::SettingsController(About about, Autostart& autostart, KeyState& keys, APIKeys& apiKeys,
                                        SystemSpeechEngine* speech, QObject* parent)
-    : QObject(parent), about_(std::move(about)), autostart_(autostart), keys_(keys), keySaves_(keySaves), speech_(speech) {
+    : QObject(parent), about_(std::move(about)), autostart_(autostart), keys_(keys), apiKeys_(apiKeys), speech_(speech) {
     connect(&keys_, &KeyState::elevenLabsSetChanged, this, &SettingsController::keysChanged);
     connect(&keys_, &KeyState::openAISetChanged, this, [this] {
         emit keysChanged();
@@ -145,14 +145,14 @@ void SettingsController::setFailed(int key, bool failed) {
 
 bool SettingsController::saveKey(int key, const QString& draft) {
     if (!canSave(draft)) return false;
-    const bool saved = APIKey::save(kindOf(key), draft, keySaves_);
+    const bool saved = apiKeys_.save(kindOf(key), draft);
     setFailed(key, !saved);
     keys_.refresh();
     return saved;
 }
 
 void SettingsController::removeKey(int key) {
-    setFailed(key, !APIKey::save(kindOf(key), QString(), keySaves_));
+    setFailed(key, !apiKeys_.save(kindOf(key), QString()));
     keys_.refresh();
 }
 

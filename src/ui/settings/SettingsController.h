@@ -8,16 +8,16 @@
 #include <QStringList>
 
 class Autostart;
-class KeyNotifier;
+class APIKeys;
 class KeyState;
 class SystemSpeechEngine;
 
 // The state behind the settings window: every value it shows, read afresh each time the window
 // opens, and written through at once when the user changes it. What the window needs from the
-// hub (the bot, the login item, Accessibility, the update check, the hotkey recorders) comes in
-// through Actions; the keys are saved through `keySaves` and read from `keys`, and `speech` (null
-// where the platform has no recogniser) says whether live listening can run. Those three must
-// outlive it.
+// hub (the bot, the autostart entry, typing, the update check, the hotkey recorders) comes in
+// through setters and goes out through signals; the keys are saved through `apiKeys`, whether
+// each is set is read from `keys`, and `speech` (null where the platform has no recogniser) says
+// whether live listening can run. Those three must outlive it.
 class SettingsController : public QObject {
     Q_OBJECT
     // The engine picker's choice, as a stored identifier.
@@ -57,7 +57,7 @@ public:
         QList<QObject*> hotkeyRecorders;
     };
 
-    SettingsController(About about, Autostart& autostart, KeyState& keys, KeyNotifier& keySaves, SystemSpeechEngine* speech,
+    SettingsController(About about, Autostart& autostart, KeyState& keys, APIKeys& apiKeys, SystemSpeechEngine* speech,
                        QObject* parent = nullptr);
 
     // Reads every value; the window calls this each time it opens.
@@ -133,7 +133,7 @@ private:
     About about_;
     Autostart& autostart_;
     KeyState& keys_;
-    KeyNotifier& keySaves_;
+    APIKeys& apiKeys_;
     SystemSpeechEngine* speech_;
     QString engine_;
     int listenModeIndex_ = 0;

@@ -14,9 +14,9 @@ Q_IMPORT_QML_PLUGIN(Susso_SettingsPlugin)
 
 SettingsWindowController::SettingsWindowController(SettingsController::About about, Autostart& autostart,
                                                    TranscriptionEngineRegistry& engines, KeyState& keys,
-                                                   KeyNotifier& keySaves, QObject* parent)
+                                                   APIKeys& apiKeys, QObject* parent)
     : QObject(parent),
-      controller_(std::make_unique<SettingsController>(std::move(about), autostart, keys, keySaves,
+      controller_(std::make_unique<SettingsController>(std::move(about), autostart, keys, apiKeys,
                                                        engines.systemSpeech())) {
     // The engine picker, with deleting offered: its choice is the stored engine.
     sources_ = new LiveEngineSources(engines, keys, this);

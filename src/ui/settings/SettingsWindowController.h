@@ -7,7 +7,7 @@
 
 class EnginePickerModel;
 class EngineSources;
-class KeyNotifier;
+class APIKeys;
 class KeyState;
 class TranscriptionEngineRegistry;
 class WindowHost;
@@ -19,7 +19,7 @@ class SettingsWindowController : public QObject {
 public:
     // The engines and the keys must outlive it.
     SettingsWindowController(SettingsController::About about, Autostart& autostart, TranscriptionEngineRegistry& engines,
-                             KeyState& keys, KeyNotifier& keySaves, QObject* parent = nullptr);
+                             KeyState& keys, APIKeys& apiKeys, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     void show();

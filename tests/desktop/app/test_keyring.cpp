@@ -1,6 +1,6 @@
 // API keys in the harness's real GNOME Keyring, read back by a second process (secret-tool).
 #include "app/ProcessBindings.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "services/KeyState.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "support/DesktopDriver.h"
@@ -26,21 +26,21 @@ private slots:
     void initTestCase() {
         if (!DesktopDriver::harnessPresent()) QSKIP("Runs inside scripts/with-desktop.");
         desktop = linuxDesktop();
-        bindProcessWideServices(desktop);
     }
 
     void keysLiveInTheKeyringTrimmedAndAreRemovedByEmptyText() {
         KeyNotifier keySaves;
-        KeyState state(keySaves);
+        auto apiKeys = std::make_unique<APIKeys>(desktop.secrets, keySaves);
+        KeyState state(*apiKeys, keySaves);
         state.refresh();
-        QVERIFY(APIKey::save(APIKey::openAI, "  sk-desk-123 \n", keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, "  sk-desk-123 \n"));
         QCOMPARE(lookUp("openaiApiKey"), std::optional<QString>("sk-desk-123"));
         QTRY_VERIFY(state.openAISet());
 
-        QVERIFY(APIKey::save(APIKey::openAI, "", keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, ""));
         QCOMPARE(lookUp("openaiApiKey"), std::nullopt);
         QTRY_VERIFY(!state.openAISet());
-        QCOMPARE(APIKey::value(APIKey::openAI), QString());
+        QCOMPARE(apiKeys->value(APIKeys::openAI), QString());
     }
 
     void withoutASecretServiceASaveFails() {
@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("SUSSO_KEYRING_CHILD")) {
         const platform::Desktop desktop = linuxDesktop();
-        bindProcessWideServices(desktop);
         KeyNotifier keySaves;
-        const bool saved = APIKey::save(APIKey::elevenLabs, "el-key", keySaves);
-        std::printf("save=%s value='%s'\n", saved ? "true" : "false", qPrintable(APIKey::value(APIKey::elevenLabs)));
+        auto apiKeys = std::make_unique<APIKeys>(desktop.secrets, keySaves);
+        const bool saved = apiKeys->save(APIKeys::elevenLabs, "el-key");
+        std::printf("save=%s value='%s'\n", saved ? "true" : "false", qPrintable(apiKeys->value(APIKeys::elevenLabs)));
         return 0;
     }
     KeyringTest test;

@@ -2,8 +2,7 @@
 // virtual microphone, System speech hearing it, and a target program receiving the words:
 // dictation, rewrite against a loopback chat server, a held Alt, CapsLock, and terminals.
 #include "platform/linux/LibsecretStore.h"
-#include "services/APIKey.h"
-#include "services/KeyringStore.h"
+#include "services/APIKeys.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
@@ -82,8 +81,7 @@ private slots:
         instruction = dir.filePath("instruction.wav");
         QVERIFY(AudioFixtures::speak(sentence, speech));
         QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
-        KeyringStore::bind(std::make_shared<LibsecretStore>());
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback"), keySaves));
+        QVERIFY(APIKeys(std::make_shared<LibsecretStore>(), keySaves).save(APIKeys::openAI, QStringLiteral("sk-loopback")));
         chat = std::make_unique<LoopbackHttpServer>();
     }
 

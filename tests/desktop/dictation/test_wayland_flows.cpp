@@ -3,8 +3,7 @@
 // a Wayland-native target field through the virtual keyboard, the user's clipboard is the same
 // afterwards, PRIMARY feeds a rewrite, and Susso's windows leave the focus with the target.
 #include "platform/linux/LibsecretStore.h"
-#include "services/APIKey.h"
-#include "services/KeyringStore.h"
+#include "services/APIKeys.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
@@ -205,8 +204,7 @@ private slots:
         instruction = dir.filePath("instruction.wav");
         QVERIFY(AudioFixtures::speak(sentence, speech));
         QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
-        KeyringStore::bind(std::make_shared<LibsecretStore>());
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-loopback"), keySaves));
+        QVERIFY(APIKeys(std::make_shared<LibsecretStore>(), keySaves).save(APIKeys::openAI, QStringLiteral("sk-loopback")));
         chat = std::make_unique<LoopbackHttpServer>();
 
         fifo = qEnvironmentVariable("SUSSO_WAYLAND_SHARED") + "/bindings.fifo";

@@ -12,7 +12,7 @@
 #include "engines/ServiceEndpoints.h"
 #include "history/HistoryStore.h"
 #include "ui/panel/PanelModel.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
 #include "support/app/AppCollaborators.h"
@@ -80,7 +80,8 @@ class HoldFlowsTest : public QObject {
     FakeClipboard* clipboard = nullptr;
     FakeSyntheticInput* input = nullptr;
     FakeSelectionReader* selection = nullptr;
-    std::shared_ptr<MemorySecretStore> keys;
+    std::unique_ptr<APIKeys> apiKeys;
+    std::unique_ptr<TextCleaner> tidy;
     std::unique_ptr<LoopbackHttpServer> openAI;
     std::unique_ptr<PasteInjector> injector;
     TimedEngine engine;
@@ -108,7 +109,7 @@ class HoldFlowsTest : public QObject {
         }
     } gates{*this};
 
-    HoldFlowServices services() { return {gates, gates, gates, *injector}; }
+    HoldFlowServices services() { return {gates, gates, gates, *injector, *tidy, *apiKeys}; }
 
     // Holds the hotkey for `seconds` while the microphone hears a tone.
     template <class Flow>
@@ -131,7 +132,8 @@ private slots:
         clipboard->setString(QStringLiteral("the user's clipboard"));
         input = fakes->input.get();
         selection = fakes->selection.get();
-        keys = MemorySecretStore::bindFresh();
+        apiKeys = std::make_unique<APIKeys>(std::make_shared<MemorySecretStore>(), keySaves);
+        tidy = std::make_unique<TextCleaner>(*apiKeys);
         openAI = std::make_unique<LoopbackHttpServer>();
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
@@ -273,7 +275,7 @@ private slots:
 
     void aTidyFailureUsesTheRawWords() {
         Settings::setValue(QString::fromLatin1(TextCleaner::enabledKey), true);
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{500, "{\"error\":\"overloaded\"}"});
         engine.answer = QStringLiteral("  um so the raw words  ");
         PasteDictation flow(fakes->desktop, services(), history());
@@ -323,7 +325,7 @@ private slots:
     }
 
     void rewriteReplacesTheSelectionWithTheAnswer() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{200, chatReply("  Hi there, friend!\n")});
         selection->selection = QStringLiteral("hey you ");
         engine.answer = QStringLiteral(" make it friendlier ");
@@ -354,7 +356,7 @@ private slots:
     }
 
     void rewriteCopiesTheSelectionAfterTheReleaseWhenNothingIsHighlighted() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{200, chatReply("Better words.")});
         selection->selection = std::nullopt;
         const platform::ClipboardContents user = clipboard->contents;
@@ -380,7 +382,7 @@ private slots:
     }
 
     void rewriteWithNothingSelectedSaysSoAndLeavesTheClipboard() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         selection->selection = QString();
         input->focusedClass = QStringLiteral("gnome-terminal-server");  // a terminal: Ctrl+Shift+C
         const platform::ClipboardContents user = clipboard->contents;
@@ -405,9 +407,9 @@ private slots:
         flow.end();
 
         // Removed while the instruction is transcribed.
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         hold(flow, 1);
-        QVERIFY(APIKey::save(APIKey::openAI, QString(), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QString()));
         clock->run(1s);
         QCOMPARE(flow.errorMessage(), std::optional<QString>(noKey));
         QVERIFY(openAI->requests().isEmpty());
@@ -443,7 +445,7 @@ private slots:
     }
 
     void aRewriteErrorFromOpenAIIsShown() {
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{401, "{\"error\":\"bad key\"}"});
         selection->selection = QStringLiteral("some text");
         ReplaceSelection flow(fakes->desktop, services(), history());

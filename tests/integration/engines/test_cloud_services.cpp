@@ -1,6 +1,6 @@
 // The cloud engines, chat completions, the tidy pass and the chat-model scan, against a real
 // HTTP server on loopback: the exact requests, and every way an answer can go wrong.
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "core/Clock.h"
 #include "text/OpenAIClient.h"
 #include "text/TextCleaner.h"
@@ -10,6 +10,7 @@
 #include "engines/WhisperCloudEngine.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineTestHome.h"
+#include "support/engines/MemorySecretStore.h"
 #include "support/engines/LoopbackHttpServer.h"
 
 #include <QJsonArray>
@@ -53,16 +54,18 @@ class CloudServicesTest : public QObject {
     Q_OBJECT
     KeyNotifier keySaves;  // no one follows the keys here
     EngineTestHome home;
+    std::unique_ptr<APIKeys> apiKeys = std::make_unique<APIKeys>(std::make_shared<MemorySecretStore>(), keySaves);
+    TextCleaner tidy{*apiKeys};
     LoopbackHttpServer server;
     QString audioPath;
     QByteArray audio;
 
     Result<QString> whisperCloud(const QString& language) {
-        WhisperCloudEngine engine;
+        WhisperCloudEngine engine(*apiKeys);
         return wait(engine.transcribe(audioPath, language));
     }
     Result<QString> scribe(const QString& language) {
-        ScribeEngine engine;
+        ScribeEngine engine(*apiKeys);
         return wait(engine.transcribe(audioPath, language));
     }
     QByteArray boundaryOf(const LoopbackHttpServer::Request& request) {
@@ -81,8 +84,8 @@ private slots:
         audio = f.readAll();
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), server.baseURL());
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::elevenLabsKey), server.baseURL() + u'/');
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-open"), keySaves));
-        QVERIFY(APIKey::save(APIKey::elevenLabs, QStringLiteral("xi-eleven"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-open")));
+        QVERIFY(apiKeys->save(APIKeys::elevenLabs, QStringLiteral("xi-eleven")));
     }
 
     void whisperCloudSendsTheExactRequest() {
@@ -162,16 +165,16 @@ private slots:
 
     void noKeyNoFileNoNetwork() {
         const int before = int(server.requests().size());
-        APIKey::save(APIKey::openAI, QString(), keySaves);
-        APIKey::save(APIKey::elevenLabs, QString(), keySaves);
-        QVERIFY(!WhisperCloudEngine().isAvailable() && !ScribeEngine().isAvailable());
+        apiKeys->save(APIKeys::openAI, QString());
+        apiKeys->save(APIKeys::elevenLabs, QString());
+        QVERIFY(!WhisperCloudEngine(*apiKeys).isAvailable() && !ScribeEngine(*apiKeys).isAvailable());
         QCOMPARE(whisperCloud(QString()).error().message, QStringLiteral("Add your OpenAI key in Settings."));
         QCOMPARE(scribe(QString()).error().message, QStringLiteral("ElevenLabs HTTP 401: Add your ElevenLabs key in Settings"));
         QCOMPARE(int(server.requests().size()), before);
-        APIKey::save(APIKey::openAI, QStringLiteral("sk-open"), keySaves);
-        APIKey::save(APIKey::elevenLabs, QStringLiteral("xi-eleven"), keySaves);
+        apiKeys->save(APIKeys::openAI, QStringLiteral("sk-open"));
+        apiKeys->save(APIKeys::elevenLabs, QStringLiteral("xi-eleven"));
 
-        auto unreadable = wait(WhisperCloudEngine().transcribe(home.path("gone.wav"), QString()));
+        auto unreadable = wait(WhisperCloudEngine(*apiKeys).transcribe(home.path("gone.wav"), QString()));
         QVERIFY(unreadable.error().message.startsWith(QStringLiteral("Couldn't read the audio file “gone.wav”")));
         QCOMPARE(int(server.requests().size()), before);
 
@@ -232,35 +235,35 @@ private slots:
         const QString raw = QStringLiteral("  um so like the plan works \n");
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
         const int before = int(server.requests().size());
-        QCOMPARE(wait(TextCleaner::clean(raw)), raw);
+        QCOMPARE(wait(tidy.clean(raw)), raw);
         Settings::setValue(QString::fromLatin1(TextCleaner::enabledKey), true);
-        QCOMPARE(wait(TextCleaner::clean(QStringLiteral(" \n "))), QStringLiteral(" \n "));
+        QCOMPARE(wait(tidy.clean(QStringLiteral(" \n "))), QStringLiteral(" \n "));
         QCOMPARE(int(server.requests().size()), before);
 
         server.answer({429, "slow down"});
-        QCOMPARE(wait(TextCleaner::clean(raw)), raw);
+        QCOMPARE(wait(tidy.clean(raw)), raw);
         server.answer({200, "{\"choices\":[{\"message\":{\"content\":\"   \"}}]}"});
-        QCOMPARE(wait(TextCleaner::clean(raw)), raw);
+        QCOMPARE(wait(tidy.clean(raw)), raw);
 
         Settings::setValue(QStringLiteral("modelRegistry_missing"), QStringList{"gpt-5.4-nano"});
         server.answer({200, "{\"choices\":[{\"message\":{\"content\":\" So the plan works. \"}}]}"});
-        QCOMPARE(wait(TextCleaner::clean(raw)), QStringLiteral("So the plan works."));
+        QCOMPARE(wait(tidy.clean(raw)), QStringLiteral("So the plan works."));
         const QJsonObject sent = QJsonDocument::fromJson(server.requests().last().body).object();
         QCOMPARE(sent.value("model").toString(), QStringLiteral("gpt-5.4-mini"));
         QCOMPARE(sent.value("messages").toArray().first().toObject().value("content").toString(),
                  TextCleaner::cleanerInstructions + "\n\nTRANSCRIPT:\num so like the plan works\n\nCLEANED:");
         QVERIFY(TextCleaner::cleanerInstructions.endsWith(QStringLiteral("no preamble.")));
 
-        APIKey::save(APIKey::openAI, QString(), keySaves);
+        apiKeys->save(APIKeys::openAI, QString());
         const int afterKey = int(server.requests().size());
-        QCOMPARE(wait(TextCleaner::clean(raw)), raw);
+        QCOMPARE(wait(tidy.clean(raw)), raw);
         QCOMPARE(int(server.requests().size()), afterKey);
-        APIKey::save(APIKey::openAI, QStringLiteral("sk-open"), keySaves);
+        apiKeys->save(APIKeys::openAI, QStringLiteral("sk-open"));
         Settings::remove(QStringLiteral("modelRegistry_missing"));
     }
 
     void modelScan() {
-        ModelRegistry registry;
+        ModelRegistry registry(*apiKeys);
         server.setHandler([](const LoopbackHttpServer::Request& r) {
             return r.path == "/v1/models/gpt-5.4" ? Reply{404, "{}"} : Reply{200, "{}"};
         });

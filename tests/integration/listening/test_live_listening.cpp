@@ -8,11 +8,14 @@
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
 #include "listening/MicrophoneListeningSession.h"
+#include "text/TextCleaner.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineGraph.h"
 #include "support/engines/EngineTestHome.h"
+#include "support/engines/MemorySecretStore.h"
+#include "support/listening/ListeningStandIns.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/platform/FakeDesktop.h"
 
@@ -95,6 +98,11 @@ class LiveListeningTest : public QObject {
     std::unique_ptr<EngineGraph> graph;  // the app's engines, made once the first recogniser is in place
     std::unique_ptr<ScriptedEngine> chosen;     // the engine chosen in Settings
     std::unique_ptr<ScriptedEngine> listening;  // the engine for chunks, should live fall back
+    std::unique_ptr<StandInListeningEngines> engines;
+    StandInMicrophone microphone;
+    KeyNotifier keySaves;
+    APIKeys keys{std::make_shared<MemorySecretStore>(), keySaves};
+    TextCleaner tidy{keys};
     std::unique_ptr<MicrophoneListeningSession> session;
     QList<HistoryEntry> saved;
     std::vector<std::int16_t> fed;
@@ -103,20 +111,23 @@ class LiveListeningTest : public QObject {
 
     SystemSpeechEngine* speech() { return graph ? graph->engines.systemSpeech() : nullptr; }
 
-    QString capturePath() const { return files.filePath(QStringLiteral("susso-live.wav")); }
+    // A live take's capture file, while there is one.
+    QString capturePath() const {
+        const QStringList found = QDir(files.path()).entryList({QStringLiteral("susso-live-*.wav")}, QDir::Files);
+        return found.isEmpty() ? files.filePath(QStringLiteral("no-capture")) : files.filePath(found.first());
+    }
 
-    MicrophoneListeningSession::Services services() {
-        MicrophoneListeningSession::Services s;
-        s.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
-        s.listeningEngine = [this] { return static_cast<TranscriptionEngine*>(listening.get()); };
-        s.language = [] { return QStringLiteral("en"); };
-        s.saveToHistory = [this](const HistoryEntry& entry) { saved << entry; };
-        s.chunkPath = [this](int seq) { return files.filePath(QStringLiteral("susso-listen-%1.wav").arg(seq)); };
-        s.listenMode = [this] { return forceLive ? ListenMode::live : ListenModes::effective(speech()); };
-        s.chosenEngine = [this] { return chosen->id(); };
-        s.engineOf = [this](Kind kind) { return kind == chosen->id() ? static_cast<TranscriptionEngine*>(chosen.get()) : nullptr; };
-        s.capturePath = [this] { return capturePath(); };
-        return s;
+    // The session made afresh over the engines of the moment; the test's engines hear the chunks
+    // and the second pass, and the live mode can be forced on where it can't run.
+    void makeSession() {
+        session.reset();
+        engines = std::make_unique<StandInListeningEngines>(graph->selection);
+        engines->chunks = [this] { return static_cast<TranscriptionEngine*>(listening.get()); };
+        engines->chosenOne = [this] { return static_cast<TranscriptionEngine*>(chosen.get()); };
+        engines->forcedMode = [this] { return forceLive ? std::optional(ListenMode::live) : std::nullopt; };
+        session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, *engines, microphone, tidy, files.path());
+        connect(session.get(), &MicrophoneListeningSession::readyForHistory, this,
+                [this](const HistoryEntry& entry) { saved << entry; });
     }
 
     // Plays samples into the microphone in 20 ms buffers, five times faster than real time,
@@ -142,7 +153,7 @@ class LiveListeningTest : public QObject {
         session.reset();
         graph = std::make_unique<EngineGraph>(recognizer.get());
         if (speech()) speech()->refreshAvailability();
-        if (hadSession) session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, services(), graph->selection);
+        if (hadSession) makeSession();
     }
 
     // Waits for a condition, running the event loop; answers whether it came true.
@@ -178,7 +189,7 @@ private slots:
         Settings::setValue("listenMode", "live");
         chosen = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
         listening = std::make_unique<ScriptedEngine>(Kind::whisperLocal);
-        session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, services(), graph->selection);
+        makeSession();
         saved.clear();
         fed.clear();
         forceLive = false;

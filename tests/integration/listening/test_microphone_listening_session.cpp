@@ -3,9 +3,11 @@
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
 #include "listening/MicrophoneListeningSession.h"
+#include "text/TextCleaner.h"
 #include "support/TempHome.h"
 #include "support/engines/EngineGraph.h"
 #include "support/WavSamples.h"
+#include "support/listening/ListeningStandIns.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/core/FakeClock.h"
 #include "support/platform/FakeDesktop.h"
@@ -60,22 +62,14 @@ class MicrophoneListeningSessionTest : public QObject {
     QList<HistoryEntry> saved;
     Counter counter;
     std::vector<std::int16_t> fed;
-    bool micAllowed = true;
+    StandInListeningEngines engines{graph.selection};
+    StandInMicrophone microphone;
+    TextCleaner tidy{graph.keys};
 
-    MicrophoneListeningSession::Services services() {
-        MicrophoneListeningSession::Services s;
-        // Answers on a later turn of the event loop, as the sound server does.
-        s.requestMicPermission = [this]() -> QCoro::Task<bool> {
-            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
-            co_return micAllowed;
-        };
-        s.listeningEngine = [this] { return static_cast<TranscriptionEngine*>(engine.get()); };
-        s.language = [] { return QStringLiteral("en"); };
-        s.clean = [](QString raw) -> QCoro::Task<QString> { co_return raw; };
-        s.saveToHistory = [this](const HistoryEntry& entry) { saved << entry; };
-        s.chunkInterval = [this] { return ListenModes::chunkInterval(graph.engines.systemSpeech()); };
-        s.chunkPath = [this](int seq) { return chunks.filePath(QStringLiteral("susso-listen-%1.wav").arg(seq)); };
-        return s;
+    // The test's engine hears every chunk; the mode and its cadence are the app's.
+    void standIn() {
+        engines.chunks = [this] { return static_cast<TranscriptionEngine*>(engine.get()); };
+        microphone.delay = std::chrono::milliseconds(1);
     }
 
     // Moves time on while the microphone delivers the audio of that time.
@@ -109,10 +103,13 @@ private slots:
         clock = std::make_shared<FakeClock>();
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
-        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, services(), graph.selection);
+        standIn();
+        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, tidy, chunks.path());
+        connect(session.get(), &MicrophoneListeningSession::readyForHistory, this,
+                [this](const HistoryEntry& entry) { saved << entry; });
         saved.clear();
         fed.clear();
-        micAllowed = true;
+        microphone.allowed = true;
         QDir(chunks.path()).removeRecursively();
         QDir().mkpath(chunks.path());
     }
@@ -230,7 +227,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(int, saved);
         Settings::setValue("listenMode", "5");
-        this->micAllowed = micAllowed;
+        microphone.allowed = micAllowed;
         engine->available = engineAvailable;
         engine->reply = [answerFails](int i) {
             return i == 0 ? Result<QString>(QStringLiteral("first")) : answerFails ? ScriptedEngine::failure("It broke.") : Result<QString>(QStringLiteral("more"));
@@ -260,7 +257,7 @@ private slots:
         QVERIFY(startSession());
         talk(6);
         QCOMPARE(session->failedChunkCount(), 1);
-        const QStringList kept = QDir(chunks.path()).entryList({"failed-*-listen-0.wav"}, QDir::Files);
+        const QStringList kept = QDir(chunks.path()).entryList({"failed-*-listen-0-*.wav"}, QDir::Files);
         QCOMPARE(kept.size(), 1);
         session->toggle();
         QCOMPARE(session->state(), State::idle);

@@ -6,6 +6,8 @@
 #include "ui/panel/PanelModel.h"
 #include "ui/panel/TranscriptPanelController.h"
 #include "listening/MicrophoneListeningSession.h"
+#include "support/listening/ListeningStandIns.h"
+#include "text/TextCleaner.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/TempHome.h"
 #include "support/core/FakeClock.h"
@@ -173,15 +175,12 @@ private slots:
         EngineGraph engines;
         ScriptedEngine engine;
         QTemporaryDir chunks;
-        MicrophoneListeningSession::Services services;
-        services.requestMicPermission = []() -> QCoro::Task<bool> { co_return true; };
-        services.listeningEngine = [&engine] { return static_cast<TranscriptionEngine*>(&engine); };
-        services.language = [] { return QStringLiteral("en"); };
-        services.clean = [](QString raw) -> QCoro::Task<QString> { co_return raw; };
-        services.saveToHistory = [](const HistoryEntry&) {};
-        services.chunkInterval = [] { return 3600.0; };
-        services.chunkPath = [&chunks](int seq) { return chunks.filePath(QStringLiteral("chunk-%1.wav").arg(seq)); };
-        MicrophoneListeningSession session(fakes.desktop, services, engines.selection);
+        StandInListeningEngines listening(engines.selection);
+        listening.chunks = [&engine] { return static_cast<TranscriptionEngine*>(&engine); };
+        listening.interval = 3600.0;
+        StandInMicrophone microphone;
+        TextCleaner tidy(engines.keys);
+        MicrophoneListeningSession session(fakes.desktop, listening, microphone, tidy, chunks.path());
         PanelModel model(false);
         TranscriptPanelController panel(&session, model, *fakes.desktop.clipboard, fakes.desktop.windowStates.get());
         panel.show(false);

@@ -6,10 +6,11 @@
 #include "app/Updater.h"
 #include "engines/ModelRegistry.h"
 #include "history/HistoryStore.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "services/KeyState.h"
 #include "platform/Desktop.h"
 #include "services/SussoStorage.h"
+#include "text/TextCleaner.h"
 #include "support/engines/EngineGraph.h"
 
 // The long-lived objects the hub is handed, made for a test over its temporary home and the
@@ -17,21 +18,21 @@
 struct AppCollaborators {
     explicit AppCollaborators(const platform::Desktop& desktop)
         : desktop(desktop),
-          engines(desktop.recognizer.get()),
+          engines(desktop.recognizer.get(), desktop.secrets),
           typing(*desktop.trust, *desktop.links),
           hotkeys(HotkeyRegistry::desktopGrabber(desktop.hotkeys)) {}
 
     const platform::Desktop& desktop;
     EngineGraph engines;
-    ModelRegistry models;
-    KeyNotifier keySaves;
-    KeyState keys{keySaves};
+    ModelRegistry models{engines.keys};
+    KeyState keys{engines.keys, engines.keySaves};
+    TextCleaner tidy{engines.keys};
     HistoryStore history{SussoStorage::appDirectory()};
     TypingPermission typing;
     HotkeyRegistry hotkeys;
     Updater updater;
 
     AppDelegate::Collaborators refs() {
-        return {history, typing, hotkeys, updater, engines.engines, engines.selection, models, keys, keySaves, desktop};
+        return {history, typing, hotkeys, updater, engines.engines, engines.selection, models, keys, engines.keys, tidy, desktop};
     }
 };

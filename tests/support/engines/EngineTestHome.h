@@ -1,22 +1,19 @@
 #pragma once
 
 #include "core/Settings.h"
-#include "support/engines/MemorySecretStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-// A private home for one test program: data and settings in a temporary folder, keys in memory.
+// A private home for one test program: data and settings in a temporary folder.
 struct EngineTestHome {
     QTemporaryDir dir;
-    std::shared_ptr<MemorySecretStore> keys;
 
     EngineTestHome() {
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toUtf8());
         QDir().mkpath(dir.filePath(QStringLiteral("run")));
         Settings::useFile(dir.filePath(QStringLiteral("settings.ini")));
-        keys = MemorySecretStore::bindFresh();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
 };

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "services/APIKey.h"
 #include "platform/SecretStore.h"
-#include "services/KeyringStore.h"
 
 #include <QHash>
 #include <QMutex>
@@ -25,14 +23,6 @@ public:
         QMutexLocker lock(&mutex_);
         items_.remove(service + u'/' + account);
         return {};
-    }
-
-    // Binds a fresh, empty store to the keyring and forgets every cached key.
-    static std::shared_ptr<MemorySecretStore> bindFresh() {
-        auto store = std::make_shared<MemorySecretStore>();
-        KeyringStore::bind(store);
-        APIKey::clearCache();
-        return store;
     }
 
 private:

@@ -4,7 +4,7 @@
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "engines/LargeOnDeviceWhisperEngine.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "support/engines/EngineGraph.h"
 #include "support/engines/EngineTestHome.h"
 
@@ -115,7 +115,7 @@ private slots:
     void realRegistry() {
         // No keys, no model, no system recogniser in this program: nothing can hear.
         EngineGraph graph;
-        KeyNotifier keySaves;
+        APIKeys* apiKeys = &graph.keys;
         auto& registry = graph.engines;
         const TranscriptionSettings& selection = graph.selection;
         QVERIFY(!registry.engine(TranscriptionEngineKind::systemSpeech));
@@ -123,10 +123,10 @@ private slots:
         Settings::setValue(QStringLiteral("transcriptionEngine"), QStringLiteral("whisper-local"));
         QVERIFY(!selection.anythingReady());
         QCOMPARE(selection.resolve(TranscriptionContext::listen)->id(), TranscriptionEngineKind::whisperLocal);
-        QVERIFY(APIKey::save(APIKey::openAI, QStringLiteral("sk-test"), keySaves));
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         QVERIFY(selection.anythingReady());
         QCOMPARE(selection.resolve(TranscriptionContext::dictate)->id(), TranscriptionEngineKind::whisperCloud);
-        APIKey::save(APIKey::openAI, QString(), keySaves);
+        apiKeys->save(APIKeys::openAI, QString());
     }
 
     void kinds() {

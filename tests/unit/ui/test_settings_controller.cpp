@@ -3,7 +3,7 @@
 #include "core/Settings.h"
 #include "engines/SystemRecognizer.h"
 #include "engines/SystemSpeechEngine.h"
-#include "services/APIKey.h"
+#include "services/APIKeys.h"
 #include "services/Autostart.h"
 #include "services/KeyState.h"
 #include "services/KeyringStore.h"
@@ -42,20 +42,20 @@ class SettingsControllerTest : public QObject {
     LoginStub login;
     bool bot = true;
     KeyNotifier keySaves;
+    std::unique_ptr<APIKeys> apiKeys;
     std::unique_ptr<KeyState> keys;
     std::unique_ptr<SystemSpeechEngine> speech;
 
-    QString stored(APIKey::Kind kind) {
-        return fakes->secrets->items.value(KeyringStore::service + "/" + APIKey::account(kind));
+    QString stored(APIKeys::Kind kind) {
+        return fakes->secrets->items.value(KeyringStore::service + "/" + APIKeys::account(kind));
     }
 
 private slots:
     void init() {
         fakes = std::make_unique<FakeDesktop>();
-        KeyringStore::bind(fakes->desktop.secrets);
         SystemRecognizer::bind(fakes->desktop.recognizer);
-        APIKey::clearCache();
-        keys = std::make_unique<KeyState>(keySaves);
+        apiKeys = std::make_unique<APIKeys>(fakes->desktop.secrets, keySaves);
+        keys = std::make_unique<KeyState>(*apiKeys, keySaves);
         keys->refresh();
         speech = std::make_unique<SystemSpeechEngine>(*fakes->desktop.recognizer);
         login = LoginStub();
@@ -64,7 +64,7 @@ private slots:
     }
 
     void keysGoToTheKeyringTrimmedAndNeverToTheSettings() {
-        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, *apiKeys, speech.get());
         QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QVERIFY(!settings.openAISaved());
@@ -75,18 +75,18 @@ private slots:
         QVERIFY(fakes->secrets->items.isEmpty());
 
         QVERIFY(settings.saveKey(SettingsController::openAI, "  sk-proj-secret42 "));
-        QCOMPARE(stored(APIKey::openAI), QString("sk-proj-secret42"));
+        QCOMPARE(stored(APIKeys::openAI), QString("sk-proj-secret42"));
         QTRY_VERIFY(settings.openAISaved());
         QVERIFY(!settings.elevenLabsSaved());
         QVERIFY(!settingsText().contains("secret42"));
 
         settings.removeKey(SettingsController::openAI);
         QTRY_VERIFY(!settings.openAISaved());
-        QCOMPARE(stored(APIKey::openAI), QString());
+        QCOMPARE(stored(APIKeys::openAI), QString());
     }
 
     void aRefusingKeyringIsShownUntilASaveWorks() {
-        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, *apiKeys, speech.get());
         QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         fakes->secrets->refuse = true;
@@ -102,7 +102,7 @@ private slots:
     }
 
     void launchAtLoginShowsTheRealStateAndWhyItFailed() {
-        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, *apiKeys, speech.get());
         QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QVERIFY(!settings.launchAtLogin());
@@ -130,7 +130,7 @@ private slots:
     }
 
     void tidyNeedsTheOpenAIKeyButCanAlwaysBeSwitchedOff() {
-        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, *apiKeys, speech.get());
         QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QVERIFY(!settings.tidyEnabled());
@@ -153,7 +153,7 @@ private slots:
 
     void listenModeAndLanguageReadAndWriteTheirSettings() {
         Settings::setValue("listenMode", "15");  // not one of ours: shown as live
-        SettingsController settings({"1.2.0", "", {}}, login, *keys, keySaves, speech.get());
+        SettingsController settings({"1.2.0", "", {}}, login, *keys, *apiKeys, speech.get());
         QObject::connect(&settings, &SettingsController::botVisibilityChosen, [this](bool visible) { bot = visible; });
         settings.reload();
         QCOMPARE(settings.listenModeIndex(), 0);
