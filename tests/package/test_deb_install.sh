@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package from end to end: CPack makes it from this build; it holds the program and
-# its files under /usr and names its dependencies; lintian finds no error in it; apt-get
-# installs it; a user the machine has never seen starts /usr/bin/susso on a headless desktop and
-# gets the first-run window; apt-get remove leaves nothing of it under /usr.
+# its files under /usr, AppStream finds its metainfo whole beside the menu entry, and it names
+# its dependencies; lintian finds no error in it; apt-get installs it; a user the machine has
+# never seen starts /usr/bin/susso on a headless desktop and gets the first-run window; apt-get
+# remove leaves nothing of it under /usr.
 #   test_deb_install.sh SOURCE_DIR BUILD_DIR VERSION
 # Installing system-wide needs root: as anyone else it skips (exit 77).
 set -euo pipefail
@@ -49,6 +50,12 @@ for path in /usr/bin/susso /usr/share/applications/com.orvane.susso.desktop \
 done
 outside=$(grep -vE '^/(usr(/.*)?)?$' "$work/contents" || true)
 [ -z "$outside" ] || fail "the package puts files outside /usr: $outside"
+
+# The metainfo as installed, with the menu entry and icon it names beside it.
+mkdir "$work/tree"
+dpkg-deb --extract "$deb" "$work/tree"
+appstreamcli validate-tree --pedantic --no-net "$work/tree" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "appstreamcli validate-tree on the package's files"; }
 
 # What it needs: the libraries dpkg-shlibdeps found, the QML modules the windows load, and the
 # helpers and data it uses where present.
