@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QCommandLineParser>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -62,7 +63,10 @@ int runFaceCommand(const QStringList& args) {
     argv.prepend(QStringLiteral("susso face"));
     if (!parser.parse(argv)) return fail(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        QTextStream(stdout) << parser.helpText();
+        // Qt names the program by the path it was started from; the command is "susso face".
+        QString help = parser.helpText();
+        help.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: susso face"));
+        QTextStream(stdout) << help;
         return 0;
     }
     if (parser.positionalArguments().size() != 1) return fail(QStringLiteral("Name one PNG file to write."));

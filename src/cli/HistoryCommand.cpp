@@ -12,10 +12,11 @@
 
 namespace {
 
+// The usage, on standard output when asked for with --help and after the problem otherwise.
 int usage(const QString& problem) {
-    QTextStream err(stderr);
-    if (!problem.isEmpty()) err << "susso history: " << problem << '\n';
-    err << "Usage: susso history [--last N] [--json]\n"
+    QTextStream out(problem.isEmpty() ? stdout : stderr);
+    if (!problem.isEmpty()) out << "susso history: " << problem << '\n';
+    out << "Usage: susso history [--last N] [--json]\n"
         << "  --last N   only the N newest transcripts\n"
         << "  --json     the entries as they are stored, as a JSON array\n"
         << "Without --json each transcript's text is printed, newest first, with a blank line between.\n";

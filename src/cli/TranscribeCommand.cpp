@@ -14,12 +14,13 @@
 
 namespace {
 
+// The usage, on standard output when asked for with --help and after the problem otherwise.
 int usage(const QString& problem) {
-    QTextStream err(stderr);
-    if (!problem.isEmpty()) err << "susso transcribe: " << problem << '\n';
+    QTextStream out(problem.isEmpty() ? stdout : stderr);
+    if (!problem.isEmpty()) out << "susso transcribe: " << problem << '\n';
     QStringList ids;
     for (auto kind : EngineKind::allCases()) ids << EngineKind::commandName(kind);
-    err << "Usage: susso transcribe [--engine ID] [--language CODE] FILE…\n"
+    out << "Usage: susso transcribe [--engine ID] [--language CODE] FILE…\n"
         << "  --engine ID       one of " << ids.join(QStringLiteral(", "))
         << " (default: the engine a dictation would use)\n"
         << "  --language CODE   a language code such as en, or auto (default: the language setting)\n";
