@@ -158,7 +158,7 @@ void AppDelegate::listen() {
         flows_.transcriber->toggle();
         return;
     }
-    const bool ready = flows_.anythingReady && flows_.anythingReady();
+    const bool ready = flows_.engines && flows_.engines->anythingReady();
     if (ready && flows_.transcriber) {
         qCDebug(appLog) << "listen: starting a session";
         flows_.transcriber->toggle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictation/HoldFlow.h"
+#include "engines/EngineChoice.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -44,8 +45,8 @@ public:
         HoldFlow* dictation = nullptr;
         HoldFlow* rewrite = nullptr;
         // Whether any engine supported here is ready to transcribe.
-        std::function<bool()> anythingReady;
-        };
+        const EngineChoice* engines = nullptr;
+    };
 
     // The long-lived objects the hub reads and drives, made by the composition root.
     struct Collaborators {

@@ -51,6 +51,6 @@ AppDelegate::Flows AppRoot::flows() {
     flows.transcriber = &listening_;
     flows.dictation = &dictation_;
     flows.rewrite = &rewrite_;
-    flows.anythingReady = [this] { return selection_.anythingReady(); };
+    flows.engines = &selection_;
     return flows;
 }

@@ -4,10 +4,12 @@
 #include "app/AppWindows.h"
 #include "history/HistoryStore.h"
 #include "platform/Desktop.h"
+#include "ui/history/HistoryViewModel.h"
 #include "ui/history/HistoryWindowController.h"
 
 void AppWindows::createHistory() {
-    auto copy = [&clipboard = *with_.desktop.clipboard](const QString& text) { clipboard.setString(text); };
-    history_ = new HistoryWindowController(with_.history, copy, this);
+    history_ = new HistoryWindowController(with_.history, this);
+    connect(&history_->model(), &HistoryViewModel::copyRequested, this,
+            [&clipboard = *with_.desktop.clipboard](const QString& text) { clipboard.setString(text); });
     connect(&with_.hub, &AppDelegate::historyRequested, history_, &HistoryWindowController::show);
 }

@@ -31,8 +31,8 @@ void HistoryListModel::setEntries(QList<HistoryEntry> entries) {
     endResetModel();
 }
 
-HistoryViewModel::HistoryViewModel(HistoryStore& store, std::function<void(const QString&)> copy, QObject* parent)
-    : QObject(parent), store_(&store), copy_(std::move(copy)), list_(this) {
+HistoryViewModel::HistoryViewModel(HistoryStore& store, QObject* parent)
+    : QObject(parent), store_(&store), list_(this) {
     connect(&store, &HistoryStore::entriesChanged, this, &HistoryViewModel::refresh);
     refresh();
 }
@@ -107,7 +107,7 @@ QString HistoryViewModel::emptyDescription() const {
 void HistoryViewModel::copyEntry(const QString& id) {
     const QUuid uuid(id);
     if (uuid.isNull()) return;
-    if (const auto entry = find(uuid); entry && copy_) copy_(entry->text);
+    if (const auto entry = find(uuid)) emit copyRequested(entry->text);
 }
 
 void HistoryViewModel::deleteEntry(const QString& id) {
@@ -116,7 +116,7 @@ void HistoryViewModel::deleteEntry(const QString& id) {
 }
 
 void HistoryViewModel::copyDetail() {
-    if (const auto entry = detailEntry(); entry && copy_) copy_(entry->text);
+    if (const auto entry = detailEntry()) emit copyRequested(entry->text);
 }
 
 void HistoryViewModel::deleteDetail() {

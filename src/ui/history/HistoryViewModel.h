@@ -47,8 +47,8 @@ class HistoryViewModel : public QObject {
     Q_PROPERTY(QString emptyDescription READ emptyDescription NOTIFY detailChanged)
 
 public:
-    // `copy` puts a text on the clipboard.
-    HistoryViewModel(HistoryStore& store, std::function<void(const QString&)> copy, QObject* parent = nullptr);
+    // Lists the entries of `store`, which must outlive it.
+    explicit HistoryViewModel(HistoryStore& store, QObject* parent = nullptr);
 
     QString searchText() const { return searchText_; }
     void setSearchText(const QString& text);
@@ -74,6 +74,8 @@ public:
     Q_INVOKABLE void clearAll();
 
 signals:
+    // The user copies an entry's text.
+    void copyRequested(const QString& text);
     void searchTextChanged();
     void selectedIdChanged();
     void detailChanged();
@@ -83,7 +85,6 @@ private:
     std::optional<HistoryEntry> find(const QUuid& id) const;
 
     QPointer<HistoryStore> store_;
-    std::function<void(const QString&)> copy_;
     HistoryListModel list_;
     QString searchText_;
     std::optional<QUuid> selectedId_;

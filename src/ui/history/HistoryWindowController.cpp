@@ -8,9 +8,8 @@
 Q_IMPORT_QML_PLUGIN(Susso_StylePlugin)
 Q_IMPORT_QML_PLUGIN(Susso_HistoryWindowPlugin)
 
-HistoryWindowController::HistoryWindowController(HistoryStore& store, std::function<void(const QString&)> copy,
-                                                 QObject* parent)
-    : QObject(parent), model_(std::make_unique<HistoryViewModel>(store, std::move(copy))) {
+HistoryWindowController::HistoryWindowController(HistoryStore& store, QObject* parent)
+    : QObject(parent), model_(std::make_unique<HistoryViewModel>(store)) {
     WindowHost::Options options;
     options.name = QStringLiteral("history");
     options.title = QStringLiteral("Susso History");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 #include <memory>
 
 class HistoryStore;
@@ -13,7 +12,7 @@ class WindowHost;
 class HistoryWindowController : public QObject {
     Q_OBJECT
 public:
-    HistoryWindowController(HistoryStore& store, std::function<void(const QString&)> copy, QObject* parent = nullptr);
+    explicit HistoryWindowController(HistoryStore& store, QObject* parent = nullptr);
     ~HistoryWindowController() override;
 
     void show();

@@ -8,6 +8,7 @@
 #include "support/dictation/StandInHoldFlow.h"
 #include "support/listening/StandInSession.h"
 #include "support/platform/FakeDesktop.h"
+#include "support/engines/StandInEngineChoice.h"
 
 #include <QTest>
 
@@ -33,8 +34,9 @@ private slots:
 
         StandInSession session;
         StandInHoldFlow dictation, rewrite;
+        StandInEngineChoice engines;
         AppCollaborators objects(fakes.desktop);
-        AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, [] { return true; }}, objects.refs());
+        AppDelegate app(AppDelegate::Flows{&session, &dictation, &rewrite, &engines}, objects.refs());
         int panelToggles = 0;
         app.applicationDidFinishLaunching();
         QObject::connect(&app, &AppDelegate::panelToggleRequested, [&] { ++panelToggles; });

@@ -20,6 +20,7 @@
 #include "support/engines/LoopbackHttpServer.h"
 #include "support/engines/MemorySecretStore.h"
 #include "support/platform/FakeDesktop.h"
+#include "support/engines/StandInEngineChoice.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -422,7 +423,8 @@ private slots:
         PasteDictation dictation(fakes->desktop, services(), history());
         ReplaceSelection rewrite(fakes->desktop, services(), history());
         AppCollaborators objects(fakes->desktop);
-        AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, [] { return true; }}, objects.refs());
+        StandInEngineChoice readyEngines;
+        AppDelegate app(AppDelegate::Flows{nullptr, &dictation, &rewrite, &readyEngines}, objects.refs());
         QList<bool> panelShows;
         app.applicationDidFinishLaunching();
         QObject::connect(&app, &AppDelegate::panelRequested, [&](bool takeFocus) { panelShows << takeFocus; });

@@ -12,6 +12,7 @@
 #include "support/dictation/StandInHoldFlow.h"
 #include "support/listening/StandInSession.h"
 #include "support/platform/FakeDesktop.h"
+#include "support/engines/StandInEngineChoice.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -25,7 +26,7 @@ struct Harness {
     StandInSession session;
     StandInHoldFlow dictation;
     StandInHoldFlow rewrite;
-    bool ready = true;
+    StandInEngineChoice engines;
     FakeDesktop fakes;
     AppCollaborators objects{fakes.desktop};
     std::unique_ptr<AppDelegate> app;
@@ -37,7 +38,7 @@ struct Harness {
 
     Harness() {
         bindProcessWideServices(fakes.desktop);
-        app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, [this] { return ready; }},
+        app = std::make_unique<AppDelegate>(AppDelegate::Flows{&session, &dictation, &rewrite, &engines},
                                             objects.refs());
         panel = std::make_unique<TranscriptPanelController>(&session, app->panelModel(), *fakes.desktop.clipboard,
                                                             fakes.desktop.windowStates.get());
@@ -82,7 +83,7 @@ private slots:
 
     void listenWithNothingReadyExplainsAndOffersSettings() {
         Harness h;
-        h.ready = false;
+        h.engines.ready = false;
         h.app->listen();
         QCOMPARE(h.session.toggles, 0);
         QCOMPARE(h.panelShows, QList<bool>{true});

@@ -98,7 +98,8 @@ private slots:
         store.add(middle);
         store.add(newest);
         QStringList copied;
-        HistoryViewModel model(store, [&copied](const QString& text) { copied << text; });
+        HistoryViewModel model(store);
+        QObject::connect(&model, &HistoryViewModel::copyRequested, [&copied](const QString& text) { copied << text; });
 
         // Nothing picked yet: the newest shows, and an empty text reads "(empty)" in its row.
         QCOMPARE(model.detailId(), newest.id.toString(QUuid::WithoutBraces));
