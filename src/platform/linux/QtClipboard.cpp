@@ -13,8 +13,9 @@
 
 namespace {
 
-// As long as Qt's own clipboard waits for an owner.
-constexpr int ownerTimeoutMs = 5000;
+// A read of another program's clipboard that saw the owner change while it ran starts again,
+// this many times in all; the last one's result stands.
+constexpr int attempts = 3;
 
 QClipboard* systemClipboard() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
@@ -47,9 +48,23 @@ QCoro::Task<void> QtClipboard::setString(QString text) {
     co_return;
 }
 
+bool QtClipboard::readsOffTheMainThread(const QClipboard* clipboard) {
+    return QGuiApplication::platformName() == u"xcb" && !clipboard->ownsClipboard();
+}
+
 QCoro::Task<std::optional<QString>> QtClipboard::string() {
+    QPointer<QtClipboard> self(this);
     QClipboard* clipboard = attach();
     if (!clipboard) co_return std::nullopt;
+    for (int attempt = 0; readsOffTheMainThread(clipboard) && attempt < attempts; ++attempt) {
+        const int changes = changes_;
+        QFuture<std::optional<QString>> reading = QtConcurrent::run(
+            &blockingPool(), [timeout = ownerTimeoutMs_] { return readX11Selection("CLIPBOARD", timeout); });
+        std::optional<QString> text = co_await reading;
+        if (!self) co_return std::nullopt;
+        if (changes_ == changes || attempt + 1 == attempts) co_return text;
+    }
+    // Our own clipboard: Qt has it at hand.
     const QMimeData* data = clipboard->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasText()) co_return std::nullopt;
     co_return data->text();
@@ -63,13 +78,21 @@ QCoro::Task<void> QtClipboard::clear() {
 QCoro::Task<platform::ClipboardContents> QtClipboard::snapshot() {
     QPointer<QtClipboard> self(this);
     // A new owner while the formats are read would make a copy of two owners: the copy starts
-    // again, and the last attempt reads every format in one go, as Qt alone would.
-    constexpr int attempts = 3;
+    // again, and the last attempt's copy stands (through Qt, it reads every format in one go,
+    // as Qt alone would).
     for (int attempt = 0; attempt < attempts; ++attempt) {
         platform::ClipboardContents contents;
         QClipboard* clipboard = attach();
         if (!clipboard) co_return contents;
         const int changes = changes_;
+        if (readsOffTheMainThread(clipboard)) {
+            QFuture<std::optional<platform::ClipboardContents>> reading = QtConcurrent::run(
+                &blockingPool(), [timeout = ownerTimeoutMs_] { return readX11SelectionContents("CLIPBOARD", timeout); });
+            std::optional<platform::ClipboardContents> read = co_await reading;
+            if (!self) co_return platform::ClipboardContents{};
+            if (changes_ == changes || attempt + 1 == attempts) co_return read.value_or(platform::ClipboardContents{});
+            continue;
+        }
         const QMimeData* listing = clipboard->mimeData(QClipboard::Clipboard);
         if (!listing) co_return contents;
         const QStringList formats = listing->formats();
@@ -115,7 +138,7 @@ QCoro::Task<std::optional<QString>> PrimarySelectionReader::selectedText() {
     // would hold the main thread until the owner answers.
     if (QGuiApplication::platformName() == u"xcb") {
         QFuture<std::optional<QString>> reading =
-            QtConcurrent::run(&blockingPool(), [] { return readX11Selection("PRIMARY", ownerTimeoutMs); });
+            QtConcurrent::run(&blockingPool(), [] { return readX11Selection("PRIMARY", QtClipboard::defaultOwnerTimeoutMs); });
         co_return co_await reading;
     }
     QClipboard* clipboard = systemClipboard();

@@ -10,12 +10,19 @@
 // stays offered for as long as this process runs (with no clipboard manager, it goes when the
 // process exits).
 //
-// Qt's clipboard lives on the main thread. Where another program owns the clipboard, each
-// format read is a round trip to that owner that Qt waits for; a snapshot lets the event loop
-// run between formats, so that one slow owner holds up one read at a time, not the whole copy.
+// Qt's clipboard lives on the main thread, and where another program owns the clipboard, each
+// format read is a round trip to that owner that Qt waits for. On X11 another program's
+// clipboard is therefore read from a worker over a display connection of its own (X11Selection),
+// and the main thread only awaits it; what this process owns, Qt answers at once. Elsewhere a
+// snapshot lets the event loop run between formats, so that one slow owner holds up one read at
+// a time, not the whole copy.
 class QtClipboard : public QObject, public platform::Clipboard {
     Q_OBJECT
 public:
+    // As long as Qt's own clipboard waits for an owner.
+    static constexpr int defaultOwnerTimeoutMs = 5000;
+    // `ownerTimeoutMs`: how long another program has for each answer.
+    explicit QtClipboard(int ownerTimeoutMs = defaultOwnerTimeoutMs) : ownerTimeoutMs_(ownerTimeoutMs) {}
     QCoro::Task<int> changeCount() override;
     QCoro::Task<void> setString(QString text) override;
     QCoro::Task<std::optional<QString>> string() override;
@@ -26,6 +33,9 @@ public:
 private:
     // Starts counting changes once an application's clipboard exists.
     class QClipboard* attach();
+    // Whether a read goes to a worker: on X11, where another program owns the clipboard.
+    static bool readsOffTheMainThread(const class QClipboard* clipboard);
+    const int ownerTimeoutMs_;
     bool attached_ = false;
     int changes_ = 0;
 };
