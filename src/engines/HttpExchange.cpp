@@ -5,21 +5,66 @@
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QStringDecoder>
+#include <QTimer>
 #include <memory>
 
 namespace HttpExchange {
 
+namespace {
+
+// Why a reply was cut short by this side.
+enum class CutShort { no, tooLarge, tooSlow };
+
+}  // namespace
+
 QCoro::Task<Result<HttpAnswer>> send(QNetworkRequest request, QByteArray method, QByteArray body,
                                      std::chrono::milliseconds timeout) {
+    // The transfer time-out ends a server that goes quiet; the deadline below ends one that
+    // keeps trickling, counted from when the request has gone out, so a long upload on a slow
+    // line is not cut.
     request.setTransferTimeout(int(timeout.count()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         ServiceEndpoints::network().sendCustomRequest(request, method, body),
         [](QNetworkReply* r) { r->deleteLater(); });
-    co_await reply.get();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) co_return std::unexpected(transportError(reply->error(), reply->errorString()));
-    co_return HttpAnswer{status.toInt(), reply->readAll()};
+    QNetworkReply* r = reply.get();
+    auto cut = std::make_shared<CutShort>(CutShort::no);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(timeout);
+    QObject::connect(&deadline, &QTimer::timeout, r, [r, cut] {
+        *cut = CutShort::tooSlow;
+        r->abort();
+    });
+    auto startDeadline = [&deadline] {
+        if (!deadline.isActive()) deadline.start();
+    };
+    if (body.isEmpty()) startDeadline();
+    QObject::connect(r, &QNetworkReply::uploadProgress, &deadline, [startDeadline](qint64 sent, qint64 total) {
+        if (total >= 0 && sent >= total) startDeadline();
+    });
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &deadline, startDeadline);
+    QObject::connect(r, &QNetworkReply::readyRead, r, [r, cut] {
+        if (*cut == CutShort::no && r->bytesAvailable() > maxAnswerBytes) {
+            *cut = CutShort::tooLarge;
+            r->abort();
+        }
+    });
+    co_await r;
+    deadline.stop();
+    if (*cut == CutShort::tooLarge)
+        co_return std::unexpected(Error{QStringLiteral("Susso.Network"), QNetworkReply::ContentAccessDenied,
+                                        QStringLiteral("The server's answer was too large to be a reply.")});
+    if (*cut == CutShort::tooSlow)
+        co_return std::unexpected(transportError(QNetworkReply::TimeoutError, QString()));
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) co_return std::unexpected(transportError(r->error(), r->errorString()));
+    // A reply whose body was cut off (the connection closed before its length was reached)
+    // is not an answer.
+    if (r->error() != QNetworkReply::NoError && r->error() < QNetworkReply::ContentAccessDenied)
+        co_return std::unexpected(transportError(r->error(), r->errorString()));
+    co_return HttpAnswer{status.toInt(), r->readAll()};
 }
 
 Error transportError(int networkError, const QString& detail) {

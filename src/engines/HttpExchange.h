@@ -15,8 +15,15 @@ struct HttpAnswer {
 
 namespace HttpExchange {
 
+// The largest answer taken: transcripts, chat replies and the services' error bodies are a few
+// kilobytes, so a server sending more than this is not answering in a way we can use, and
+// holding all of it would only cost memory.
+inline constexpr qint64 maxAnswerBytes = 8 * 1024 * 1024;
+
 // Sends the request and waits for the whole answer. Any HTTP answer, whatever its status, is
-// an answer; a failure to get one (no network, refused, timed out) is the error.
+// an answer; a failure to get one is the error: no network, refused, a server silent for
+// `timeout`, an answer that takes longer than `timeout` once the request has gone out, one cut
+// off before its end, or one larger than maxAnswerBytes.
 QCoro::Task<Result<HttpAnswer>> send(QNetworkRequest request, QByteArray method, QByteArray body,
                                      std::chrono::milliseconds timeout);
 

@@ -81,7 +81,8 @@ void LoopbackHttpServer::respond(QTcpSocket* socket, const Reply& reply) {
     QByteArray body = reply.body;
     const bool stall = reply.stallAfterBytes >= 0;
     if (stall) body = body.left(reply.stallAfterBytes);
-    auto finish = [socket, stall, closeAfter = !reply.sendContentLength] {
+    if (reply.closeAfterBytes >= 0) body = body.left(reply.closeAfterBytes);
+    auto finish = [socket, stall, closeAfter = !reply.sendContentLength || reply.closeAfterBytes >= 0] {
         if (!stall && closeAfter) socket->disconnectFromHost();
     };
     if (reply.chunkSize <= 0) {

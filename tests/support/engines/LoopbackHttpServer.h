@@ -29,6 +29,7 @@ public:
         int chunkSize = 0;              // > 0: the body goes out in pieces of this size…
         int chunkIntervalMs = 0;        // …this far apart
         int stallAfterBytes = -1;       // ≥ 0: stop sending (and keep the connection open) after this much body
+        int closeAfterBytes = -1;       // ≥ 0: close the connection after this much body, short of its length
         bool neverAnswer = false;       // read the request and say nothing at all
     };
     using Handler = std::function<Reply(const Request&)>;
