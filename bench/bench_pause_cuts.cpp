@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
 
     // The take: the sentences over and over, a pause of 0.1 to 0.7 s after each, and a hiss
-    // of about -66 dBFS under all of it, as a quiet room gives.
+    // of about -71 dBFS under all of it, as a quiet room gives.
     std::vector<std::vector<std::int16_t>> spoken;
     for (const QString& sentence : sentences) {
         const QString path = dir.filePath("sentence.wav");

@@ -66,7 +66,8 @@ private:
     // From the stream position `from` (a moment back), or from now.
     Result<void> startChunk(std::optional<std::int64_t> from = std::nullopt);
     void cut(std::optional<std::int64_t> from = std::nullopt);
-    // The stream position of the quietest moment before now, within this chunk.
+    // The stream position to cut at: the quietest moment of the last 1.5 s (PauseCut), never
+    // before this chunk's first sample.
     std::int64_t pauseBeforeNow() const;
     QCoro::Task<void> cutEveryInterval(quint64 loopId);
 

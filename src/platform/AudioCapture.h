@@ -25,9 +25,9 @@ public:
     // Starts recording. False when the microphone cannot start (or this recorder already
     // recorded and stopped: a recorder records once).
     virtual bool record() = 0;
-    // Starts recording from the stream position `position`, just past: the samples the stream
-    // still keeps from there on (AudioCapture::keptSamples) come first. From the oldest kept
-    // sample when `position` lies further back, from now when it lies ahead; otherwise as record().
+    // Starts recording at the stream position `position`, a moment back: the samples the stream
+    // still keeps from there (AudioCapture::keptSamples) are written first. A position further
+    // back starts at the oldest sample kept, one ahead starts now. Otherwise as record().
     virtual bool recordFrom(std::int64_t position) = 0;
     virtual bool isRecording() const = 0;
     // The stream position of this recording's first sample, once it records.
