@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -20,10 +21,14 @@ struct RecordedChunk {
     int seq = 0;  // from 0, in the order the chunks were recorded
 };
 
-// The microphone cut into chunk files, each cut at the interval the listen mode asks for (asked
-// afresh before every wait, so a change of mode counts from the next chunk). The next chunk
-// starts before the one before it stops, and that one ends exactly where the next began: every
-// sample lands in one chunk, none in two. Main thread only.
+// The microphone cut into chunk files at the interval the listen mode asks for (asked afresh
+// before every wait, so a change of mode counts from the next chunk). At each chunk's time the
+// cut goes back into the quietest 200 ms of the last 1.5 s (PauseCut), so a word said across
+// that time stays whole: the next chunk begins there with the samples the stream kept, and the
+// one before ends exactly where the next began. Every sample lands in one chunk, none in two.
+// The times stay on the interval's beat, counted from the start (or from the last cut made at
+// once), wherever in their 1.5 s the cuts land, so the chunks keep the interval on average.
+// Main thread only.
 class ChunkRecorder : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +39,8 @@ public:
     // Starts a new take with chunk 0, and the cutting. Nothing records when the microphone
     // could not start.
     Result<void> start();
-    // Cuts the chunk being recorded now and goes on with the next (the interval counts afresh).
+    // Cuts the chunk being recorded right now, not at a pause, and goes on with the next (the
+    // interval counts afresh).
     void cutNow();
     // Stops recording: the chunk being recorded is closed whole, and handed back.
     std::optional<RecordedChunk> stop();
@@ -57,8 +63,12 @@ signals:
     void failed(const Error& error);
 
 private:
-    Result<void> startChunk();
-    void cut();
+    // From the stream position `from` (a moment back), or from now.
+    Result<void> startChunk(std::optional<std::int64_t> from = std::nullopt);
+    void cut(std::optional<std::int64_t> from = std::nullopt);
+    // The stream position to cut at: the quietest moment of the last 1.5 s (PauseCut), never
+    // before this chunk's first sample.
+    std::int64_t pauseBeforeNow() const;
     QCoro::Task<void> cutEveryInterval(quint64 loopId);
 
     platform::AudioCapture& capture_;

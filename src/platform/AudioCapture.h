@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -24,7 +25,13 @@ public:
     // Starts recording. False when the microphone cannot start (or this recorder already
     // recorded and stopped: a recorder records once).
     virtual bool record() = 0;
+    // Starts recording at the stream position `position`, a moment back: the samples the stream
+    // still keeps from there (AudioCapture::keptSamples) are written first. A position further
+    // back starts at the oldest sample kept, one ahead starts now. Otherwise as record().
+    virtual bool recordFrom(std::int64_t position) = 0;
     virtual bool isRecording() const = 0;
+    // The stream position of this recording's first sample, once it records.
+    virtual std::int64_t startPosition() const = 0;
     // Ends the recording; afterwards the file is complete and closed. Harmless when stopped.
     virtual void stop() = 0;
     // Ends the recording exactly at the first sample `next` recorded, so that this file and
@@ -51,6 +58,9 @@ signals:
 class AudioCapture {
 public:
     static constexpr int sampleRate = 16000;
+    // The stream keeps its last two seconds, so that a recording can begin a moment back and
+    // the recent past can be looked at.
+    static constexpr std::size_t keptSamples = 2 * sampleRate;
     // Called on the capture thread with samples in [-1, 1]; must not call back into the capture.
     using TapFunction = std::function<void(const float* samples, std::size_t count)>;
 
@@ -68,6 +78,15 @@ public:
                                std::function<void(const QString&)> onInterrupted = {}) = 0;
     // No call of the tap's function starts after this returns.
     virtual void removeTap(int tap) = 0;
+
+    // The last samples the stream delivered, and the stream position of the first of them.
+    struct RecentSamples {
+        std::int64_t position = 0;
+        std::vector<std::int16_t> samples;
+    };
+    // Up to the last `count` samples: fewer when the stream keeps fewer (at most keptSamples,
+    // and none from before it last started). Nothing while nothing consumes the stream.
+    virtual RecentSamples recentSamples(std::size_t count) const = 0;
 };
 
 // Where a shared capture stream gets its samples: the sound server, or a test's fake.

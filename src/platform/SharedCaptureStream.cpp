@@ -6,9 +6,11 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -57,6 +59,10 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
     mutable std::mutex data;
     bool flowing = false;
     std::int64_t position = 0;
+    // The last samples delivered: kept[p % keptSamples] holds the sample at position p, for every
+    // p from oldestKeptLocked() to `position`. None from before `flowStart`, where this flow began.
+    std::vector<std::int16_t> kept = std::vector<std::int16_t>(keptSamples);
+    std::int64_t flowStart = 0;
     std::vector<std::shared_ptr<RecorderState>> recorders;
     std::map<int, Tap> taps;
     // Taps ended by a loss whose consumer has not been told yet; removeTap takes one out.
@@ -65,6 +71,31 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
     std::vector<float> floatBuffer;
 
     bool hasConsumersLocked() const { return !recorders.empty() || !taps.empty(); }
+
+    std::int64_t oldestKeptLocked() const { return std::max(flowStart, position - std::int64_t(keptSamples)); }
+
+    // Keeps samples delivered at the current position (before it moves on past them).
+    void keepLocked(const std::int16_t* samples, std::size_t count) {
+        std::int64_t from = position;
+        if (count > keptSamples) {
+            samples += count - keptSamples;
+            from += std::int64_t(count - keptSamples);
+            count = keptSamples;
+        }
+        const std::size_t at = std::size_t(from % std::int64_t(keptSamples));
+        const std::size_t first = std::min(count, keptSamples - at);
+        std::copy_n(samples, first, kept.begin() + std::ptrdiff_t(at));
+        std::copy_n(samples + first, count - first, kept.begin());
+    }
+
+    // The kept samples from `from` to the current position, in order: the ring holds them in
+    // one or two pieces. `from` must be kept.
+    std::array<std::span<const std::int16_t>, 2> keptFromLocked(std::int64_t from) const {
+        const std::size_t count = std::size_t(position - from);
+        const std::size_t at = std::size_t(from % std::int64_t(keptSamples));
+        const std::size_t first = std::min(count, keptSamples - at);
+        return {std::span(kept).subspan(at, first), std::span(kept).first(count - first)};
+    }
 
     // Makes sure the source runs; called with `control` held.
     Result<void> ensureFlowing() {
@@ -88,6 +119,7 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
         {
             std::lock_guard lock(data);
             flowing = true;
+            flowStart = position;
         }
         auto started = source->start(std::move(sink));
         if (!started) {
@@ -126,19 +158,14 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
                 failed = true;
                 continue;
             }
-            if (recorder->metering) {
-                for (std::size_t i = 0; i < count; ++i) {
-                    recorder->meterRing[recorder->meterNext] = samples[i];
-                    recorder->meterNext = (recorder->meterNext + 1) % meterWindow;
-                }
-                recorder->meterFilled = std::min(meterWindow, recorder->meterFilled + count);
-            }
+            meterLocked(*recorder, samples, count);
         }
         if (!taps.empty()) {
             floatBuffer.resize(count);
             for (std::size_t i = 0; i < count; ++i) floatBuffer[i] = float(samples[i]) / 32768.0f;
             for (auto& [id, tap] : taps) tap.onSamples(floatBuffer.data(), count);
         }
+        keepLocked(samples, count);
         position += std::int64_t(count);
         if (failed) {
             std::erase_if(recorders, [](const auto& recorder) { return recorder->done; });
@@ -147,6 +174,19 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
                 stopLater();
             }
         }
+    }
+
+    static void meterLocked(RecorderState& recorder, const std::int16_t* samples, std::size_t count) {
+        if (!recorder.metering) return;
+        if (count > meterWindow) {
+            samples += count - meterWindow;
+            count = meterWindow;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            recorder.meterRing[recorder.meterNext] = samples[i];
+            recorder.meterNext = (recorder.meterNext + 1) % meterWindow;
+        }
+        recorder.meterFilled = std::min(meterWindow, recorder.meterFilled + count);
     }
 
     // Ends a recorder by itself: the file is closed complete, and its owner hears why on the
@@ -239,29 +279,12 @@ public:
         state_->metering = enabled;
     }
 
-    bool record() override {
-        std::lock_guard control(core_->control);
-        {
-            std::lock_guard lock(core_->data);
-            if (state_->recording) return true;
-            if (state_->done) return false;
-        }
-        if (!core_->ensureFlowing()) {
-            core_->stopIfIdle();
-            return false;
-        }
-        {
-            std::lock_guard lock(core_->data);
-            if (core_->flowing) {
-                state_->startPosition = core_->position;
-                state_->recording = true;
-                core_->recorders.push_back(state_);
-                return true;
-            }
-        }
-        // Lost right after it started.
-        core_->stopIfIdle();
-        return false;
+    bool record() override { return start(std::nullopt); }
+    bool recordFrom(std::int64_t position) override { return start(position); }
+
+    std::int64_t startPosition() const override {
+        std::lock_guard lock(core_->data);
+        return state_->startPosition;
     }
 
     bool isRecording() const override {
@@ -307,6 +330,44 @@ public:
     }
 
 private:
+    bool start(std::optional<std::int64_t> from) {
+        std::lock_guard control(core_->control);
+        {
+            std::lock_guard lock(core_->data);
+            if (state_->recording) return true;
+            if (state_->done) return false;
+        }
+        if (!core_->ensureFlowing()) {
+            core_->stopIfIdle();
+            return false;
+        }
+        {
+            std::lock_guard lock(core_->data);
+            if (core_->flowing && beginLocked(from)) return true;
+        }
+        // Lost right after it started, or the samples from before could not be written.
+        core_->stopIfIdle();
+        return false;
+    }
+
+    // Joins the flowing stream, first writing the kept samples from `from` when asked to begin
+    // a moment back. Called with `data` held.
+    bool beginLocked(std::optional<std::int64_t> from) {
+        const std::int64_t begin = from ? std::clamp(*from, core_->oldestKeptLocked(), core_->position) : core_->position;
+        for (const std::span<const std::int16_t> past : core_->keptFromLocked(begin)) {
+            if (!state_->file.append(past.data(), past.size())) {
+                state_->file.finish();
+                state_->done = true;
+                return false;
+            }
+            SharedCaptureStream::Core::meterLocked(*state_, past.data(), past.size());
+        }
+        state_->startPosition = begin;
+        state_->recording = true;
+        core_->recorders.push_back(state_);
+        return true;
+    }
+
     void finish(std::optional<std::int64_t> keepFrames) {
         std::lock_guard control(core_->control);
         {
@@ -379,6 +440,17 @@ void SharedCaptureStream::removeTap(int tap) {
         core_->tapsToTell.erase(tap);
     }
     core_->stopIfIdle();
+}
+
+AudioCapture::RecentSamples SharedCaptureStream::recentSamples(std::size_t count) const {
+    std::lock_guard lock(core_->data);
+    if (!core_->flowing) return {core_->position, {}};
+    const std::int64_t from = std::max(core_->oldestKeptLocked(), core_->position - std::int64_t(std::min(count, keptSamples)));
+    RecentSamples recent{from, {}};
+    recent.samples.reserve(std::size_t(core_->position - from));
+    for (const std::span<const std::int16_t> piece : core_->keptFromLocked(from))
+        recent.samples.insert(recent.samples.end(), piece.begin(), piece.end());
+    return recent;
 }
 
 bool SharedCaptureStream::isStreaming() const {

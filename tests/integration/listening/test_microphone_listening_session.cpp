@@ -19,6 +19,8 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <random>
+
 namespace {
 
 using State = MicrophoneListeningSession::State;
@@ -76,6 +78,19 @@ class MicrophoneListeningSessionTest : public QObject {
     void talk(double seconds) {
         clock->advanceInSteps(seconds, 0.02, [this](double dt) {
             const auto samples = counter.take(std::size_t(dt * 16000 + 0.5));
+            fed.insert(fed.end(), samples.begin(), samples.end());
+            mic->feed(samples);
+        });
+    }
+
+    // Moves time on while the microphone hears noise up to `amplitude`: talking, or the hush of
+    // a pause. Noise, so that every stretch of the stream is told apart.
+    std::mt19937 noise{7};
+    void sound(double seconds, int amplitude) {
+        clock->advanceInSteps(seconds, 0.02, [this, amplitude](double dt) {
+            std::uniform_int_distribution<int> level(-amplitude, amplitude);
+            std::vector<std::int16_t> samples(std::size_t(dt * 16000 + 0.5));
+            for (auto& s : samples) s = std::int16_t(level(noise));
             fed.insert(fed.end(), samples.begin(), samples.end());
             mic->feed(samples);
         });
@@ -168,6 +183,47 @@ private slots:
         QVERIFY(joined == fed);
         // Each file is gone once its chunk was answered.
         QCOMPARE(QDir(chunks.path()).entryList(QDir::Files), QStringList());
+    }
+
+    // A chunk ends in the pause before its time, not in the words said across that time; the
+    // chunks still hold the stream exactly, and over many chunks the cuts keep to the beat of
+    // the interval. A cut made at once (to copy the text) is not moved to a pause.
+    void cutsInThePauseBeforeEachChunksTime() {
+        Settings::setValue("listenMode", "5");
+        engine->reply = [](int) { return Result<QString>(QStringLiteral("x")); };
+        QVERIFY(startSession());
+        constexpr int talking = 8000, hush = 30, periods = 12;
+        // Every 5 s: talking, a pause of 300 ms a second before the chunk's time, and talking on
+        // across that time.
+        for (int i = 0; i < periods; ++i) {
+            sound(3.7, talking);
+            sound(0.3, hush);
+            sound(1.0, talking);
+        }
+        sound(3.7, talking);
+        sound(0.3, hush);
+        sound(0.5, talking);
+        QCOMPARE(engine->calls.size(), periods);
+        auto flushed = session->flushNow();
+        sound(0.5, talking);
+        QVERIFY(flushed.isReady());
+        session->toggle();
+        QCOMPARE(engine->calls.size(), periods + 2);
+
+        std::vector<std::int16_t> joined;
+        QList<double> ends;
+        for (const auto& call : engine->calls) {
+            const auto samples = samplesOf(call.file);
+            QVERIFY(samples.has_value());
+            joined.insert(joined.end(), samples->begin(), samples->end());
+            ends << double(joined.size()) / 16000;
+        }
+        QVERIFY(joined == fed);
+        for (int i = 0; i < periods; ++i) {
+            const double intoPeriod = ends[i] - 5.0 * i;
+            QVERIFY2(intoPeriod > 3.7 && intoPeriod < 4.0, qPrintable(QStringLiteral("chunk %1 ends %2 s into its 5 s").arg(i).arg(intoPeriod)));
+        }
+        QCOMPARE(ends[periods], 5.0 * periods + 4.5);  // the cut made at once, past the pause
     }
 
     // Answers in any order; the transcript is rebuilt in chunk order; the session finishes only

@@ -114,6 +114,66 @@ private slots:
         QCOMPARE(joined, w.samples);
     }
 
+    // A recording can begin a moment back, from the samples the stream keeps: the hand-over to
+    // it stays exact; it reaches back two seconds at most, never to before the stream last
+    // started, and a position ahead means now.
+    void aRecordingCanBeginAMomentBack() {
+        auto& capture = this->capture();
+        QVERIFY(capture.recentSamples(100).samples.empty());  // nothing flows yet
+        std::int16_t next = 1;
+        auto whole = recorder("whole.wav");
+        auto first = recorder("first.wav");
+        QVERIFY(whole->record());
+        QVERIFY(first->record());
+        mic->feed(ramp(5000, next));
+        const auto recent = capture.recentSamples(1000);
+        QCOMPARE(recent.position, std::int64_t(4000));
+        std::int16_t lastThousand = 4001;
+        QCOMPARE(recent.samples, ramp(1000, lastThousand));
+        auto second = recorder("second.wav");
+        QVERIFY(second->recordFrom(3000));
+        QCOMPARE(second->startPosition(), std::int64_t(3000));
+        mic->feed(ramp(700, next));
+        first->stopAtStartOf(*second);
+        mic->feed(ramp(300, next));
+        second->stop();
+
+        // Three seconds later: two of them are kept, and a position ahead starts now.
+        next = 1;
+        mic->feed(ramp(48000 - 6000, next));
+        auto far = recorder("far.wav");
+        QVERIFY(far->recordFrom(0));
+        QCOMPARE(far->startPosition(), std::int64_t(48000 - 32000));
+        QCOMPARE(far->currentTime(), 2.0);
+        auto ahead = recorder("ahead.wav");
+        QVERIFY(ahead->recordFrom(50000));
+        QCOMPARE(ahead->startPosition(), std::int64_t(48000));
+        QCOMPARE(ahead->currentTime(), 0.0);
+        far->stop();
+        ahead->stop();
+        whole->stop();
+
+        const auto a = WavSamples::read(dir.filePath("first.wav"));
+        const auto b = WavSamples::read(dir.filePath("second.wav"));
+        const auto w = WavSamples::read(dir.filePath("whole.wav"));
+        QVERIFY(a.valid && b.valid && w.valid);
+        QCOMPARE(a.samples.size(), std::size_t(3000));
+        std::vector<std::int16_t> joined = a.samples;
+        joined.insert(joined.end(), b.samples.begin(), b.samples.end());
+        QCOMPARE(joined, std::vector<std::int16_t>(w.samples.begin(), w.samples.begin() + 6000));
+        const auto f = WavSamples::read(dir.filePath("far.wav"));
+        QCOMPARE(f.samples, std::vector<std::int16_t>(w.samples.end() - 32000, w.samples.end()));
+
+        // The stream stopped and started again: what it kept before is not this stream's past.
+        QVERIFY(!mic->isRunning());
+        auto fresh = recorder("fresh.wav");
+        QVERIFY(fresh->recordFrom(0));
+        QCOMPARE(fresh->startPosition(), std::int64_t(48000));
+        mic->feed(ramp(10, next));
+        QCOMPARE(capture.recentSamples(100).samples.size(), std::size_t(10));
+        QCOMPARE(fresh->currentTime(), 10.0 / 16000);
+    }
+
     void metersTheLastThirtiethOfASecond() {
         auto take = recorder("meter.wav");
         QVERIFY(take->record());
