@@ -21,7 +21,6 @@
 #include "platform/Desktop.h"
 
 #include <QGuiApplication>
-#include <QThreadPool>
 #include <QTimer>
 
 AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
