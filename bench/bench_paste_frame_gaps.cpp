@@ -3,7 +3,8 @@
 // of speech is dictated with System speech and pasted into a target window. Qt Quick's render
 // loop logs every frame with its time; the intervals between frames that overlap the paste
 // (from "dictation: injecting" to "injection: clipboard dealt with") are the figure, beside
-// the intervals of the same run outside the pastes, the anchor.
+// the intervals of the same run outside the pastes, and those around a bare key press sent by
+// the desktop's own key tool with no paste (the anchors).
 //
 //   scripts/with-desktop build/bench/bench_paste_frame_gaps [repetitions]
 //   SUSSO_XWAYLAND=1 scripts/with-wayland build/bench/bench_paste_frame_gaps [repetitions]
@@ -15,6 +16,7 @@
 #include "support/engines/AudioFixtures.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -51,12 +53,12 @@ double quantile(QList<double> values, double q) {
 }
 
 void print(const char* what, const QList<double>& gaps) {
-    std::printf("  %-22s %5lld intervals  median %5.1f  p90 %5.1f  p99 %5.1f  longest %6.1f ms\n", what, qlonglong(gaps.size()),
+    std::printf("  %-24s %5lld intervals  median %5.1f  p90 %5.1f  p99 %5.1f  longest %6.1f ms\n", what, qlonglong(gaps.size()),
                 quantile(gaps, 0.5), quantile(gaps, 0.9), quantile(gaps, 0.99), quantile(gaps, 1.0));
     // The distribution in bins of 10 ms.
     QList<int> bins(8, 0);
     for (double gap : gaps) ++bins[std::min<qsizetype>(bins.size() - 1, qsizetype(gap / 10))];
-    std::printf("  %-22s", "");
+    std::printf("  %-24s", "");
     for (int i = 0; i < bins.size(); ++i)
         std::printf(i + 1 < bins.size() ? " <%d:%d" : " >=%d:%d", i + 1 < bins.size() ? (i + 1) * 10 : i * 10, bins[i]);
     std::printf("\n");
@@ -152,6 +154,23 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         QTest::qWait(1000);
     }
+    // The anchor beside the pastes: the same kind of key press sent by the desktop's own key
+    // tool with no paste around it (wtype under sway, xdotool on X11), in windows as long as a
+    // paste's. Under sway a virtual keyboard that starts typing makes XWayland compile a
+    // keymap, which stops the X server, and every X window with it, for as long as it takes.
+    QList<std::pair<double, double>> bareKeys;
+    for (int rep = 0; rep < repetitions; ++rep) {
+        const double from = double(QDeadlineTimer::current().deadlineNSecs()) / 1e6;
+        if (DictationKey::underWayland())
+            DesktopDriver::run("wtype", {"-k", "Shift_L"});
+        else
+            DesktopDriver::run("xdotool", {"key", "shift"});
+        const double pasteLength = pastes.isEmpty() ? 500 : pastes.value(rep % pastes.size()).second - pastes.value(rep % pastes.size()).first;
+        QTest::qWait(std::max(0, int(pasteLength - (double(QDeadlineTimer::current().deadlineNSecs()) / 1e6 - from))));
+        bareKeys.append({from, double(QDeadlineTimer::current().deadlineNSecs()) / 1e6});
+        QTest::qWait(1000);
+    }
+
     QTest::qWait(500);
     pointer.kill();
     pointer.waitForFinished();
@@ -168,14 +187,17 @@ int main(int argc, char** argv) {
     susso.terminate();
     std::sort(frames.begin(), frames.end());
 
-    QList<double> during, outside;
+    QList<double> during, keysAlone, outside;
     for (qsizetype i = 1; i < frames.size(); ++i) {
         const double a = frames[i - 1], b = frames[i];
-        const bool overlaps = std::any_of(pastes.begin(), pastes.end(), [&](const auto& p) { return a < p.second && b > p.first; });
-        (overlaps ? during : outside) << b - a;
+        const auto overlaps = [&](const QList<std::pair<double, double>>& spans) {
+            return std::any_of(spans.begin(), spans.end(), [&](const auto& p) { return a < p.second && b > p.first; });
+        };
+        (overlaps(pastes) ? during : overlaps(bareKeys) ? keysAlone : outside) << b - a;
     }
     std::printf("The bot's frame intervals, %s, %lld pastes:\n", DictationKey::underWayland() ? "sway" : "X11", qlonglong(pastes.size()));
     print("during the pastes", during);
+    print(DictationKey::underWayland() ? "a key from wtype alone" : "a key from xdotool alone", keysAlone);
     print("the rest of the run", outside);
     std::fflush(stdout);
     return 0;
