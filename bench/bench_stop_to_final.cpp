@@ -9,6 +9,7 @@
 #include "engines/WhisperCore.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "engines/SpeechScreen.h"
 #include "support/engines/EngineGraph.h"
 #include "support/listening/ListeningStandIns.h"
 #include "support/platform/FakeDesktop.h"
@@ -87,7 +88,9 @@ int main(int argc, char** argv) {
     listening.interval = interval;
     StandInMicrophone microphone;
     TextCleaner tidy(engines.keys);
-    MicrophoneListeningSession session(fakes.desktop, listening, microphone, tidy, dir.path());
+    // The tone stands in for speech: it reaches the engine unscreened.
+    const SpeechScreen everything(SpeechScreen::Mode::everything);
+    MicrophoneListeningSession session(fakes.desktop, listening, microphone, everything, tidy, dir.path());
 
     QElapsedTimer clock;
     QTimer feeder;

@@ -12,6 +12,7 @@
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
 #include "engines/ModelRegistry.h"
+#include "engines/SpeechScreen.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 #include "engines/WhisperCore.h"
@@ -51,6 +52,7 @@ private:
     KeyNotifier keySaves_;
     APIKeys apiKeys_;
     TextCleaner tidy_;
+    SpeechScreen speech_;
     KeyState keys_;
     ModelRegistry models_;
     // One whisper.cpp core under both on-device engines: one model in memory.

@@ -24,6 +24,7 @@ public:
         nothingSelected,
         engineFailed,
         rewriteFailed,
+        nothingHeard,           // the take held no speech
     };
     Q_ENUM(ErrorCode)
 

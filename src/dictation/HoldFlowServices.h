@@ -8,6 +8,7 @@
 class APIKeys;
 class EngineChoice;
 class PasteInjector;
+class SpeechScreen;
 class TextCleaner;
 
 // What the hold flows need from the rest of the program, all of which must outlive them.
@@ -19,6 +20,8 @@ struct HoldFlowServices {
     // The tidy pass over dictated words, and the keys the rewrite asks the chat model with.
     const TextCleaner& tidy;
     const APIKeys& keys;
+    // What keeps a take with no speech from the engines.
+    const SpeechScreen& speech;
 
     // What the user is told when the permission is missing.
     QString untrustedText() const {

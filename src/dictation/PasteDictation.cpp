@@ -3,6 +3,7 @@
 #include "dictation/HoldTake.h"
 #include "dictation/PasteInjector.h"
 #include "text/TextCleaner.h"
+#include "engines/SpeechScreen.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
 #include "platform/Clipboard.h"
@@ -132,9 +133,11 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
     if (!engine) co_return keepAndFail(nothingCanHearText, ErrorCode::nothingCanHear);
-    auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
+    auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;
+    // A take with no speech in it has nothing to keep.
+    if (!raw && SpeechScreen::isNothingHeard(raw.error())) co_return fail(raw.error().message, ErrorCode::nothingHeard);
     qCDebug(appLog) << "dictation: engine answered";
     if (!raw) co_return keepAndFail(raw.error().message, codeOf(raw.error(), ErrorCode::engineFailed));
 

@@ -6,6 +6,7 @@
 #include "dictation/PendingSelection.h"
 #include "dictation/SelectedText.h"
 #include "engines/ModelRegistry.h"
+#include "engines/SpeechScreen.h"
 #include "engines/TranscriptionSettings.h"
 #include "services/APIKeys.h"
 #include "history/HistoryStore.h"
@@ -158,9 +159,11 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
     if (!engine) co_return finish(State::error, nothingCanHearText, ErrorCode::nothingCanHear);
-    auto transcribing = engine->transcribe(path, TranscriptionSettings::language());
+    auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;
+    if (!heard && SpeechScreen::isNothingHeard(heard.error()))
+        co_return finish(State::error, heard.error().message, ErrorCode::nothingHeard);
     if (!heard) co_return finish(State::error, heard.error().message, codeOf(heard.error(), ErrorCode::engineFailed));
     const QString instruction = heard->trimmed();
     if (instruction.isEmpty()) co_return finish(State::idle);

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Log.h"
+#include "engines/SpeechScreen.h"
 #include "text/TextCleaner.h"
 #include "listening/ChunkRecorder.h"
 #include "listening/ListenMode.h"
@@ -30,11 +31,12 @@ QString joined(const QString& a, const QString& b) {
 }  // namespace
 
 MicrophoneListeningSession::MicrophoneListeningSession(const platform::Desktop& desktop, const ListeningEngines& engines,
-                                                       MicrophoneGate& microphone, const TextCleaner& tidy, QString recordingsFolder,
-                                                       QObject* parent)
+                                                       MicrophoneGate& microphone, const SpeechScreen& speech,
+                                                       const TextCleaner& tidy, QString recordingsFolder, QObject* parent)
     : ListeningSession(parent),
       engines_(engines),
       microphone_(microphone),
+      speech_(speech),
       tidy_(tidy),
       recordingsFolder_(std::move(recordingsFolder)),
       capture_(*desktop.capture),
@@ -210,6 +212,13 @@ void MicrophoneListeningSession::stop() {
 
 // ---- Answers
 
+QCoro::Task<Result<QString>> MicrophoneListeningSession::hear(TranscriptionEngine& engine, QString path, QString language) const {
+    auto screening = speech_.transcribe(engine, path, language);
+    Result<QString> answer = co_await std::move(screening);
+    if (!answer && SpeechScreen::isNothingHeard(answer.error())) co_return QString();
+    co_return answer;
+}
+
 QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, quint64 gen) {
     QPointer<MicrophoneListeningSession> self(this);
     const QString language = engines_.language();
@@ -226,7 +235,7 @@ QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, q
         keepFailedChunk(path, seq, gen);
     } else {
         const TranscriptionEngineKind kind = engine->id();
-        auto transcribing = engine->transcribe(path, language);
+        auto transcribing = hear(*engine, path, language);
         Result<QString> answer = co_await transcribing;
         if (!self) {
             QFile::remove(path);
@@ -291,7 +300,7 @@ QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
             break;
         }
         const TranscriptionEngineKind kind = engine->id();
-        auto transcribing = engine->transcribe(path, engines_.language());
+        auto transcribing = hear(*engine, path, engines_.language());
         Result<QString> answer = co_await std::move(transcribing);
         if (!self) co_return;
         if (gen != sessionGen_) break;  // a new session: the recording stays kept on disk
@@ -495,7 +504,7 @@ QCoro::Task<void> MicrophoneListeningSession::replaceWithChosenEngine(QString pa
     TranscriptionEngine* engine = secondPassEngine();
     if (!engine || !engine->isAvailable()) co_return;
     const TranscriptionEngineKind kind = engine->id();
-    auto transcribing = engine->transcribe(path, engines_.language());
+    auto transcribing = speech_.transcribe(*engine, path, engines_.language());
     Result<QString> answer = co_await std::move(transcribing);
     if (!self) co_return;
     if (!answer) {

@@ -22,6 +22,7 @@ struct Desktop;
 class ListeningEngines;
 class LiveListenSession;
 class MicrophoneGate;
+class SpeechScreen;
 class TextCleaner;
 
 // The one listening session. While it records, a ChunkRecorder cuts the microphone into chunks
@@ -48,11 +49,12 @@ public:
         QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
 
     // Records from the desktop's microphone once `microphone` allows it, and listens live with
-    // the desktop's recogniser where it has one. `engines` answers which engine hears what, and
-    // `tidy` tidies each chunk's words; chunks and live takes are recorded in `recordingsFolder`.
-    // All must outlive the session.
+    // the desktop's recogniser where it has one. `engines` answers which engine hears what,
+    // `speech` keeps chunks with no speech from them, and `tidy` tidies each chunk's words;
+    // chunks and live takes are recorded in `recordingsFolder`. All must outlive the session.
     MicrophoneListeningSession(const platform::Desktop& desktop, const ListeningEngines& engines, MicrophoneGate& microphone,
-                               const TextCleaner& tidy, QString recordingsFolder, QObject* parent = nullptr);
+                               const SpeechScreen& speech, const TextCleaner& tidy, QString recordingsFolder,
+                               QObject* parent = nullptr);
     ~MicrophoneListeningSession() override;
 
     // ListeningSession
@@ -108,6 +110,8 @@ private:
     void setLastTranscript(QString text);
     void resetSessionState();
     QCoro::Task<void> shipChunk(QString path, int seq, quint64 gen);
+    // A chunk's words: none for a chunk with no speech, which no engine hears.
+    QCoro::Task<Result<QString>> hear(TranscriptionEngine& engine, QString path, QString language) const;
     void rebuildTranscript();
     void finalizeSessionIfDone();
     void saveCurrentToHistoryIfNeeded();
@@ -128,6 +132,7 @@ private:
 
     const ListeningEngines& engines_;
     MicrophoneGate& microphone_;
+    const SpeechScreen& speech_;
     const TextCleaner& tidy_;
     const QString recordingsFolder_;
     platform::AudioCapture& capture_;

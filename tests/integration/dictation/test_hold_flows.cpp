@@ -10,6 +10,7 @@
 #include "dictation/ReplaceSelection.h"
 #include "text/TextCleaner.h"
 #include "engines/ServiceEndpoints.h"
+#include "engines/SpeechScreen.h"
 #include "history/HistoryStore.h"
 #include "ui/panel/PanelModel.h"
 #include "services/APIKeys.h"
@@ -110,7 +111,11 @@ class HoldFlowsTest : public QObject {
         }
     } gates{*this};
 
-    HoldFlowServices services() { return {gates, gates, gates, *injector, *tidy, *apiKeys}; }
+    // The tone the tests hold the key over is no speech: it reaches the engine unscreened, but
+    // where a test asks for the screen the app uses.
+    const SpeechScreen everything{SpeechScreen::Mode::everything}, screening;
+    HoldFlowServices services(const SpeechScreen& speech) { return {gates, gates, gates, *injector, *tidy, *apiKeys, speech}; }
+    HoldFlowServices services() { return services(everything); }
 
     // Holds the hotkey for `seconds` while the microphone hears a tone.
     template <class Flow>
@@ -190,6 +195,28 @@ private slots:
         clock->run(200ms);
         QCOMPARE(flow.audioLevel(), 0.0);
         clock->run(1s);
+    }
+
+    // Silence, a steady tone: no voice. Nothing reaches the engine, nothing is kept or saved,
+    // nothing is pasted, and the user is told.
+    void aTakeWithNoSpeechReachesNoEngine() {
+        PasteDictation flow(fakes->desktop, services(screening), history());
+        const auto before = history().entries().size();
+        flow.begin();
+        settle();
+        microphone->feedSilence(0.6);
+        microphone->feedTone(0.8);
+        clock->run(1400ms);
+        flow.end();
+        QTRY_COMPARE(flow.state(), PasteDictation::State::error);
+        QCOMPARE(flow.errorMessage(), std::optional<QString>("Nothing heard"));
+        QCOMPARE(flow.errorCode(), HoldFlow::ErrorCode::nothingHeard);
+        clock->run(1s);
+        QVERIFY(engine.files.isEmpty());
+        QCOMPARE(history().entries().size(), before);
+        QVERIFY(input->events.isEmpty());
+        QVERIFY(flow.keptRecording().isEmpty());
+        QVERIFY(recordings().isEmpty());
     }
 
     void aTapRecordsNothing() {

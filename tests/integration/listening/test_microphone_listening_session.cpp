@@ -4,7 +4,10 @@
 #include "listening/ListenMode.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "engines/SpeechScreen.h"
 #include "support/TempHome.h"
+#include "engines/AudioPCMDecoder.h"
+#include "support/engines/AudioFixtures.h"
 #include "support/engines/EngineGraph.h"
 #include "support/WavSamples.h"
 #include "support/listening/ListeningStandIns.h"
@@ -67,6 +70,8 @@ class MicrophoneListeningSessionTest : public QObject {
     StandInListeningEngines engines{graph.selection};
     StandInMicrophone microphone;
     TextCleaner tidy{graph.keys};
+    // The stand-in audio is no speech: it reaches the engine unscreened.
+    SpeechScreen everything{SpeechScreen::Mode::everything};
 
     // The test's engine hears every chunk; the mode and its cadence are the app's.
     void standIn() {
@@ -119,7 +124,7 @@ private slots:
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
         standIn();
-        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, tidy, chunks.path());
+        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, everything, tidy, chunks.path());
         connect(session.get(), &MicrophoneListeningSession::readyForHistory, this,
                 [this](const HistoryEntry& entry) { saved << entry; });
         saved.clear();
@@ -258,6 +263,35 @@ private slots:
         QCOMPARE(saved[0].source, HistoryEntry::Source::listen);
         QCOMPARE(saved[0].engine, std::optional<QString>("whisper-local"));
         QVERIFY(qAbs(saved[0].durationSeconds - 15.1) < 0.05);
+    }
+
+    // With the app's screen: a chunk with no speech reaches no engine and adds nothing, while
+    // the chunk with the words is heard.
+    void aChunkWithNoSpeechReachesNoEngine() {
+        const QString spoken = chunks.filePath("../spoken.wav");
+        QVERIFY(AudioFixtures::speak(QStringLiteral("These words are heard."), spoken));
+        const std::vector<float> words = AudioPCMDecoder::monoFloat(spoken, 16000).value();
+        QFile::remove(spoken);
+        std::vector<std::int16_t> take(16000 * 10, 0);  // the words at the start, then silence
+        for (std::size_t i = 0; i < words.size(); ++i) take[i] = std::int16_t(words[i] * 32767);
+
+        const SpeechScreen screening;
+        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, screening, tidy, chunks.path());
+        connect(session.get(), &MicrophoneListeningSession::readyForHistory, this, [this](const HistoryEntry& entry) { saved << entry; });
+        Settings::setValue("listenMode", "5");
+        engine->reply = [](int i) { return Result<QString>(QStringLiteral("part%1").arg(i + 1)); };
+        QVERIFY(startSession());
+        std::size_t at = 0;
+        clock->advanceInSteps(10, 0.02, [&](double dt) {
+            const std::size_t n = std::min(take.size() - at, std::size_t(dt * 16000 + 0.5));
+            mic->feed(std::vector<std::int16_t>(take.begin() + std::ptrdiff_t(at), take.begin() + std::ptrdiff_t(at + n)));
+            at += n;
+        });
+        session->toggle();
+        QTRY_COMPARE(session->state(), State::idle);
+        QCOMPARE(engine->calls.size(), 1);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].text, QStringLiteral("part1"));
     }
 
     // What the user sees when something is missing or fails, as a table of endings.
