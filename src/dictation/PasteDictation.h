@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/DecodedWhileHeld.h"
 #include "dictation/HoldFlow.h"
 #include "dictation/HoldFlowServices.h"
 
@@ -14,11 +15,13 @@ class HoldTake;
 namespace platform {
 class AudioCapture;
 class Clipboard;
+class SpeechRecognizer;
 struct Desktop;
 }
 
 // Hold-to-dictate: the hotkey down records, the hotkey up transcribes the take with the engine
-// for dictation, tidies the words, saves them to history and puts them at the cursor.
+// for dictation, tidies the words, saves them to history and puts them at the cursor. With System
+// speech the words are decoded while the key is held.
 // Main thread only.
 class PasteDictation : public HoldFlow {
     Q_OBJECT
@@ -51,18 +54,20 @@ public:
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> transcribeTake(QString path, double duration);
+    QCoro::Task<void> transcribeTake(QString path, double duration, DecodedWhileHeld::Handle decoded);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
     void startLevelMonitoring();
 
     platform::AudioCapture& capture_;
+    platform::SpeechRecognizer* recognizer_;
     const std::shared_ptr<platform::Clipboard> clipboard_;
     HoldFlowServices services_;
     HistoryStore& history_;
     State state_ = State::idle;
     QString keptRecording_;
     std::unique_ptr<HoldTake> take_;
+    DecodedWhileHeld::Handle decoding_;  // System speech's words of the take, while it is held
     LevelMeter level_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;

@@ -7,6 +7,7 @@
 #include "dictation/SelectedText.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SpeechScreen.h"
+#include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "services/APIKeys.h"
 #include "history/HistoryStore.h"
@@ -42,6 +43,7 @@ ReplaceSelection::ReplaceSelection(const platform::Desktop& desktop, HoldFlowSer
                                    QObject* parent)
     : HoldFlow(parent),
       capture_(*desktop.capture),
+      recognizer_(desktop.recognizer.get()),
       selection_(*desktop.selection),
       clipboard_(desktop.clipboard),
       input_(desktop.input),
@@ -92,6 +94,9 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
                                 Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false);
     if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
+    if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
+        engine && engine->id() == TranscriptionEngineKind::systemSpeech && recognizer_)
+        decoding_ = DecodedWhileHeld::listen(*recognizer_, capture_, *engine, SystemSpeechEngine::preferredLocale());
     setState(State::recording);
 }
 
@@ -107,10 +112,11 @@ void ReplaceSelection::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    DecodedWhileHeld::Handle decoded = std::move(decoding_);
     if (take && duration > shortestTake) {
         take->stop();
         setState(State::processing);
-        rewrite(take->path());
+        rewrite(take->path(), std::move(decoded));
         return;
     }
     if (take) take->discard();
@@ -123,13 +129,14 @@ void ReplaceSelection::cancel() {
     endRequested_ = true;
     if (state_ != State::recording) return;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    decoding_.reset();
     if (take) take->discard();
     capturedSelection_.reset();
     pendingSelection_.reset();
     setState(State::idle);
 }
 
-QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
+QCoro::Task<void> ReplaceSelection::rewrite(QString path, DecodedWhileHeld::Handle decoded) {
     QPointer<ReplaceSelection> self(this);
     struct RemoveFile {
         QString path;
@@ -159,6 +166,8 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
     if (!engine) co_return finish(State::error, nothingCanHearText, ErrorCode::nothingCanHear);
+    // The instruction decoded while the key was held, unless the engine changed meanwhile.
+    if (decoded && engine->id() == decoded->id()) engine = decoded.get();
     auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;
