@@ -9,6 +9,7 @@
 #include "history/HistoryEntry.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
 #include "support/engines/EngineGraph.h"
@@ -159,12 +160,13 @@ int main(int argc, char** argv) {
     listening.chosenOne = [&engines] { return engines.engines.engine(TranscriptionEngineKind::systemSpeech); };
     StandInMicrophone microphone;
     TextCleaner tidy(engines.keys);
+    WordPipeline pipeline(tidy);
     QTemporaryDir recordings;
 
     QList<double> delays, threadShares, processShares, loads;
     int heardTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        MicrophoneListeningSession session(fakes.desktop, listening, microphone, tidy, recordings.path());
+        MicrophoneListeningSession session(fakes.desktop, listening, microphone, pipeline, recordings.path());
         // When each word of the take first showed, as seconds since the first sample was fed.
         QList<double> shown(words.size(), -1);
         std::atomic<qint64> startNs{0};

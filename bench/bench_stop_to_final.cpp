@@ -9,6 +9,7 @@
 #include "engines/WhisperCore.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "support/engines/EngineGraph.h"
 #include "support/listening/ListeningStandIns.h"
 #include "support/platform/FakeDesktop.h"
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
     listening.interval = interval;
     StandInMicrophone microphone;
     TextCleaner tidy(engines.keys);
-    MicrophoneListeningSession session(fakes.desktop, listening, microphone, tidy, dir.path());
+    WordPipeline words(tidy);
+    MicrophoneListeningSession session(fakes.desktop, listening, microphone, words, dir.path());
 
     QElapsedTimer clock;
     QTimer feeder;

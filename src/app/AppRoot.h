@@ -22,6 +22,7 @@
 #include "services/KeyState.h"
 #include "services/NetworkMonitor.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 
 class SingleInstance;
 namespace platform { struct Desktop; }
@@ -51,6 +52,7 @@ private:
     KeyNotifier keySaves_;
     APIKeys apiKeys_;
     TextCleaner tidy_;
+    WordPipeline words_;
     KeyState keys_;
     ModelRegistry models_;
     // One whisper.cpp core under both on-device engines: one model in memory.

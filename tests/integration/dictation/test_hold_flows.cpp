@@ -9,6 +9,7 @@
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/ServiceEndpoints.h"
 #include "history/HistoryStore.h"
 #include "ui/panel/PanelModel.h"
@@ -83,6 +84,7 @@ class HoldFlowsTest : public QObject {
     FakeSelectionReader* selection = nullptr;
     std::unique_ptr<APIKeys> apiKeys;
     std::unique_ptr<TextCleaner> tidy;
+    std::unique_ptr<WordPipeline> words;
     std::unique_ptr<LoopbackHttpServer> openAI;
     std::unique_ptr<PasteInjector> injector;
     TimedEngine engine;
@@ -110,7 +112,7 @@ class HoldFlowsTest : public QObject {
         }
     } gates{*this};
 
-    HoldFlowServices services() { return {gates, gates, gates, *injector, *tidy, *apiKeys}; }
+    HoldFlowServices services() { return {gates, gates, gates, *injector, *words, *apiKeys}; }
 
     // Holds the hotkey for `seconds` while the microphone hears a tone.
     template <class Flow>
@@ -135,6 +137,7 @@ private slots:
         selection = fakes->selection.get();
         apiKeys = std::make_unique<APIKeys>(std::make_shared<MemorySecretStore>(), keySaves);
         tidy = std::make_unique<TextCleaner>(*apiKeys);
+        words = std::make_unique<WordPipeline>(*tidy);
         openAI = std::make_unique<LoopbackHttpServer>();
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));

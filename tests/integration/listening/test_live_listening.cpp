@@ -9,6 +9,7 @@
 #include "listening/ListenMode.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
 #include "support/engines/AudioFixtures.h"
@@ -103,6 +104,7 @@ class LiveListeningTest : public QObject {
     KeyNotifier keySaves;
     APIKeys keys{std::make_shared<MemorySecretStore>(), keySaves};
     TextCleaner tidy{keys};
+    WordPipeline words{tidy};
     std::unique_ptr<MicrophoneListeningSession> session;
     QList<HistoryEntry> saved;
     std::vector<std::int16_t> fed;
@@ -125,7 +127,7 @@ class LiveListeningTest : public QObject {
         engines->chunks = [this] { return static_cast<TranscriptionEngine*>(listening.get()); };
         engines->chosenOne = [this] { return static_cast<TranscriptionEngine*>(chosen.get()); };
         engines->forcedMode = [this] { return forceLive ? std::optional(ListenMode::live) : std::nullopt; };
-        session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, *engines, microphone, tidy, files.path());
+        session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, *engines, microphone, words, files.path());
         connect(session.get(), &MicrophoneListeningSession::readyForHistory, this,
                 [this](const HistoryEntry& entry) { saved << entry; });
     }

@@ -4,6 +4,8 @@
 #include "listening/ListenMode.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "text/Replacements.h"
+#include "text/WordPipeline.h"
 #include "support/TempHome.h"
 #include "support/engines/EngineGraph.h"
 #include "support/WavSamples.h"
@@ -67,6 +69,7 @@ class MicrophoneListeningSessionTest : public QObject {
     StandInListeningEngines engines{graph.selection};
     StandInMicrophone microphone;
     TextCleaner tidy{graph.keys};
+    WordPipeline words{tidy};
 
     // The test's engine hears every chunk; the mode and its cadence are the app's.
     void standIn() {
@@ -119,7 +122,7 @@ private slots:
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
         standIn();
-        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, tidy, chunks.path());
+        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, words, chunks.path());
         connect(session.get(), &MicrophoneListeningSession::readyForHistory, this,
                 [this](const HistoryEntry& entry) { saved << entry; });
         saved.clear();
@@ -258,6 +261,23 @@ private slots:
         QCOMPARE(saved[0].source, HistoryEntry::Source::listen);
         QCOMPARE(saved[0].engine, std::optional<QString>("whisper-local"));
         QVERIFY(qAbs(saved[0].durationSeconds - 15.1) < 0.05);
+    }
+
+    void eachChunkBecomesTheUsersWords() {
+        // Replacements, then System speech's spoken punctuation, on each chunk as it answers.
+        Settings::setValue(QString::fromLatin1(Replacements::settingsKey), Replacements::serialise({{"susso", "Susso"}}));
+        engine = std::make_unique<ScriptedEngine>(TranscriptionEngineKind::systemSpeech);
+        Settings::setValue("listenMode", "5");
+        QVERIFY(startSession());
+        talk(5.1);
+        session->toggle();
+        QCOMPARE(engine->calls.size(), 2);
+        engine->answer(1, QStringLiteral("see you soon"));
+        engine->answer(0, QStringLiteral("hello comma susso period new line"));
+        QCOMPARE(session->state(), State::idle);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].text, QStringLiteral("Hello, Susso.\nSee you soon."));
+        Settings::remove(QString::fromLatin1(Replacements::settingsKey));
     }
 
     // What the user sees when something is missing or fails, as a table of endings.

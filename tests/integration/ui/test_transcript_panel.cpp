@@ -8,6 +8,7 @@
 #include "listening/MicrophoneListeningSession.h"
 #include "support/listening/ListeningStandIns.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/TempHome.h"
 #include "support/core/FakeClock.h"
@@ -180,7 +181,8 @@ private slots:
         listening.interval = 3600.0;
         StandInMicrophone microphone;
         TextCleaner tidy(engines.keys);
-        MicrophoneListeningSession session(fakes.desktop, listening, microphone, tidy, chunks.path());
+        WordPipeline words(tidy);
+        MicrophoneListeningSession session(fakes.desktop, listening, microphone, words, chunks.path());
         PanelModel model(false);
         TranscriptPanelController panel(&session, model, *fakes.desktop.clipboard, fakes.desktop.windowStates.get());
         panel.show(false);
