@@ -82,11 +82,11 @@ private slots:
         QStringList tokens{","};
         for (const QString& name : list) tokens << u' ' + name;
         WhisperModelWriter::Dims dims;
-        dims.nTextState = 320;
+        dims.nAudioState = dims.nTextState = 320;
         const QString path = home.path("names.bin");
         QVERIFY(WhisperModelWriter::write(path, dims, tokens));
         auto model = WhisperModel::load(path);
-        QVERIFY(model);
+        QVERIFY2(model, model ? "" : qPrintable(model.error().message));
         const int budget = (*model)->promptTokenBudget();
         QCOMPARE(budget, 223);
 
