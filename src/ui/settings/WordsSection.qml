@@ -70,6 +70,7 @@ SettingsSection {
                 id: heard
                 objectName: "heard" + row.index
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 placeholderText: "heard"
                 text: row.modelData.heard
                 onTextEdited: section.words.setReplacement(row.index, heard.text, write.text)
@@ -79,6 +80,7 @@ SettingsSection {
                 id: write
                 objectName: "write" + row.index
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 placeholderText: "write (empty: leave it out)"
                 text: row.modelData.write
                 onTextEdited: section.words.setReplacement(row.index, heard.text, write.text)

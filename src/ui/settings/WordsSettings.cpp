@@ -45,15 +45,15 @@ void WordsSettings::setVocabulary(const QString& text) {
 }
 
 QString WordsSettings::vocabularyNote() const {
-    const qsizetype count = Vocabulary::words().size();
-    QString note = tr("Whisper on this computer and OpenAI read about the first 100 words; the rest are not "
-                      "sent to them. ElevenLabs reads them all (it charges extra for this). System speech can't "
-                      "use this list.");
-    if (count >= Vocabulary::maxWords)
-        note.prepend(tr("Only the first %1 words are used. ").arg(Vocabulary::maxWords));
+    QStringList note;
     if (vocabularyUnused())
-        note.prepend(tr("System speech, your engine now, can't use this list; your replacements still work. "));
-    return note;
+        note << tr("System speech, your engine now, can't use this list; your replacements still work.");
+    if (Vocabulary::words().size() >= Vocabulary::maxWords)
+        note << tr("Only the first %1 words are used.").arg(Vocabulary::maxWords);
+    note << tr("Whisper on this computer and OpenAI read about the first 100 words; the rest are not sent to "
+               "them. ElevenLabs reads them all (it charges extra for this).");
+    if (!vocabularyUnused()) note << tr("System speech can't use this list.");
+    return note.join(u' ');
 }
 
 bool WordsSettings::vocabularyUnused() const { return systemSpeechChosen() && !vocabulary_.trimmed().isEmpty(); }
