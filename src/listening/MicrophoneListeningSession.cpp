@@ -434,10 +434,18 @@ void MicrophoneListeningSession::showLiveWords(const QString& settled, const QSt
     // go on the sentence of the settled ones.
     using Place = OfflineFormatting::Place;
     constexpr TranscriptionEngineKind heardBy = TranscriptionEngineKind::systemSpeech;
-    const QString shown = WordPipeline::shape(settled.trimmed(), heardBy, Place{.startsSentence = true, .endsTake = false});
+    QString shown = WordPipeline::shape(settled.trimmed(), heardBy, Place{.startsSentence = true, .endsTake = false});
     static const QRegularExpression sentenceEnd(QStringLiteral("(^|[.?!\\n]\\s*)$"));
     const bool newSentence = sentenceEnd.match(shown).hasMatch();
-    setLiveTexts(shown, WordPipeline::shape(volatileText, heardBy, Place{.startsSentence = newSentence, .endsTake = false}));
+    QString moving = WordPipeline::shape(volatileText, heardBy, Place{.startsSentence = newSentence, .endsTake = false});
+    // A mark just said goes on the settled words rather than after the space shown between.
+    qsizetype marks = 0;
+    while (marks < moving.size() && QStringView(u",.?!:").contains(moving[marks])) ++marks;
+    if (marks > 0 && !shown.isEmpty()) {
+        shown += moving.left(marks);
+        moving = moving.mid(marks).trimmed();
+    }
+    setLiveTexts(shown, moving);
 }
 
 QCoro::Task<void> MicrophoneListeningSession::startLive() {
