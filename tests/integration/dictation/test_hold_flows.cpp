@@ -8,6 +8,7 @@
 #include "engines/EngineChoice.h"
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
+#include "text/Replacements.h"
 #include "text/TextCleaner.h"
 #include "text/WordPipeline.h"
 #include "engines/ServiceEndpoints.h"
@@ -332,7 +333,9 @@ private slots:
         QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{200, chatReply("  Hi there, friend!\n")});
         selection->selection = QStringLiteral("hey you ");
-        engine.answer = QStringLiteral(" make it friendlier ");
+        engine.answer = QStringLiteral(" make it friendly ");
+        // The spoken instruction is the user's words too.
+        Settings::setValue(QString::fromLatin1(Replacements::settingsKey), Replacements::serialise({{"friendly", "friendlier"}}));
         ReplaceSelection flow(fakes->desktop, services(), history());
         QStringList pasted;
         input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
@@ -342,6 +345,7 @@ private slots:
         QTRY_COMPARE(flow.state(), ReplaceSelection::State::idle);
         clock->run(400ms);
         QCOMPARE(pasted, QStringList{"Hi there, friend!"});
+        Settings::remove(QString::fromLatin1(Replacements::settingsKey));
         QCOMPARE(input->copies, 0);  // what was highlighted was enough
         QCOMPARE(openAI->requests().size(), 1);
         const auto request = openAI->requests().first();
