@@ -9,6 +9,7 @@
 #include "history/HistoryEntry.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
@@ -160,13 +161,14 @@ int main(int argc, char** argv) {
     listening.chosenOne = [&engines] { return engines.engines.engine(TranscriptionEngineKind::systemSpeech); };
     StandInMicrophone microphone;
     TextCleaner tidy(engines.keys);
+    WordPipeline pipeline(tidy);
     const SpeechScreen speech;
     QTemporaryDir recordings;
 
     QList<double> delays, threadShares, processShares, loads;
     int heardTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        MicrophoneListeningSession session(fakes.desktop, listening, microphone, speech, tidy, recordings.path());
+        MicrophoneListeningSession session(fakes.desktop, listening, microphone, speech, pipeline, recordings.path());
         // When each word of the take first showed, as seconds since the first sample was fed.
         QList<double> shown(words.size(), -1);
         std::atomic<qint64> startNs{0};

@@ -9,6 +9,7 @@
 #include "engines/WhisperCore.h"
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
 #include "support/engines/EngineGraph.h"
 #include "support/listening/ListeningStandIns.h"
@@ -88,9 +89,10 @@ int main(int argc, char** argv) {
     listening.interval = interval;
     StandInMicrophone microphone;
     TextCleaner tidy(engines.keys);
+    WordPipeline words(tidy);
     // The tone stands in for speech: it reaches the engine unscreened.
     const SpeechScreen everything(SpeechScreen::Mode::everything);
-    MicrophoneListeningSession session(fakes.desktop, listening, microphone, everything, tidy, dir.path());
+    MicrophoneListeningSession session(fakes.desktop, listening, microphone, everything, words, dir.path());
 
     QElapsedTimer clock;
     QTimer feeder;

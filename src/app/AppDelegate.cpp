@@ -28,7 +28,7 @@ AppDelegate::AppDelegate(Flows flows, Collaborators with, QObject* parent)
       flows_(std::move(flows)),
       with_(with),
       panelModel_(std::make_unique<PanelModel>(Settings::boolValue(QStringLiteral("panelCompact"), false))),
-      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection, with.tidy, *with.desktop.clipboard)) {
+      keptRecordings_(std::make_unique<KeptRecordings>(with.history, with.selection, with.words, *with.desktop.clipboard)) {
     watchListeningState(flows_.transcriber);
     watchListeningState(flows_.dictation);
     watchListeningState(flows_.rewrite);

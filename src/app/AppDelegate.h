@@ -15,7 +15,7 @@ class HotkeyRegistry;
 class KeyState;
 class ModelRegistry;
 class APIKeys;
-class TextCleaner;
+class WordPipeline;
 class TranscriptionEngineRegistry;
 class TranscriptionSettings;
 class TypingPermission;
@@ -60,8 +60,8 @@ public:
         ModelRegistry& models;
         KeyState& keys;
         const APIKeys& apiKeys;
-        // The tidy pass, for the words of recordings kept from earlier runs.
-        const TextCleaner& tidy;
+        // What the words of recordings kept from earlier runs become for the user.
+        const WordPipeline& words;
         // The desktop's services, for the clipboard.
         const platform::Desktop& desktop;
     };

@@ -23,6 +23,7 @@
 #include "services/KeyState.h"
 #include "services/NetworkMonitor.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 
 class SingleInstance;
 namespace platform { struct Desktop; }
@@ -52,6 +53,7 @@ private:
     KeyNotifier keySaves_;
     APIKeys apiKeys_;
     TextCleaner tidy_;
+    WordPipeline words_;
     SpeechScreen speech_;
     KeyState keys_;
     ModelRegistry models_;

@@ -1,7 +1,7 @@
 #include "app/KeptRecordings.h"
 
 #include "core/Log.h"
-#include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/TranscriptionEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
@@ -31,9 +31,9 @@ QString whenText(const QDateTime& when) {
 
 }  // namespace
 
-KeptRecordings::KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, const TextCleaner& tidy,
+KeptRecordings::KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, const WordPipeline& words,
                                platform::Clipboard& clipboard, QObject* parent)
-    : QObject(parent), history_(history), selection_(selection), tidy_(tidy), clipboard_(clipboard) {}
+    : QObject(parent), history_(history), selection_(selection), words_(words), clipboard_(clipboard) {}
 
 void KeptRecordings::takeStock() {
     toOffer_ = SussoStorage::takeStockOfRecordings();
@@ -77,7 +77,7 @@ QCoro::Task<PanelNotice> KeptRecordings::transcribe(QString path) {
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return PanelNotice{};
     if (!raw) co_return retry(raw.error().message);
-    auto tidying = tidy_.clean(*raw);
+    auto tidying = words_.process(*raw, kind);
     const QString tidied = co_await std::move(tidying);
     if (!self) co_return PanelNotice{};
     const QString text = tidied.trimmed();

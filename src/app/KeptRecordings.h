@@ -16,14 +16,14 @@ namespace platform { class Clipboard; }
 // run left unfinished. Each is offered to the user once per start, one at a time, oldest
 // first; transcribing one saves its words to the history (a dictation's also go on the
 // clipboard), discarding one deletes it. Main thread only.
-class TextCleaner;
+class WordPipeline;
 
 class KeptRecordings : public QObject {
     Q_OBJECT
 public:
-    // Transcribed recordings are saved to `history`; `selection` picks their engine and `tidy`
-    // tidies their words; a dictation's words also go on `clipboard`. All must outlive it.
-    KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, const TextCleaner& tidy,
+    // Transcribed recordings are saved to `history`; `selection` picks their engine and `words`
+    // makes their words what the user gets; a dictation's words also go on `clipboard`. All must outlive it.
+    KeptRecordings(HistoryStore& history, const TranscriptionSettings& selection, const WordPipeline& words,
                    platform::Clipboard& clipboard, QObject* parent = nullptr);
 
     // At launch, before anything records: what earlier runs kept.
@@ -42,7 +42,7 @@ public:
 private:
     HistoryStore& history_;
     const TranscriptionSettings& selection_;
-    const TextCleaner& tidy_;
+    const WordPipeline& words_;
     platform::Clipboard& clipboard_;
     QList<SussoStorage::KeptRecording> toOffer_;
 };

@@ -7,6 +7,8 @@
 #include "platform/linux/LinuxPlatform.h"
 #include "services/APIKeys.h"
 #include "services/NetworkMonitor.h"
+#include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
@@ -20,15 +22,18 @@ int usage(const QString& problem) {
     if (!problem.isEmpty()) out << "susso transcribe: " << problem << '\n';
     QStringList ids;
     for (auto kind : EngineKind::allCases()) ids << EngineKind::commandName(kind);
-    out << "Usage: susso transcribe [--engine ID] [--language CODE] FILE…\n"
+    out << "Usage: susso transcribe [--engine ID] [--language CODE] [--raw] FILE…\n"
         << "  --engine ID       one of " << ids.join(QStringLiteral(", "))
         << " (default: the engine a dictation would use)\n"
-        << "  --language CODE   a language code such as en, or auto (default: the language setting)\n";
+        << "  --language CODE   a language code such as en, or auto (default: the language setting)\n"
+        << "  --raw             the engine's words as it wrote them, without your replacements,\n"
+        << "                    formatting or tidying\n";
     return 2;
 }
 
-QCoro::Task<int> transcribeAll(const TranscriptionSettings& selection, std::optional<TranscriptionEngineKind> kind,
-                               QString language, QStringList files) {
+// `words` is null for the engine's words as they are.
+QCoro::Task<int> transcribeAll(const TranscriptionSettings& selection, const WordPipeline* words,
+                               std::optional<TranscriptionEngineKind> kind, QString language, QStringList files) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     int status = 0;
@@ -42,6 +47,11 @@ QCoro::Task<int> transcribeAll(const TranscriptionSettings& selection, std::opti
         }
         auto transcribing = engine->transcribe(file, language);
         auto text = co_await std::move(transcribing);
+        if (text && words) {
+            auto shaping = words->process(*text, engine->id());
+            QString shaped = co_await std::move(shaping);
+            *text = std::move(shaped);
+        }
         if (text) {
             out << *text << '\n';
             out.flush();
@@ -60,6 +70,7 @@ int runTranscribeCommand(const QStringList& args) {
     std::optional<TranscriptionEngineKind> kind;
     QString language;
     QStringList files;
+    bool raw = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (arg == u"--engine" || arg == u"--language") {
@@ -71,6 +82,8 @@ int runTranscribeCommand(const QStringList& args) {
             }
             kind = EngineKind::fromCommandName(value);
             if (!kind) return usage(QStringLiteral("there is no engine \"%1\"").arg(value));
+        } else if (arg == u"--raw") {
+            raw = true;
         } else if (arg == u"--help" || arg == u"-h") {
             usage({});
             return 0;
@@ -94,5 +107,7 @@ int runTranscribeCommand(const QStringList& args) {
     WhisperCore whisper;
     TranscriptionEngineRegistry engines(whisper, desktop.recognizer.get(), keys);
     const TranscriptionSettings selection(engines, network);
-    return QCoro::waitFor(transcribeAll(selection, kind, language, files));
+    const TextCleaner tidy(keys);
+    const WordPipeline words(tidy);
+    return QCoro::waitFor(transcribeAll(selection, raw ? nullptr : &words, kind, language, files));
 }

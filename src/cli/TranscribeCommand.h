@@ -2,5 +2,6 @@
 
 #include <QStringList>
 
-// `susso transcribe [--engine ID] [--language CODE] FILE…`: prints each file's text.
+// `susso transcribe [--engine ID] [--language CODE] [--raw] FILE…`: prints each file's text as the
+// user's settings make it (replacements, formatting, the tidy pass), or as the engine wrote it.
 int runTranscribeCommand(const QStringList& args);

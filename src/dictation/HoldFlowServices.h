@@ -9,7 +9,7 @@ class APIKeys;
 class EngineChoice;
 class PasteInjector;
 class SpeechScreen;
-class TextCleaner;
+class WordPipeline;
 
 // What the hold flows need from the rest of the program, all of which must outlive them.
 struct HoldFlowServices {
@@ -17,8 +17,9 @@ struct HoldFlowServices {
     TypingGate& typing;
     MicrophoneGate& microphone;
     PasteInjector& injector;
-    // The tidy pass over dictated words, and the keys the rewrite asks the chat model with.
-    const TextCleaner& tidy;
+    // What the engine's words become for the user (replacements, formatting, the tidy pass),
+    // and the keys the rewrite asks the chat model with.
+    const WordPipeline& words;
     const APIKeys& keys;
     // What keeps a take with no speech from the engines.
     const SpeechScreen& speech;

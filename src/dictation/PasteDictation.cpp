@@ -2,7 +2,7 @@
 
 #include "dictation/HoldTake.h"
 #include "dictation/PasteInjector.h"
-#include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
@@ -148,8 +148,8 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration, 
     qCDebug(appLog) << "dictation: engine answered";
     if (!raw) co_return keepAndFail(raw.error().message, codeOf(raw.error(), ErrorCode::engineFailed));
 
-    auto tidying = services_.tidy.clean(*raw);
-    const QString tidied = co_await std::move(tidying);
+    auto shaping = services_.words.process(*raw, engine->id());
+    const QString tidied = co_await std::move(shaping);
     if (!self) co_return;
     qCDebug(appLog) << "dictation: tidied";
     const QString text = tidied.trimmed();

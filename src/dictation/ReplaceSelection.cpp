@@ -2,6 +2,7 @@
 
 #include "dictation/HoldTake.h"
 #include "text/OpenAIClient.h"
+#include "text/WordPipeline.h"
 #include "dictation/PasteInjector.h"
 #include "dictation/PendingSelection.h"
 #include "dictation/SelectedText.h"
@@ -174,7 +175,8 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path, DecodedWhileHeld::Hand
     if (!heard && SpeechScreen::isNothingHeard(heard.error()))
         co_return finish(State::error, heard.error().message, ErrorCode::nothingHeard);
     if (!heard) co_return finish(State::error, heard.error().message, codeOf(heard.error(), ErrorCode::engineFailed));
-    const QString instruction = heard->trimmed();
+    // The user's replacements and spoken punctuation; the chat model tidies as it reads.
+    const QString instruction = WordPipeline::shape(*heard, engine->id()).trimmed();
     if (instruction.isEmpty()) co_return finish(State::idle);
 
     const QString key = services_.keys.value(APIKeys::openAI);

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "engines/ServiceEndpoints.h"
+#include "engines/Vocabulary.h"
 #include "engines/TranscriptionSettings.h"
 #include "services/SussoStorage.h"
 
@@ -184,7 +185,9 @@ QCoro::Task<void> LargeOnDeviceWhisperEngine::launchRetryJob() {
 QCoro::Task<Result<QString>> LargeOnDeviceWhisperEngine::transcribe(QString filePath, QString languageCode) {
     const QString path = modelPath();
     if (modelFolderPath_.isEmpty() || !QFileInfo::exists(path)) co_return std::unexpected(notDownloaded());
-    auto transcribing = core_.transcribe(path, policy(), filePath, decoding(normalizedLang(languageCode)));
+    WhisperDecoding asked = decoding(normalizedLang(languageCode));
+    asked.prompt = Vocabulary::prompt(Vocabulary::words());
+    auto transcribing = core_.transcribe(path, policy(), filePath, asked);
     auto text = co_await std::move(transcribing);
     // A load cancelled because the model was deleted meanwhile.
     if (!text && WhisperCore::isCancellation(text.error())) co_return std::unexpected(notDownloaded());

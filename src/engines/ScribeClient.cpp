@@ -4,6 +4,7 @@
 #include "engines/MultipartForm.h"
 #include "engines/ServiceEndpoints.h"
 #include "engines/TranscriptionEngine.h"
+#include "engines/Vocabulary.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +41,9 @@ QCoro::Task<Result<QString>> transcribe(QString filePath, QString apiKey, QStrin
         {QStringLiteral("model_id"), QStringLiteral("scribe_v2")},
         {QStringLiteral("tag_audio_events"), tagAudioEvents ? QStringLiteral("true") : QStringLiteral("false")}};
     if (isGivenLanguage(languageCode)) fields.append({QStringLiteral("language_code"), languageCode});
+    // Each word the user expects is one key term; longer ones are not taken.
+    for (const QString& word : Vocabulary::words())
+        if (word.size() <= Vocabulary::keyTermCharacters) fields.append({QStringLiteral("keyterms"), word});
     auto form = MultipartForm::build(fields, filePath);
     if (!form) co_return std::unexpected(form.error());
 

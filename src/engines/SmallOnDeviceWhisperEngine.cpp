@@ -1,6 +1,7 @@
 #include "engines/SmallOnDeviceWhisperEngine.h"
 
 #include "engines/ServiceEndpoints.h"
+#include "engines/Vocabulary.h"
 #include "services/SussoStorage.h"
 
 #include <QFile>
@@ -38,6 +39,7 @@ QCoro::Task<Result<QString>> SmallOnDeviceWhisperEngine::transcribe(QString file
     if (!QFileInfo::exists(model)) co_return std::unexpected(notDownloaded());
     WhisperDecoding decoding;
     if (isGivenLanguage(languageCode)) decoding.language = languageCode;
+    decoding.prompt = Vocabulary::prompt(Vocabulary::words());
     auto transcribing = core_.transcribe(model, policy, filePath, decoding);
     auto text = co_await std::move(transcribing);
     // Deleted while the request waited its turn.

@@ -5,6 +5,7 @@
 #include "engines/MultipartForm.h"
 #include "engines/OpenAIError.h"
 #include "engines/ServiceEndpoints.h"
+#include "engines/Vocabulary.h"
 
 using namespace std::chrono_literals;
 
@@ -17,6 +18,8 @@ QCoro::Task<Result<QString>> WhisperCloudEngine::transcribe(QString filePath, QS
     QList<QPair<QString, QString>> fields{{QStringLiteral("model"), QStringLiteral("whisper-1")},
                                           {QStringLiteral("response_format"), QStringLiteral("text")}};
     if (isGivenLanguage(languageCode)) fields.append({QStringLiteral("language"), languageCode});
+    const QString prompt = Vocabulary::promptWithin(Vocabulary::words(), Vocabulary::openAIPromptCharacters);
+    if (!prompt.isEmpty()) fields.append({QStringLiteral("prompt"), prompt});
     auto form = MultipartForm::build(fields, filePath);
     if (!form) co_return std::unexpected(form.error());
 

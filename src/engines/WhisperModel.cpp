@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <mutex>
 #include <whisper.h>
 
@@ -73,6 +74,11 @@ Result<QString> WhisperModel::transcribe(const std::vector<float>& samples, cons
     params.audio_ctx = decoding.audioContext;
     const QByteArray language = decoding.language.toUtf8();
     params.language = !language.isEmpty() && whisper_lang_id(language.constData()) >= 0 ? language.constData() : "auto";
+    const QByteArray prompt = promptWithinBudget(decoding.prompt).toUtf8();
+    if (!prompt.isEmpty()) {
+        params.initial_prompt = prompt.constData();
+        params.carry_initial_prompt = true;
+    }
 
     const std::unique_ptr<whisper_state, StateDeleter> state(whisper_init_state(context_));
     if (!state || whisper_full_with_state(context_, state.get(), params, samples.data(), int(samples.size())) != 0)
@@ -81,6 +87,31 @@ Result<QString> WhisperModel::transcribe(const std::vector<float>& samples, cons
     const int count = whisper_full_n_segments_from_state(state.get());
     for (int i = 0; i < count; ++i) segments.append(QString::fromUtf8(whisper_full_get_segment_text_from_state(state.get(), i)));
     return joinSegments(segments);
+}
+
+int WhisperModel::promptTokenBudget() const { return std::max(1, whisper_n_text_ctx(context_) / 2 - 1); }
+
+int WhisperModel::tokenCount(const QString& text) const {
+    const QByteArray bytes = text.toUtf8();
+    // A token covers at least one byte, so this never runs short.
+    std::vector<whisper_token> tokens(std::size_t(bytes.size()) + 1);
+    return std::max(0, whisper_tokenize(context_, bytes.constData(), tokens.data(), int(tokens.size())));
+}
+
+QString WhisperModel::promptWithinBudget(const QString& prompt) const {
+    const int budget = promptTokenBudget();
+    if (prompt.toUtf8().size() <= budget) return prompt;
+    const QStringList words = prompt.split(QStringLiteral(", "));
+    // The most words from the start that fit.
+    qsizetype fits = 0, tooMany = words.size() + 1;
+    while (tooMany - fits > 1) {
+        const qsizetype middle = (fits + tooMany) / 2;
+        if (tokenCount(words.first(middle).join(QStringLiteral(", "))) <= budget)
+            fits = middle;
+        else
+            tooMany = middle;
+    }
+    return words.first(fits).join(QStringLiteral(", "));
 }
 
 QString WhisperModel::joinSegments(const QStringList& segments) {

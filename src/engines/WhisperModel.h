@@ -22,6 +22,9 @@ struct WhisperDecoding {
     bool suppressBlank = true;
     // The encoder's context in 20 ms frames; 0 for the whole 30 s window.
     int audioContext = 0;
+    // Words the user expects ("Susso, Anna Berg"), whisper.cpp's initial prompt, kept in front
+    // of every 30-second window; empty for none.
+    QString prompt;
 };
 
 // One whisper.cpp model in memory: its context, which holds the weights and is only read while
@@ -43,6 +46,13 @@ public:
     Result<QString> transcribe(const std::vector<float>& samples, const WhisperDecoding& decoding) const;
     // Decodes the audio file first; a file without samples answers an empty string.
     Result<QString> transcribeFile(const QString& audioPath, const WhisperDecoding& decoding) const;
+
+    // The prompt as whisper.cpp keeps it: whole words from its start, as many as fit in the
+    // tokens whisper.cpp gives a prompt (half its text context, less one: 223 for every Whisper
+    // model), where whisper.cpp itself would keep the last tokens of a longer one.
+    QString promptWithinBudget(const QString& prompt) const;
+    int promptTokenBudget() const;
+    int tokenCount(const QString& text) const;
 
     static bool isWhisperNoiseToken(const QString& text);
     // Trims each segment, drops the empty and the noise ones, joins the rest with one space.

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "engines/SpeechScreen.h"
-#include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "listening/ChunkRecorder.h"
 #include "listening/ListenMode.h"
 #include "listening/ListeningEngines.h"
@@ -14,6 +14,7 @@
 #include "services/SussoStorage.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 using namespace std::chrono_literals;
 
@@ -21,23 +22,34 @@ namespace {
 
 QString trimmed(const QString& text) { return text.trimmed(); }
 
-// Two pieces of text joined by one space, or whichever is not empty.
+// A chunk's words without white space at either end, but for the line breaks the user said
+// at its end.
+QString chunkText(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace() && text[end - 1] != u'\n') --end;
+    qsizetype breaks = end;
+    while (breaks > 0 && text[breaks - 1].isSpace()) --breaks;
+    const QString words = text.left(breaks).trimmed();
+    return words.isEmpty() ? words : words + QString(text.mid(breaks, end - breaks).count(u'\n'), u'\n');
+}
+
+// Two pieces of text joined by one space (none after a line break), or whichever is not empty.
 QString joined(const QString& a, const QString& b) {
     if (a.isEmpty()) return b;
     if (b.isEmpty()) return a;
-    return a + u' ' + b;
+    return a.endsWith(u'\n') ? a + b : a + u' ' + b;
 }
 
 }  // namespace
 
 MicrophoneListeningSession::MicrophoneListeningSession(const platform::Desktop& desktop, const ListeningEngines& engines,
                                                        MicrophoneGate& microphone, const SpeechScreen& speech,
-                                                       const TextCleaner& tidy, QString recordingsFolder, QObject* parent)
+                                                       const WordPipeline& words, QString recordingsFolder, QObject* parent)
     : ListeningSession(parent),
       engines_(engines),
       microphone_(microphone),
       speech_(speech),
-      tidy_(tidy),
+      words_(words),
       recordingsFolder_(std::move(recordingsFolder)),
       capture_(*desktop.capture),
       recognizer_(desktop.recognizer.get()),
@@ -251,8 +263,8 @@ QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, q
             }
             keepFailedChunk(path, seq, gen);
         } else {
-            auto cleaning = tidy_.clean(*answer);
-            QString text = co_await cleaning;
+            auto shaping = words_.process(*answer, kind);
+            QString text = co_await std::move(shaping);
             if (!self) {
                 QFile::remove(path);
                 co_return;
@@ -308,8 +320,8 @@ QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
             setLastChunkError(QStringLiteral("Part %1 failed again: ").arg(seq + 1) + answer.error().message);
             continue;
         }
-        auto cleaning = tidy_.clean(*answer);
-        QString text = co_await std::move(cleaning);
+        auto shaping = words_.process(*answer, kind);
+        QString text = co_await std::move(shaping);
         if (!self) co_return;
         if (gen != sessionGen_) break;
         QFile::remove(path);
@@ -351,9 +363,9 @@ void MicrophoneListeningSession::rebuildTranscript() {
     QString settled;
     for (auto it = segments_.cbegin(); it != segments_.cend(); ++it) {
         if (it.key() == latestSeq) continue;
-        settled = joined(settled, trimmed(it.value()));
+        settled = joined(settled, chunkText(it.value()));
     }
-    const QString latest = trimmed(segments_.value(latestSeq));
+    const QString latest = chunkText(segments_.value(latestSeq));
     setChunkTexts(joined(settled, latest), settled, latest);
     // The size only: what was said never goes to the log.
     qCDebug(listenLog) << "transcript:" << transcript_.split(u' ', Qt::SkipEmptyParts).size() << "words in"
@@ -426,6 +438,25 @@ void MicrophoneListeningSession::setLiveTexts(QString settled, QString volatileT
         qCDebug(listenLog) << "live: settled" << words << "words";
 }
 
+void MicrophoneListeningSession::showLiveWords(const QString& settled, const QString& volatileText) {
+    // Words still being spoken: no full stop at their end, and the words that may still change
+    // go on the sentence of the settled ones.
+    using Place = OfflineFormatting::Place;
+    constexpr TranscriptionEngineKind heardBy = TranscriptionEngineKind::systemSpeech;
+    QString shown = WordPipeline::shape(settled.trimmed(), heardBy, Place{.startsSentence = true, .endsTake = false});
+    static const QRegularExpression sentenceEnd(QStringLiteral("(^|[.?!\\n]\\s*)$"));
+    const bool newSentence = sentenceEnd.match(shown).hasMatch();
+    QString moving = WordPipeline::shape(volatileText, heardBy, Place{.startsSentence = newSentence, .endsTake = false});
+    // A mark just said goes on the settled words rather than after the space shown between.
+    qsizetype marks = 0;
+    while (marks < moving.size() && QStringView(u",.?!:").contains(moving[marks])) ++marks;
+    if (marks > 0 && !shown.isEmpty()) {
+        shown += moving.left(marks);
+        moving = moving.mid(marks).trimmed();
+    }
+    setLiveTexts(shown, moving);
+}
+
 QCoro::Task<void> MicrophoneListeningSession::startLive() {
     QPointer<MicrophoneListeningSession> self(this);
     resetSessionState();
@@ -447,7 +478,7 @@ QCoro::Task<void> MicrophoneListeningSession::startLive() {
     if (started) {
         liveSession_ = std::move(session);
         connect(liveSession_.get(), &LiveListenSession::textChanged, this,
-                [this](const QString& settled, const QString& volatileText) { setLiveTexts(settled.trimmed(), volatileText); });
+                [this](const QString& settled, const QString& volatileText) { showLiveWords(settled, volatileText); });
         connect(liveSession_.get(), &LiveListenSession::levelChanged, &level_, &LevelMeter::feed);
         isLive_ = true;
         emit isLiveChanged();
@@ -485,8 +516,9 @@ QCoro::Task<void> MicrophoneListeningSession::finishLive(std::shared_ptr<LiveLis
     const QString text = co_await std::move(finishing);
     if (!self || gen != sessionGen_) co_return;
     disconnect(session.get(), nullptr, this, nullptr);
-    setLiveTexts(text, {});
-    setLastTranscript(text);
+    const QString heard = WordPipeline::shape(text, TranscriptionEngineKind::systemSpeech);
+    setLiveTexts(heard, {});
+    setLastTranscript(heard);
 
     if (const std::optional<QString> capture = session->capturePath()) {
         auto replacing = replaceWithChosenEngine(*capture);
@@ -512,7 +544,7 @@ QCoro::Task<void> MicrophoneListeningSession::replaceWithChosenEngine(QString pa
         co_return;
     }
     // The second pass goes without the tidy pass; an empty answer keeps the live words.
-    const QString text = answer->trimmed();
+    const QString text = WordPipeline::shape(answer->trimmed(), kind).trimmed();
     if (text.isEmpty()) co_return;
     setLiveTexts(text, {});
     setLastTranscript(text);

@@ -23,7 +23,7 @@ class ListeningEngines;
 class LiveListenSession;
 class MicrophoneGate;
 class SpeechScreen;
-class TextCleaner;
+class WordPipeline;
 
 // The one listening session. While it records, a ChunkRecorder cuts the microphone into chunks
 // at the listen mode's interval; the session sends each chunk to the listening engine as soon as
@@ -50,10 +50,11 @@ public:
 
     // Records from the desktop's microphone once `microphone` allows it, and listens live with
     // the desktop's recogniser where it has one. `engines` answers which engine hears what,
-    // `speech` keeps chunks with no speech from them, and `tidy` tidies each chunk's words;
-    // chunks and live takes are recorded in `recordingsFolder`. All must outlive the session.
+    // `speech` keeps chunks with no speech from them, and `words` makes each answer and the live
+    // words what the user gets; chunks and live takes are recorded in `recordingsFolder`. All
+    // must outlive the session.
     MicrophoneListeningSession(const platform::Desktop& desktop, const ListeningEngines& engines, MicrophoneGate& microphone,
-                               const SpeechScreen& speech, const TextCleaner& tidy, QString recordingsFolder,
+                               const SpeechScreen& speech, const WordPipeline& words, QString recordingsFolder,
                                QObject* parent = nullptr);
     ~MicrophoneListeningSession() override;
 
@@ -123,6 +124,7 @@ private:
     QCoro::Task<void> finishLive(std::shared_ptr<LiveListenSession> session, quint64 gen);
     QCoro::Task<void> replaceWithChosenEngine(QString path);
     void setLiveTexts(QString settled, QString volatileText);
+    void showLiveWords(const QString& settled, const QString& volatileText);
     // The engine that hears a live take again: the one chosen in Settings, unless that is
     // System speech, which already heard it.
     TranscriptionEngine* secondPassEngine() const;
@@ -133,7 +135,7 @@ private:
     const ListeningEngines& engines_;
     MicrophoneGate& microphone_;
     const SpeechScreen& speech_;
-    const TextCleaner& tidy_;
+    const WordPipeline& words_;
     const QString recordingsFolder_;
     platform::AudioCapture& capture_;
     platform::SpeechRecognizer* recognizer_;

@@ -4,12 +4,13 @@ import QtQuick.Layouts
 import Susso.Style
 import Susso.EnginePicker
 
-// "Susso Settings": five sections in one scrolling column. Every control is reached with Tab;
+// "Susso Settings": six sections in one scrolling column. Every control is reached with Tab;
 // the view scrolls to whatever takes the focus.
 Rectangle {
     id: root
     required property QtObject controller
     required property QtObject picker
+    required property QtObject words
     readonly property var hotkeys: controller.hotkeys
     color: Style.panelFill
     implicitWidth: 560
@@ -112,6 +113,8 @@ Rectangle {
                     }
                 }
             }
+
+            WordsSection { words: root.words }
 
             SettingsSection {
                 title: "Keys"

@@ -3,6 +3,7 @@
 #include "ui/WindowHost.h"
 #include "ui/picker/EnginePickerModel.h"
 #include "ui/picker/EngineSources.h"
+#include "ui/settings/WordsSettings.h"
 
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
@@ -25,12 +26,14 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
             [this] { controller_->setEngine(picker_->selection()); });
     connect(controller_.get(), &SettingsController::engineChanged, picker_,
             [this] { picker_->setSelection(controller_->engine()); });
+    words_ = new WordsSettings(this);
     WindowHost::Options options;
     options.name = QStringLiteral("settings");
     options.title = QStringLiteral("Susso Settings");
     options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/Settings/SettingsWindow.qml"));
     options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.get())},
-                          {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)}};
+                          {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)},
+                          {QStringLiteral("words"), QVariant::fromValue<QObject*>(words_)}};
     options.size = QSize(560, 620);
     host_ = std::make_unique<WindowHost>(std::move(options));
 }
@@ -40,5 +43,6 @@ SettingsWindowController::~SettingsWindowController() = default;
 void SettingsWindowController::show() {
     // Changes made elsewhere (the menu, the bot, first-run) show when the window opens again.
     controller_->reload();
+    words_->reload();
     host_->show();
 }

@@ -11,6 +11,7 @@ class APIKeys;
 class KeyState;
 class TranscriptionEngineRegistry;
 class WindowHost;
+class WordsSettings;
 
 // Owns the fixed-size "Susso Settings" window: built on the first show(), only hidden when
 // closed, and its values read afresh at every open.
@@ -29,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<SettingsController> controller_;
+    WordsSettings* words_ = nullptr;
     EngineSources* sources_ = nullptr;
     EnginePickerModel* picker_ = nullptr;
     std::unique_ptr<WindowHost> host_;

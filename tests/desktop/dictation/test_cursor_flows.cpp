@@ -1,12 +1,14 @@
 // The real app under the desktop harness: the hotkeys held through XTEST, flite speech in the
 // virtual microphone, System speech hearing it, and a target program receiving the words:
-// dictation, rewrite against a loopback chat server, a held Alt, CapsLock, and terminals.
+// dictation, rewrite against a loopback chat server, a held Alt, CapsLock, terminals, and the
+// user's replacements and spoken punctuation (in the field and from `susso transcribe`).
 #include "platform/linux/LibsecretStore.h"
 #include "services/APIKeys.h"
 #include "support/DesktopDriver.h"
 #include "support/dictation/TextTarget.h"
 #include "support/engines/AudioFixtures.h"
 #include "support/engines/LoopbackHttpServer.h"
+#include "text/Replacements.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +28,12 @@ using DesktopDriver::waitUntil;
 namespace {
 
 const QString sentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
+// Spoken punctuation as flite says it and System speech hears it. flite's "comma" and "full
+// stop" come back as other words ("comet", "so stop"), and "Susso" is no word of System speech's
+// dictionary, so the take says what comes through: "period" and "new line", and a phrase the
+// user's replacement rewrites.
+const QString spokenCommands = QStringLiteral("hello period new line see you soon");
+const QString formatted = QStringLiteral("Hello.\nSee you soon, Susso.");
 
 QMap<QString, QByteArray> clipboardNow() {
     QMap<QString, QByteArray> formats;
@@ -42,18 +50,32 @@ class CursorFlowsTest : public QObject {
     Q_OBJECT
     KeyNotifier keySaves;  // no one follows the keys here
     QTemporaryDir dir;
-    QString speech, instruction;
+    QString speech, instruction, commands;
     std::unique_ptr<SussoProcess> susso;
     std::unique_ptr<LoopbackHttpServer> chat;
 
-    // Starts Susso afresh (pasting as `injectMode` says, when given) and waits for its launch.
-    [[nodiscard]] bool launchSusso(const QString& injectMode = {}) {
+    // Starts Susso afresh (pasting as `injectMode` says, when given, with `more` settings) and
+    // waits for its launch.
+    [[nodiscard]] bool launchSusso(const QString& injectMode = {}, const QVariantMap& more = {}) {
         susso.reset();
         susso = std::make_unique<SussoProcess>(dir.path());
-        return susso->launch({{"transcriptionEngine", "apple-speech"},
-                              {"showCompanion", false},
-                              {"openaiBaseURL", chat->baseURL()},
-                              {"pasteInjectMode", injectMode.isEmpty() ? QVariant() : QVariant(injectMode)}});
+        QVariantMap settings{{"transcriptionEngine", "apple-speech"},
+                             {"showCompanion", false},
+                             {"openaiBaseURL", chat->baseURL()},
+                             {"pasteInjectMode", injectMode.isEmpty() ? QVariant() : QVariant(injectMode)},
+                             {"replacements", QVariant()},
+                             {"formatSpeech", QVariant()}};
+        settings.insert(more);
+        return susso->launch(settings);
+    }
+
+    // `susso transcribe` with the app's settings: its output, or the error it printed.
+    QString transcribeCommand(const QStringList& args) {
+        QProcess command;
+        command.setProcessEnvironment(susso->environment());
+        command.start(QStringLiteral(SUSSO_BINARY), QStringList{"transcribe", "--engine", "system"} + args);
+        if (!command.waitForFinished(60'000)) return QStringLiteral("no answer in time");
+        return QString::fromUtf8(command.exitCode() == 0 ? command.readAllStandardOutput() : command.readAllStandardError());
     }
 
     // Holds `hotkey` (xdotool names, "alt+space") while `wav` plays into the microphone, and lets
@@ -79,8 +101,10 @@ private slots:
             if (QStandardPaths::findExecutable(tool).isEmpty()) QSKIP("flite, sox, paplay and xdotool are needed");
         speech = dir.filePath("speech.wav");
         instruction = dir.filePath("instruction.wav");
+        commands = dir.filePath("commands.wav");
         QVERIFY(AudioFixtures::speak(sentence, speech));
         QVERIFY(AudioFixtures::speak(QStringLiteral("Please make it friendlier."), instruction));
+        QVERIFY(AudioFixtures::speak(spokenCommands, commands));
         QVERIFY(APIKeys(std::make_shared<LibsecretStore>(), keySaves).save(APIKeys::openAI, QStringLiteral("sk-loopback")));
         chat = std::make_unique<LoopbackHttpServer>();
     }
@@ -160,7 +184,8 @@ private slots:
         QFETCH(bool, capsLock);
         TextTarget target(dir.path());
         QVERIFY(target.start());
-        QVERIFY2(launchSusso(mode), qPrintable(susso->log()));
+        // System speech's words as it writes them, without the spoken formatting's capitals.
+        QVERIFY2(launchSusso(mode, {{"formatSpeech", false}}), qPrintable(susso->log()));
         if (capsLock) DesktopDriver::run("xdotool", {"key", "Caps_Lock"});
         QVERIFY(holdAndSpeak("dictation", "alt+space", speech, true));
         const bool arrived = waitUntil([&] { return !target.text().isEmpty(); }, 60'000);
@@ -172,6 +197,22 @@ private slots:
         // System speech writes lower-case words; CapsLock or Alt would have changed them.
         QCOMPARE(text, text.toLower());
         QVERIFY2(text.contains("fox") || text.contains("dog"), qPrintable(text));
+    }
+
+    void theUsersWordsAndSpokenPunctuationReachTheField() {
+        TextTarget target(dir.path(), {}, TextTarget::Field::lines);
+        QVERIFY(target.start());
+        QVERIFY2(launchSusso({}, {{"replacements", Replacements::serialise({{"see you soon", "see you soon, Susso"}})}}), qPrintable(susso->log()));
+        QVERIFY(holdAndSpeak("dictation", "alt+space", commands));
+        QVERIFY2(waitUntil([&] { return target.text() == formatted; }, 60'000),
+                 qPrintable(target.text() + "\n" + susso->log()));
+        // The history keeps what the user got; the command line gives the same, or the raw words.
+        QVERIFY2(waitUntil([&] {
+            const QJsonArray saved = susso->historyEntries();
+            return std::any_of(saved.begin(), saved.end(), [](const QJsonValue& entry) { return entry["text"] == formatted; });
+        }, 5'000), qPrintable(QJsonDocument(susso->historyEntries()).toJson()));
+        QCOMPARE(transcribeCommand({commands}), formatted + u'\n');
+        QCOMPARE(transcribeCommand({"--raw", commands}), spokenCommands + u'\n');
     }
 
     void terminalsGetTheirOwnPaste_data() {

@@ -8,7 +8,9 @@
 #include "engines/EngineChoice.h"
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
+#include "text/Replacements.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/ServiceEndpoints.h"
 #include "engines/SpeechScreen.h"
 #include "history/HistoryStore.h"
@@ -84,6 +86,7 @@ class HoldFlowsTest : public QObject {
     FakeSelectionReader* selection = nullptr;
     std::unique_ptr<APIKeys> apiKeys;
     std::unique_ptr<TextCleaner> tidy;
+    std::unique_ptr<WordPipeline> words;
     std::unique_ptr<LoopbackHttpServer> openAI;
     std::unique_ptr<PasteInjector> injector;
     TimedEngine engine;
@@ -114,7 +117,7 @@ class HoldFlowsTest : public QObject {
     // The tone the tests hold the key over is no speech: it reaches the engine unscreened, but
     // where a test asks for the screen the app uses.
     const SpeechScreen everything{SpeechScreen::Mode::everything}, screening;
-    HoldFlowServices services(const SpeechScreen& speech) { return {gates, gates, gates, *injector, *tidy, *apiKeys, speech}; }
+    HoldFlowServices services(const SpeechScreen& speech) { return {gates, gates, gates, *injector, *words, *apiKeys, speech}; }
     HoldFlowServices services() { return services(everything); }
 
     // Holds the hotkey for `seconds` while the microphone hears a tone.
@@ -140,6 +143,7 @@ private slots:
         selection = fakes->selection.get();
         apiKeys = std::make_unique<APIKeys>(std::make_shared<MemorySecretStore>(), keySaves);
         tidy = std::make_unique<TextCleaner>(*apiKeys);
+        words = std::make_unique<WordPipeline>(*tidy);
         openAI = std::make_unique<LoopbackHttpServer>();
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
@@ -356,7 +360,9 @@ private slots:
         QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
         openAI->answer(Reply{200, chatReply("  Hi there, friend!\n")});
         selection->selection = QStringLiteral("hey you ");
-        engine.answer = QStringLiteral(" make it friendlier ");
+        engine.answer = QStringLiteral(" make it friendly ");
+        // The spoken instruction is the user's words too.
+        Settings::setValue(QString::fromLatin1(Replacements::settingsKey), Replacements::serialise({{"friendly", "friendlier"}}));
         ReplaceSelection flow(fakes->desktop, services(), history());
         QStringList pasted;
         input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
@@ -366,6 +372,7 @@ private slots:
         QTRY_COMPARE(flow.state(), ReplaceSelection::State::idle);
         clock->run(400ms);
         QCOMPARE(pasted, QStringList{"Hi there, friend!"});
+        Settings::remove(QString::fromLatin1(Replacements::settingsKey));
         QCOMPARE(input->copies, 0);  // what was highlighted was enough
         QCOMPARE(openAI->requests().size(), 1);
         const auto request = openAI->requests().first();

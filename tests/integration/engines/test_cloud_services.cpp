@@ -3,6 +3,7 @@
 #include "services/APIKeys.h"
 #include "core/Clock.h"
 #include "text/OpenAIClient.h"
+#include "engines/Vocabulary.h"
 #include "text/TextCleaner.h"
 #include "engines/ModelRegistry.h"
 #include "engines/ScribeEngine.h"
@@ -125,6 +126,35 @@ private slots:
         server.answer({200, "{\"text\":\"hi\"}"});
         QCOMPARE(scribe(QString()).value_or("failed"), QStringLiteral("hi"));
         QVERIFY(!server.requests().last().body.contains("language_code"));
+    }
+
+    void theUsersWordsGoWithEachRequest() {
+        // A long list: OpenAI gets whole words from the top within its prompt, ElevenLabs each
+        // word as a key term but the one too long for it.
+        QStringList words{QStringLiteral("Susso"), QStringLiteral("Anna Berg"), QStringLiteral("susso")};
+        for (int i = 0; i < 200; ++i) words << QStringLiteral("Name%1").arg(i);
+        words << QString(51, u'x');
+        Settings::setValue(QString::fromLatin1(Vocabulary::settingsKey), words.join(u'\n'));
+        const QString prompt = Vocabulary::promptWithin(Vocabulary::words(), Vocabulary::openAIPromptCharacters);
+        QVERIFY(prompt.startsWith(QStringLiteral("Susso, Anna Berg, Name0, Name1, ")));
+        QVERIFY(prompt.size() <= Vocabulary::openAIPromptCharacters && prompt.size() > Vocabulary::openAIPromptCharacters - 10);
+
+        server.answer({200, "hello"});
+        QVERIFY(whisperCloud(QStringLiteral("en")));
+        const auto& openAI = server.requests().last();
+        QCOMPARE(openAI.body, multipart(boundaryOf(openAI),
+                                        {{"model", "whisper-1"}, {"response_format", "text"}, {"language", "en"},
+                                         {"prompt", prompt.toUtf8()}},
+                                        "take one.wav", audio));
+
+        server.answer({200, "{\"text\":\"hi\"}"});
+        QVERIFY(scribe(QStringLiteral("en")));
+        const auto& eleven = server.requests().last();
+        QList<QPair<QByteArray, QByteArray>> fields{{"model_id", "scribe_v2"}, {"tag_audio_events", "false"}, {"language_code", "en"},
+                                                    {"keyterms", "Susso"}, {"keyterms", "Anna Berg"}};
+        for (int i = 0; i < 200; ++i) fields.append({"keyterms", QByteArray("Name") + QByteArray::number(i)});
+        QCOMPARE(eleven.body, multipart(boundaryOf(eleven), fields, "take one.wav", audio));
+        Settings::remove(QString::fromLatin1(Vocabulary::settingsKey));
     }
 
     void failures_data() {

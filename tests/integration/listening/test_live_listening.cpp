@@ -8,7 +8,9 @@
 #include "history/HistoryEntry.h"
 #include "listening/ListenMode.h"
 #include "listening/MicrophoneListeningSession.h"
+#include "text/Replacements.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
 #include "platform/linux/PocketSphinxRecognizer.h"
 #include "support/WavSamples.h"
@@ -94,7 +96,7 @@ class LiveListeningTest : public QObject {
     FakeDesktop fakes;
     FakeMicrophone* mic = fakes.microphone;
     std::shared_ptr<platform::SpeechRecognizer> pocketSphinx = std::make_shared<PocketSphinxRecognizer>();
-    std::vector<std::int16_t> fox, coffee;
+    std::vector<std::int16_t> fox, coffee, commands;
 
     std::unique_ptr<EngineGraph> graph;  // the app's engines, made once the first recogniser is in place
     std::unique_ptr<ScriptedEngine> chosen;     // the engine chosen in Settings
@@ -104,6 +106,7 @@ class LiveListeningTest : public QObject {
     KeyNotifier keySaves;
     APIKeys keys{std::make_shared<MemorySecretStore>(), keySaves};
     TextCleaner tidy{keys};
+    WordPipeline words{tidy};
     SpeechScreen everything{SpeechScreen::Mode::everything};
     std::unique_ptr<MicrophoneListeningSession> session;
     QList<HistoryEntry> saved;
@@ -127,7 +130,7 @@ class LiveListeningTest : public QObject {
         engines->chunks = [this] { return static_cast<TranscriptionEngine*>(listening.get()); };
         engines->chosenOne = [this] { return static_cast<TranscriptionEngine*>(chosen.get()); };
         engines->forcedMode = [this] { return forceLive ? std::optional(ListenMode::live) : std::nullopt; };
-        session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, *engines, microphone, everything, tidy, files.path());
+        session = std::make_unique<MicrophoneListeningSession>(fakes.desktop, *engines, microphone, everything, words, files.path());
         connect(session.get(), &MicrophoneListeningSession::readyForHistory, this,
                 [this](const HistoryEntry& entry) { saved << entry; });
     }
@@ -179,7 +182,8 @@ class LiveListeningTest : public QObject {
 private slots:
     void initTestCase() {
         for (auto [samples, text] : {std::pair{&fox, "The quick brown fox jumps over the lazy dog."},
-                                     std::pair{&coffee, "I would like a cup of coffee."}}) {
+                                     std::pair{&coffee, "I would like a cup of coffee."},
+                                     std::pair{&commands, "hello period new line see you soon"}}) {
             const QString path = home.path(QString::fromLatin1(text).left(8) + ".wav");
             QVERIFY(AudioFixtures::speak(QString::fromLatin1(text), path));
             *samples = WavSamples::read(path).samples;
@@ -276,6 +280,24 @@ private slots:
         QVERIFY(!QFile::exists(capturePath()));
         QTRY_COMPARE(session->currentAudioLevel(), 0.0);
         QVERIFY(!mic->isRunning());
+    }
+
+    // The live words go through the user's replacements and spoken punctuation as they settle;
+    // the full stop at the end comes with the stop.
+    void theLiveWordsAreTheUsersWords() {
+        Settings::setValue(QString::fromLatin1(Replacements::settingsKey),
+                           Replacements::serialise({{"see you soon", "see you soon, Susso"}}));
+        chosen = std::make_unique<ScriptedEngine>(Kind::systemSpeech);
+        QVERIFY(startSession());
+        QVERIFY(session->isLive());
+        play(commands);
+        pause(1.5);
+        QTRY_COMPARE_WITH_TIMEOUT(session->liveTranscript(), QStringLiteral("Hello.\nSee you soon, Susso"), 10000);
+        QVERIFY(stopAndFinish());
+        QCOMPARE(session->lastTranscript(), QStringLiteral("Hello.\nSee you soon, Susso."));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].text, session->lastTranscript());
+        Settings::remove(QString::fromLatin1(Replacements::settingsKey));
     }
 
     // What is said while the recogniser's model loads is heard once it has loaded.

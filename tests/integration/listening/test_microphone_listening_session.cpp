@@ -5,6 +5,8 @@
 #include "listening/MicrophoneListeningSession.h"
 #include "text/TextCleaner.h"
 #include "engines/SpeechScreen.h"
+#include "text/Replacements.h"
+#include "text/WordPipeline.h"
 #include "support/TempHome.h"
 #include "engines/AudioPCMDecoder.h"
 #include "support/engines/AudioFixtures.h"
@@ -72,6 +74,7 @@ class MicrophoneListeningSessionTest : public QObject {
     TextCleaner tidy{graph.keys};
     // The stand-in audio is no speech: it reaches the engine unscreened.
     SpeechScreen everything{SpeechScreen::Mode::everything};
+    WordPipeline words{tidy};
 
     // The test's engine hears every chunk; the mode and its cadence are the app's.
     void standIn() {
@@ -124,7 +127,7 @@ private slots:
         Clock::install(clock);
         engine = std::make_unique<ScriptedEngine>();
         standIn();
-        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, everything, tidy, chunks.path());
+        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, everything, words, chunks.path());
         connect(session.get(), &MicrophoneListeningSession::readyForHistory, this,
                 [this](const HistoryEntry& entry) { saved << entry; });
         saved.clear();
@@ -270,13 +273,13 @@ private slots:
     void aChunkWithNoSpeechReachesNoEngine() {
         const QString spoken = chunks.filePath("../spoken.wav");
         QVERIFY(AudioFixtures::speak(QStringLiteral("These words are heard."), spoken));
-        const std::vector<float> words = AudioPCMDecoder::monoFloat(spoken, 16000).value();
+        const std::vector<float> said = AudioPCMDecoder::monoFloat(spoken, 16000).value();
         QFile::remove(spoken);
         std::vector<std::int16_t> take(16000 * 10, 0);  // the words at the start, then silence
-        for (std::size_t i = 0; i < words.size(); ++i) take[i] = std::int16_t(words[i] * 32767);
+        for (std::size_t i = 0; i < said.size(); ++i) take[i] = std::int16_t(said[i] * 32767);
 
         const SpeechScreen screening;
-        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, screening, tidy, chunks.path());
+        session = std::make_unique<MicrophoneListeningSession>(fakes->desktop, engines, microphone, screening, words, chunks.path());
         connect(session.get(), &MicrophoneListeningSession::readyForHistory, this, [this](const HistoryEntry& entry) { saved << entry; });
         Settings::setValue("listenMode", "5");
         engine->reply = [](int i) { return Result<QString>(QStringLiteral("part%1").arg(i + 1)); };
@@ -292,6 +295,23 @@ private slots:
         QCOMPARE(engine->calls.size(), 1);
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved[0].text, QStringLiteral("part1"));
+    }
+
+    void eachChunkBecomesTheUsersWords() {
+        // Replacements, then System speech's spoken punctuation, on each chunk as it answers.
+        Settings::setValue(QString::fromLatin1(Replacements::settingsKey), Replacements::serialise({{"susso", "Susso"}}));
+        engine = std::make_unique<ScriptedEngine>(TranscriptionEngineKind::systemSpeech);
+        Settings::setValue("listenMode", "5");
+        QVERIFY(startSession());
+        talk(5.1);
+        session->toggle();
+        QCOMPARE(engine->calls.size(), 2);
+        engine->answer(1, QStringLiteral("see you soon"));
+        engine->answer(0, QStringLiteral("hello comma susso period new line"));
+        QCOMPARE(session->state(), State::idle);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved[0].text, QStringLiteral("Hello, Susso.\nSee you soon."));
+        Settings::remove(QString::fromLatin1(Replacements::settingsKey));
     }
 
     // What the user sees when something is missing or fails, as a table of endings.

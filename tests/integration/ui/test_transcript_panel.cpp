@@ -8,6 +8,7 @@
 #include "listening/MicrophoneListeningSession.h"
 #include "support/listening/ListeningStandIns.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
 #include "support/listening/ScriptedEngine.h"
 #include "support/TempHome.h"
@@ -181,8 +182,9 @@ private slots:
         listening.interval = 3600.0;
         StandInMicrophone microphone;
         TextCleaner tidy(engines.keys);
+        WordPipeline words(tidy);
         const SpeechScreen everything(SpeechScreen::Mode::everything);
-        MicrophoneListeningSession session(fakes.desktop, listening, microphone, everything, tidy, chunks.path());
+        MicrophoneListeningSession session(fakes.desktop, listening, microphone, everything, words, chunks.path());
         PanelModel model(false);
         TranscriptPanelController panel(&session, model, *fakes.desktop.clipboard, fakes.desktop.windowStates.get());
         panel.show(false);

@@ -11,6 +11,7 @@
 #include "platform/Desktop.h"
 #include "services/SussoStorage.h"
 #include "text/TextCleaner.h"
+#include "text/WordPipeline.h"
 #include "support/engines/EngineGraph.h"
 
 // The long-lived objects the hub is handed, made for a test over its temporary home and the
@@ -27,12 +28,13 @@ struct AppCollaborators {
     ModelRegistry models{engines.keys};
     KeyState keys{engines.keys, engines.keySaves};
     TextCleaner tidy{engines.keys};
+    WordPipeline words{tidy};
     HistoryStore history{SussoStorage::appDirectory()};
     TypingPermission typing;
     HotkeyRegistry hotkeys;
     Updater updater;
 
     AppDelegate::Collaborators refs() {
-        return {history, typing, hotkeys, updater, engines.engines, engines.selection, models, keys, engines.keys, tidy, desktop};
+        return {history, typing, hotkeys, updater, engines.engines, engines.selection, models, keys, engines.keys, words, desktop};
     }
 };

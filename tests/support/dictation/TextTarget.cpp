@@ -10,18 +10,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
 
 const char* fileVariable = "SUSSO_TEXT_TARGET_FILE";
 const char* classVariable = "SUSSO_TEXT_TARGET_CLASS";
+const char* linesVariable = "SUSSO_TEXT_TARGET_LINES";
 
 // Terminals as the target plays them: Ctrl+V and Ctrl+C are control characters; the clipboard
 // shortcuts carry Shift, or (xterm-like) do not exist.
@@ -70,34 +73,30 @@ void writeText(const QString& path, const QString& text) {
     file.commit();
 }
 
-}  // namespace
-
-QList<std::pair<QString, QByteArray>> textTargetClipboard() {
-    return {{QStringLiteral("text/plain"), QByteArray("the user's own words ✓")},
-            {QStringLiteral("text/html"), QByteArray("<p><i>the user's</i> own words</p>")},
-            {QStringLiteral("image/png"), pngImage()}};
+// The two kinds of field, one line or many, read and changed alike.
+QString textOf(const QLineEdit& field) { return field.text(); }
+QString textOf(const QPlainTextEdit& field) { return field.toPlainText(); }
+void setTextOf(QLineEdit& field, const QString& text) { field.setText(text); }
+void setTextOf(QPlainTextEdit& field, const QString& text) { field.setPlainText(text); }
+QString selectionOf(const QLineEdit& field) { return field.selectedText(); }
+QString selectionOf(const QPlainTextEdit& field) { return field.textCursor().selectedText(); }
+void deselect(QLineEdit& field) { field.deselect(); }
+void deselect(QPlainTextEdit& field) { field.moveCursor(QTextCursor::End); }
+void followChanges(QLineEdit& field, const std::function<void()>& changed) {
+    QObject::connect(&field, &QLineEdit::textChanged, changed);
+}
+void followChanges(QPlainTextEdit& field, const std::function<void()>& changed) {
+    QObject::connect(&field, &QPlainTextEdit::textChanged, changed);
 }
 
-std::optional<int> runTextTargetIfAsked() {
-    const QString path = qEnvironmentVariable(fileVariable);
-    if (path.isEmpty()) return std::nullopt;
-    const QString windowClass = qEnvironmentVariable(classVariable);
-    // The window class comes from the application's name, read when the first window is made.
-    if (!windowClass.isEmpty()) QCoreApplication::setApplicationName(windowClass);
-
-    QLineEdit field;
-    field.resize(700, 40);
-    field.setWindowTitle(QStringLiteral("Text target"));
-    const bool terminal = !windowClass.isEmpty();
-    const bool xtermLike = windowClass == u"xterm" || windowClass == u"urxvt";
-    TerminalPlay keys(&field, !xtermLike);
-    if (terminal) field.installEventFilter(&keys);
+template <class Field>
+int runField(Field& field, const QString& path) {
     QFile times(path + QStringLiteral(".times"));
     if (!times.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 3;
-    QObject::connect(&field, &QLineEdit::textChanged, [&](const QString& text) {
+    followChanges(field, [&] {
         times.write(QByteArray::number(QDeadlineTimer::current().deadline()) + '\n');
         times.flush();
-        writeText(path, text);
+        writeText(path, textOf(field));
     });
     writeText(path, QString());
     field.show();
@@ -124,16 +123,16 @@ std::optional<int> runTextTargetIfAsked() {
                 field.setFocus();
             } else if (line == u"select") {
                 field.selectAll();
-                QGuiApplication::clipboard()->setText(field.selectedText(), QClipboard::Selection);
+                QGuiApplication::clipboard()->setText(selectionOf(field), QClipboard::Selection);
             } else if (line == u"clear-primary") {
-                field.deselect();
+                deselect(field);
                 QGuiApplication::clipboard()->clear(QClipboard::Selection);
             } else if (line == u"own-clipboard") {
                 auto* data = new QMimeData;
                 for (const auto& [format, bytes] : textTargetClipboard()) data->setData(format, bytes);
                 QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
             } else if (line.startsWith(u"set ")) {
-                field.setText(line.mid(4));
+                setTextOf(field, line.mid(4));
             }
             std::printf("done %s\n", qPrintable(line.section(u' ', 0, 0)));
             std::fflush(stdout);
@@ -144,10 +143,42 @@ std::optional<int> runTextTargetIfAsked() {
     return QApplication::exec();
 }
 
-TextTarget::TextTarget(const QString& folder, const QString& windowClass)
+}  // namespace
+
+QList<std::pair<QString, QByteArray>> textTargetClipboard() {
+    return {{QStringLiteral("text/plain"), QByteArray("the user's own words ✓")},
+            {QStringLiteral("text/html"), QByteArray("<p><i>the user's</i> own words</p>")},
+            {QStringLiteral("image/png"), pngImage()}};
+}
+
+std::optional<int> runTextTargetIfAsked() {
+    const QString path = qEnvironmentVariable(fileVariable);
+    if (path.isEmpty()) return std::nullopt;
+    const QString windowClass = qEnvironmentVariable(classVariable);
+    // The window class comes from the application's name, read when the first window is made.
+    if (!windowClass.isEmpty()) QCoreApplication::setApplicationName(windowClass);
+
+    if (qEnvironmentVariableIsSet(linesVariable)) {
+        QPlainTextEdit lines;
+        lines.resize(700, 160);
+        lines.setWindowTitle(QStringLiteral("Text target"));
+        return runField(lines, path);
+    }
+    QLineEdit field;
+    field.resize(700, 40);
+    field.setWindowTitle(QStringLiteral("Text target"));
+    const bool terminal = !windowClass.isEmpty();
+    const bool xtermLike = windowClass == u"xterm" || windowClass == u"urxvt";
+    TerminalPlay keys(&field, !xtermLike);
+    if (terminal) field.installEventFilter(&keys);
+    return runField(field, path);
+}
+
+TextTarget::TextTarget(const QString& folder, const QString& windowClass, Field field)
     : file_(folder + QStringLiteral("/target-") + (windowClass.isEmpty() ? QStringLiteral("editor") : windowClass) +
-            QStringLiteral(".txt")),
-      windowClass_(windowClass) {}
+            (field == Field::lines ? QStringLiteral("-lines") : QString()) + QStringLiteral(".txt")),
+      windowClass_(windowClass),
+      field_(field) {}
 
 TextTarget::~TextTarget() {
     if (process_.state() == QProcess::NotRunning) return;
@@ -162,6 +193,7 @@ bool TextTarget::start() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(fileVariable, file_);
     if (!windowClass_.isEmpty()) env.insert(classVariable, windowClass_);
+    if (field_ == Field::lines) env.insert(linesVariable, QStringLiteral("1"));
     env.insert("QT_QPA_PLATFORM", qEnvironmentVariable("SUSSO_TARGET_QPA", QStringLiteral("xcb")));
     process_.setProcessEnvironment(env);
     process_.start(QCoreApplication::applicationFilePath(), {});

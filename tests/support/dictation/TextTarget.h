@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-// A stand-in for "any application": a window with one text field that takes the keyboard
-// focus and writes its text to a file on every change. It can present itself as a terminal
+// A stand-in for "any application": a window with one text field (of one line, or of many)
+// that takes the keyboard focus and writes its text to a file on every change. It can present itself as a terminal
 // emulator (its window class, and a terminal's handling of the clipboard shortcuts), own the
 // clipboard with several formats, and select its text (setting PRIMARY, as X applications do).
 //
@@ -14,8 +14,11 @@
 // TextTarget starts the same program with the role set.
 class TextTarget {
 public:
+    // One line, as most fields, or an editor of many lines.
+    enum class Field { oneLine, lines };
+
     // windowClass: the WM_CLASS to present ("kitty", "xterm"), or empty for an ordinary editor.
-    explicit TextTarget(const QString& folder, const QString& windowClass = {});
+    explicit TextTarget(const QString& folder, const QString& windowClass = {}, Field field = Field::oneLine);
     ~TextTarget();
 
     // Started, shown and focused.
@@ -30,6 +33,7 @@ public:
 private:
     QString file_;
     QString windowClass_;
+    Field field_;
     QProcess process_;
 };
 
