@@ -23,6 +23,9 @@ public:
     bool isAvailable() const override { return engine_.isAvailable(); }
     TranscriptionEngineKind id() const override { return engine_.id(); }
     QString displayName() const override { return engine_.displayName(); }
+    // The key is up: the decoder hears nothing more and finishes what it has, while the take's
+    // file is closed and screened.
+    void stop();
     // The words decoded during the hold, once the key is up and the take's file is complete.
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override;
 
@@ -45,8 +48,11 @@ private:
     DecodedWhileHeld(platform::SpeechRecognizer& recognizer, platform::AudioCapture& capture, TranscriptionEngine& systemSpeech,
                      QString locale);
     QCoro::Task<void> start(QString locale);
+    // The decoder's words, once its model has loaded; nothing when it did not run.
+    QCoro::Task<std::optional<QString>> finishDecoding();
 
     LiveSpeechDecoder decoder_;
     TranscriptionEngine& engine_;
     std::optional<bool> running_;  // unknown while the model loads
+    std::optional<QCoro::Task<std::optional<QString>>> finishing_;
 };

@@ -101,6 +101,7 @@ void PasteDictation::end() {
     level_.stop();
     if (take && duration > shortestTake) {
         take->stop();
+        if (decoded) decoded->stop();
         setState(State::transcribing);
         transcribeTake(take->path(), duration, std::move(decoded));
         return;

@@ -116,6 +116,7 @@ void ReplaceSelection::end() {
     DecodedWhileHeld::Handle decoded = std::move(decoding_);
     if (take && duration > shortestTake) {
         take->stop();
+        if (decoded) decoded->stop();
         setState(State::processing);
         rewrite(take->path(), std::move(decoded));
         return;

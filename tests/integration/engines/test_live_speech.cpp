@@ -126,7 +126,7 @@ private slots:
             take.insert(take.end(), gap.begin(), gap.end());
         }
         LiveSpeechDecoder decoder(recognizer, *fakes.desktop.capture);
-        QVERIFY(QCoro::waitFor(decoder.start(QStringLiteral("en"))));
+        QVERIFY(QCoro::waitFor(decoder.start(QStringLiteral("en"), LiveSpeechDecoder::Utterances::oneWhole)));
         play(take);
         const QString streamed = QCoro::waitFor(decoder.finish());
         const Result<QString> whole = recognizer.recognize(QStringLiteral("en-US"), std::vector<short>(take.begin(), take.end()));
