@@ -3,7 +3,9 @@
 #include "ui/WindowHost.h"
 #include "ui/picker/EnginePickerModel.h"
 #include "ui/picker/EngineSources.h"
+#include "ui/settings/ServerFields.h"
 
+#include "engines/ServerSettings.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 
@@ -25,12 +27,18 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
             [this] { controller_->setEngine(picker_->selection()); });
     connect(controller_.get(), &SettingsController::engineChanged, picker_,
             [this] { picker_->setSelection(controller_->engine()); });
+    server_ = new ServerFields(ServerFields::Role::transcription, ServerSettings::transcription(), apiKeys,
+                               &engines.ownServer(), this);
+    rewrite_ = new ServerFields(ServerFields::Role::rewrite, ServerSettings::rewrite(), apiKeys, nullptr, this);
+    connect(rewrite_, &ServerFields::routeChanged, controller_.get(), &SettingsController::showChatRouteMoved);
     WindowHost::Options options;
     options.name = QStringLiteral("settings");
     options.title = QStringLiteral("Susso Settings");
     options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/Settings/SettingsWindow.qml"));
     options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.get())},
-                          {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)}};
+                          {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)},
+                          {QStringLiteral("server"), QVariant::fromValue<QObject*>(server_)},
+                          {QStringLiteral("rewrite"), QVariant::fromValue<QObject*>(rewrite_)}};
     options.size = QSize(560, 620);
     host_ = std::make_unique<WindowHost>(std::move(options));
 }
@@ -40,5 +48,7 @@ SettingsWindowController::~SettingsWindowController() = default;
 void SettingsWindowController::show() {
     // Changes made elsewhere (the menu, the bot, first-run) show when the window opens again.
     controller_->reload();
+    if (!server_->baseURL().isEmpty()) server_->check();
+    if (rewrite_->useServer()) rewrite_->check();
     host_->show();
 }

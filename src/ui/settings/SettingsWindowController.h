@@ -10,6 +10,7 @@ class EngineSources;
 class APIKeys;
 class KeyState;
 class TranscriptionEngineRegistry;
+class ServerFields;
 class WindowHost;
 
 // Owns the fixed-size "Susso Settings" window: built on the first show(), only hidden when
@@ -31,5 +32,7 @@ private:
     std::unique_ptr<SettingsController> controller_;
     EngineSources* sources_ = nullptr;
     EnginePickerModel* picker_ = nullptr;
+    ServerFields* server_ = nullptr;   // "Your server", under the engine picker
+    ServerFields* rewrite_ = nullptr;  // the rewrite's model
     std::unique_ptr<WindowHost> host_;
 };
