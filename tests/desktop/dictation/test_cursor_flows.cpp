@@ -178,12 +178,11 @@ private slots:
         QVERIFY(request.body.contains("name=\"response_format\"\r\n\r\njson"));
         QVERIFY(request.body.contains("RIFF"));
         QVERIFY(request.header("Authorization").isEmpty());
-        QJsonArray saved;
+        // Saved with the engine that heard it (earlier tests' entries are in the same history).
         QVERIFY(waitUntil([&] {
-            saved = susso->historyEntries();
-            return !saved.isEmpty();
+            const QJsonArray saved = susso->historyEntries();
+            return !saved.isEmpty() && saved.first().toObject()["engine"].toString() == "own-server";
         }, 5'000));
-        QCOMPARE(saved.first().toObject()["engine"].toString(), QStringLiteral("own-server"));  // newest first
     }
 
     void aHeldAltAndCapsLockDoNotChangeTheWords_data() {
