@@ -29,7 +29,10 @@ QUrl ServerSettings::Target::endpoint(const QString& path) const {
 }
 
 void ServerSettings::Target::sign(QNetworkRequest& request) const {
-    if (!key.isEmpty()) request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
+    if (key.isEmpty()) return;
+    request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
+    // A redirect elsewhere would carry the key to a host it was not saved for.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 QString ServerSettings::baseText() const { return setting(baseKey); }

@@ -31,7 +31,7 @@ struct ServerSettings {
         // The base joined with an API path ("/v1/models"); a base that already ends in "/v1",
         // as OpenAI-style addresses are often written, is taken as the same server.
         QUrl endpoint(const QString& path) const;
-        // The key's header, when there is a key.
+        // The key's header, when there is a key, and redirects kept to this server.
         void sign(QNetworkRequest& request) const;
     };
 

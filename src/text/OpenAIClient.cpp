@@ -45,6 +45,9 @@ QCoro::Task<Result<QString>> complete(QString prompt, ChatRoute::Target target) 
 
     QNetworkRequest request(target.endpoint);
     if (!target.key.isEmpty()) request.setRawHeader("Authorization", "Bearer " + target.key.toUtf8());
+    // The user's server's key never follows a redirect to another host.
+    if (target.ownServer)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("Content-Type", "application/json");
     const QJsonObject payload{
         {QStringLiteral("model"), target.model},

@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(request.path, QByteArray("/v1/audio/transcriptions"));
         QVERIFY2(request.header("Authorization").isEmpty(), "no key saved, yet one was sent");
         QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary=Boundary-"));
-        for (const QByteArray field : {QByteArray("name=\"model\"\r\n\r\nlarge-v3\r\n"),
+        for (const QByteArray& field : {QByteArray("name=\"model\"\r\n\r\nlarge-v3\r\n"),
                                        QByteArray("name=\"language\"\r\n\r\nde\r\n"),
                                        QByteArray("name=\"response_format\"\r\n\r\njson\r\n"),
                                        QByteArray("name=\"file\"; filename=\"take.wav\"")})
@@ -165,6 +165,24 @@ private slots:
         QVERIFY2(!text, "a misbehaving server's answer was taken as a transcript");
         QCOMPARE(text.error().message, sentence.contains(u"%1") ? sentence.arg(QUrl(server.baseURL()).port()) : sentence);
         QCOMPARE(engine.isAvailable(), stillReady);
+    }
+
+    // A server that redirects the take elsewhere does not take the key along.
+    void theKeyNeverFollowsARedirectElsewhere() {
+        LoopbackHttpServer elsewhere;
+        elsewhere.answer({200, "{\"text\":\"taken\"}"});
+        const QByteArray there = (elsewhere.baseURL() + QStringLiteral("/v1/audio/transcriptions")).toUtf8();
+        server.setHandler([there](const LoopbackHttpServer::Request& request) {
+            if (request.path == "/v1/models") return Reply{404, "not here"};
+            return Reply{307, {}, {{"Location", there}}};
+        });
+        QCOMPARE(checked(server.baseURL(), QString()), Status::ready);
+        QVERIFY(settings.saveKey(keys, QStringLiteral("box-key")));
+        const Result<QString> text = QCoro::waitFor(engine.transcribe(audioPath, QStringLiteral("en")));
+        QVERIFY2(!text, "the answer of the other host was taken");
+        for (const auto& request : elsewhere.requests())
+            QVERIFY2(request.header("Authorization").isEmpty(), "the key went to another host");
+        settings.saveKey(keys, QString());
     }
 
     void timeOutGrowsWithTheTake() {
