@@ -2,6 +2,7 @@
 
 #include "engines/EngineChoice.h"
 #include "engines/OpenAIError.h"
+#include "engines/OwnServerError.h"
 #include "engines/ScribeClient.h"
 
 HoldFlow::ErrorCode HoldFlow::codeOf(const Error& error, ErrorCode otherwise) {
@@ -9,6 +10,12 @@ HoldFlow::ErrorCode HoldFlow::codeOf(const Error& error, ErrorCode otherwise) {
         return ErrorCode::needsKey;
     // ElevenLabs answers a missing or wrong key with HTTP 401, kept as the error's code.
     if (error.domain == QLatin1String(ScribeClient::errorDomain) && error.code == 401) return ErrorCode::needsKey;
+    // The user's own server wants its address, a yes to plain http, or its key saved again:
+    // all three are put right in Settings.
+    if (error.domain == QLatin1String(OwnServerError::domain) &&
+        (error.code == OwnServerError::noAddressCode || error.code == OwnServerError::notAllowedInClearCode ||
+         error.code == OwnServerError::keyForAnotherHostCode))
+        return ErrorCode::needsKey;
     return otherwise;
 }
 

@@ -1,6 +1,7 @@
 #include "dictation/ReplaceSelection.h"
 
 #include "dictation/HoldTake.h"
+#include "text/ChatRoute.h"
 #include "text/OpenAIClient.h"
 #include "text/WordPipeline.h"
 #include "dictation/PasteInjector.h"
@@ -9,6 +10,7 @@
 #include "engines/ModelRegistry.h"
 #include "engines/SpeechScreen.h"
 #include "engines/SystemSpeechEngine.h"
+#include "engines/OpenAIError.h"
 #include "engines/TranscriptionSettings.h"
 #include "services/APIKeys.h"
 #include "history/HistoryStore.h"
@@ -63,9 +65,18 @@ void ReplaceSelection::setState(State state, const QString& errorText, ErrorCode
     emit stateChanged();
 }
 
+// Why the rewrite cannot ask its model now, or nothing: OpenAI's key is missing, or the
+// user's server is not set or may not be used yet.
+std::optional<HoldFlow::Failure> ReplaceSelection::chatRefusal() const {
+    const auto target = ChatRoute::target(services_.keys, ModelRegistry::rewriteCandidates());
+    if (target) return std::nullopt;
+    if (target.error().domain == QLatin1String(OpenAIError::domain)) return Failure{noKey, ErrorCode::needsKey};
+    return Failure{target.error().message, ErrorCode::needsKey};
+}
+
 void ReplaceSelection::begin() {
     if (state_ == State::recording || state_ == State::processing) return;
-    if (services_.keys.value(APIKeys::openAI).isEmpty()) return fail(noKey, ErrorCode::needsKey);
+    if (const std::optional<Failure> noModel = chatRefusal()) return fail(noModel->text, noModel->code);
     if (const std::optional<Failure> refused = refusal(services_)) return fail(refused->text, refused->code);
     const quint64 generation = ++beginGeneration_;
     endRequested_ = false;
@@ -180,10 +191,10 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path, DecodedWhileHeld::Hand
     const QString instruction = WordPipeline::shape(*heard, engine->id()).trimmed();
     if (instruction.isEmpty()) co_return finish(State::idle);
 
-    const QString key = services_.keys.value(APIKeys::openAI);
-    if (key.isEmpty()) co_return finish(State::error, noKey, ErrorCode::needsKey);
-    const QString model = ModelRegistry::firstUsable(ModelRegistry::rewriteCandidates());
-    auto asking = OpenAIClient::complete(prompt(selection, instruction), model, key);
+    if (const std::optional<Failure> noModel = chatRefusal())
+        co_return finish(State::error, noModel->text, noModel->code);
+    const auto target = ChatRoute::target(services_.keys, ModelRegistry::rewriteCandidates());
+    auto asking = OpenAIClient::complete(prompt(selection, instruction), *target);
     const Result<QString> reply = co_await std::move(asking);
     if (!self) co_return;
     if (!reply) co_return finish(State::error, reply.error().message, codeOf(reply.error(), ErrorCode::rewriteFailed));

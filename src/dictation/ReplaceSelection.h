@@ -20,8 +20,8 @@ struct Desktop;
 }
 
 // Hold-to-rewrite: with text selected, the hotkey down records a spoken instruction; the hotkey
-// up transcribes it, sends selection and instruction to an OpenAI chat model, and pastes the
-// answer over the still-selected text. History keeps the text as it was. Main thread only.
+// up transcribes it, sends selection and instruction to a chat model (OpenAI's, or the user's
+// own server's), and pastes the answer over the still-selected text. History keeps the text as it was. Main thread only.
 class ReplaceSelection : public HoldFlow {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
@@ -57,6 +57,7 @@ private:
     static QCoro::Task<void> readSelection(platform::SelectionReader& reader, std::shared_ptr<PendingSelection> pending);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
+    std::optional<Failure> chatRefusal() const;
 
     platform::AudioCapture& capture_;
     platform::SpeechRecognizer* recognizer_;

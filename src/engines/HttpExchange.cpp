@@ -23,7 +23,10 @@ QCoro::Task<Result<HttpAnswer>> send(QNetworkRequest request, QByteArray method,
     // keeps trickling, counted from when the request has gone out, so a long upload on a slow
     // line is not cut.
     request.setTransferTimeout(int(timeout.count()));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A caller sending a key of its own may keep redirects to its origin; others follow any
+    // redirect that is not from https to http.
+    if (!request.attribute(QNetworkRequest::RedirectPolicyAttribute).isValid())
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         ServiceEndpoints::network().sendCustomRequest(request, method, body),

@@ -9,7 +9,7 @@ const QList<TranscriptionEngineKind>& allCases() {
     static const QList<TranscriptionEngineKind> all{
         TranscriptionEngineKind::systemSpeech, TranscriptionEngineKind::whisperLarge,
         TranscriptionEngineKind::whisperLocal, TranscriptionEngineKind::scribe,
-        TranscriptionEngineKind::whisperCloud};
+        TranscriptionEngineKind::whisperCloud, TranscriptionEngineKind::ownServer};
     return all;
 }
 
@@ -20,6 +20,7 @@ QString identifier(TranscriptionEngineKind kind) {
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("whisper-local");
     case TranscriptionEngineKind::scribe: return QStringLiteral("scribe");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("whisper-cloud");
+    case TranscriptionEngineKind::ownServer: return QStringLiteral("own-server");
     }
     return {};
 }
@@ -37,6 +38,7 @@ QString commandName(TranscriptionEngineKind kind) {
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("whisper-small");
     case TranscriptionEngineKind::scribe: return QStringLiteral("elevenlabs");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("openai");
+    case TranscriptionEngineKind::ownServer: return QStringLiteral("server");
     }
     return {};
 }
@@ -54,6 +56,7 @@ QString displayName(TranscriptionEngineKind kind) {
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("Whisper small.en");
     case TranscriptionEngineKind::scribe: return QStringLiteral("ElevenLabs Scribe");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("OpenAI Whisper");
+    case TranscriptionEngineKind::ownServer: return QStringLiteral("Your server");
     }
     return {};
 }
@@ -67,6 +70,8 @@ QString blurb(TranscriptionEngineKind kind) {
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("On-device, English only. Light and quick.");
     case TranscriptionEngineKind::scribe: return QStringLiteral("Cloud. Very accurate. Uses your ElevenLabs key.");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("Cloud. Many languages. Uses your OpenAI key.");
+    case TranscriptionEngineKind::ownServer:
+        return QStringLiteral("A Whisper server of your own, on your network or a GPU box.");
     }
     return {};
 }

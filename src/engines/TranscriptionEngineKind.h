@@ -4,9 +4,9 @@
 #include <QString>
 #include <optional>
 
-// The five speech-to-text engines, in the fixed order in which they are scanned and listed.
+// The six speech-to-text engines, in the fixed order in which they are scanned and listed.
 // The identifier is what settings and history store.
-enum class TranscriptionEngineKind { systemSpeech, whisperLarge, whisperLocal, scribe, whisperCloud };
+enum class TranscriptionEngineKind { systemSpeech, whisperLarge, whisperLocal, scribe, whisperCloud, ownServer };
 
 // The job an engine is wanted for.
 enum class TranscriptionContext { listen, dictate, rewrite };
@@ -22,7 +22,8 @@ QString commandName(TranscriptionEngineKind kind);
 std::optional<TranscriptionEngineKind> fromCommandName(const QString& name);
 QString displayName(TranscriptionEngineKind kind);
 QString blurb(TranscriptionEngineKind kind);
-// The system recogniser and both Whisper models run on this computer; the others are cloud services.
+// The system recogniser and both Whisper models run on this computer; the others are services
+// elsewhere (the user's own server too: it may be anywhere on the network).
 bool isLocal(TranscriptionEngineKind kind);
 // Every kind, less the system recogniser where the platform has none.
 QList<TranscriptionEngineKind> supportedHere();

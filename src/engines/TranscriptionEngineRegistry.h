@@ -6,6 +6,7 @@
 
 class ScribeEngine;
 class WhisperCloudEngine;
+class OwnServerEngine;
 class SmallOnDeviceWhisperEngine;
 class LargeOnDeviceWhisperEngine;
 class SystemSpeechEngine;
@@ -19,7 +20,7 @@ class SpeechRecognizer;
 // shared by every view and flow, so that each sees the same download and install state. The
 // two on-device engines run on the one whisper.cpp core they are given, so they share one
 // model in memory; System speech runs on the desktop's recogniser, where there is one; the
-// cloud engines use the user's keys. Main thread only; the core, the recogniser and the keys
+// cloud engines use the user's keys; "Your server" reads where it is from the settings. Main thread only; the core, the recogniser and the keys
 // must outlive the registry.
 class TranscriptionEngineRegistry {
 public:
@@ -33,6 +34,7 @@ public:
 
     ScribeEngine& scribe() const { return *scribe_; }
     WhisperCloudEngine& whisperCloud() const { return *whisperCloud_; }
+    OwnServerEngine& ownServer() const { return *ownServer_; }
     SmallOnDeviceWhisperEngine& whisperSmall() const { return *whisperSmall_; }
     LargeOnDeviceWhisperEngine& whisperLarge() const { return *whisperLarge_; }
     SystemSpeechEngine* systemSpeech() const { return systemSpeech_.get(); }
@@ -40,6 +42,7 @@ public:
 private:
     std::unique_ptr<ScribeEngine> scribe_;
     std::unique_ptr<WhisperCloudEngine> whisperCloud_;
+    std::unique_ptr<OwnServerEngine> ownServer_;
     std::unique_ptr<SmallOnDeviceWhisperEngine> whisperSmall_;
     std::unique_ptr<LargeOnDeviceWhisperEngine> whisperLarge_;
     std::unique_ptr<SystemSpeechEngine> systemSpeech_;

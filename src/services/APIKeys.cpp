@@ -12,6 +12,8 @@ QString APIKeys::account(Kind kind) {
     switch (kind) {
     case elevenLabs: return QStringLiteral("elevenLabsApiKey");
     case openAI: return QStringLiteral("openaiApiKey");
+    case ownServer: return QStringLiteral("serverApiKey");
+    case rewriteServer: return QStringLiteral("rewriteApiKey");
     }
     return {};
 }

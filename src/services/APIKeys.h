@@ -12,13 +12,14 @@
 class KeyNotifier;
 namespace platform { class SecretStore; }
 
-// The user's two API keys, kept in the desktop's keyring. Reads go through a small cache (a
+// The user's API keys, kept in the desktop's keyring: the two services', and the optional keys
+// of the user's own servers (for transcribing, and for rewriting). Reads go through a small cache (a
 // missing key is cached as empty text until the next save); callable from any thread. The app
 // has one, made by the composition root and given to whatever reads or saves keys.
 class APIKeys {
 public:
-    enum Kind { elevenLabs, openAI };
-    static constexpr std::array<Kind, 2> allCases{elevenLabs, openAI};
+    enum Kind { elevenLabs, openAI, ownServer, rewriteServer };
+    static constexpr std::array<Kind, 4> allCases{elevenLabs, openAI, ownServer, rewriteServer};
 
     // The keyring account a key is stored under.
     static QString account(Kind kind);

@@ -2,39 +2,71 @@
 
 #include "engines/HttpExchange.h"
 #include "engines/OpenAIError.h"
+#include "engines/OwnServerError.h"
+#include "engines/ServerAddress.h"
 #include "engines/ServiceEndpoints.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 
 using namespace std::chrono_literals;
 
 namespace OpenAIClient {
 
+namespace {
+
+// The content of the first choice, or nothing when the reply has not OpenAI's shape.
+std::optional<QString> firstContent(const QByteArray& body) {
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue choices = document.object().value(u"choices");
+    if (!choices.isArray() || choices.toArray().isEmpty()) return std::nullopt;
+    for (const QJsonValue& choice : choices.toArray())
+        if (!choice.toObject().value(u"message").isObject()) return std::nullopt;
+    const QJsonValue content = choices.toArray().first().toObject().value(u"message").toObject().value(u"content");
+    if (!content.isString()) return std::nullopt;
+    return content.toString();
+}
+
+}  // namespace
+
 QCoro::Task<Result<QString>> complete(QString prompt, QString model, QString apiKey) {
     if (apiKey.isEmpty()) co_return std::unexpected(OpenAIError::noAPIKey());
+    const ChatRoute::Target target{
+        ServiceEndpoints::join(ServiceEndpoints::openAIBase(), QStringLiteral("/v1/chat/completions")), model, apiKey,
+        false};
+    auto asking = complete(std::move(prompt), target);
+    co_return co_await std::move(asking);
+}
 
-    QNetworkRequest request(ServiceEndpoints::join(ServiceEndpoints::openAIBase(), QStringLiteral("/v1/chat/completions")));
-    request.setRawHeader("Authorization", "Bearer " + apiKey.toUtf8());
+QCoro::Task<Result<QString>> complete(QString prompt, ChatRoute::Target target) {
+    if (!target.ownServer && target.key.isEmpty()) co_return std::unexpected(OpenAIError::noAPIKey());
+
+    QNetworkRequest request(target.endpoint);
+    if (!target.key.isEmpty()) request.setRawHeader("Authorization", "Bearer " + target.key.toUtf8());
+    // The user's server's key never follows a redirect to another host.
+    if (target.ownServer)
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("Content-Type", "application/json");
     const QJsonObject payload{
-        {QStringLiteral("model"), model},
+        {QStringLiteral("model"), target.model},
         {QStringLiteral("messages"),
          QJsonArray{QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), prompt}}}}};
     auto sending = HttpExchange::send(request, "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact), 45s);
     auto answer = co_await std::move(sending);
-    if (!answer) co_return std::unexpected(answer.error());
-    if (answer->status > 399) co_return std::unexpected(OpenAIError::badResponse(answer->status, answer->body));
-
-    const QJsonDocument document = QJsonDocument::fromJson(answer->body);
-    const QJsonValue choices = document.object().value(u"choices");
-    if (!choices.isArray() || choices.toArray().isEmpty()) co_return std::unexpected(OpenAIError::decodeFailed());
-    for (const QJsonValue& choice : choices.toArray())
-        if (!choice.toObject().value(u"message").isObject()) co_return std::unexpected(OpenAIError::decodeFailed());
-    const QJsonValue content = choices.toArray().first().toObject().value(u"message").toObject().value(u"content");
-    if (!content.isString()) co_return std::unexpected(OpenAIError::decodeFailed());
-    co_return content.toString().trimmed();
+    if (!answer) {
+        if (target.ownServer && answer.error().code != QNetworkReply::ContentAccessDenied)
+            co_return std::unexpected(
+                OwnServerError::noAnswer(ServerAddress::hostLabel(target.endpoint), answer.error().message));
+        co_return std::unexpected(answer.error());
+    }
+    if (answer->status > 399)
+        co_return std::unexpected(target.ownServer ? OwnServerError::badResponse(answer->status, answer->body)
+                                                   : OpenAIError::badResponse(answer->status, answer->body));
+    const std::optional<QString> content = firstContent(answer->body);
+    if (!content) co_return std::unexpected(target.ownServer ? OwnServerError::decodeFailed() : OpenAIError::decodeFailed());
+    co_return content->trimmed();
 }
 
 }  // namespace OpenAIClient

@@ -2,6 +2,7 @@
 
 #include "services/APIKeys.h"
 #include "core/Settings.h"
+#include "text/ChatRoute.h"
 #include "text/OpenAIClient.h"
 #include "engines/ModelRegistry.h"
 
@@ -19,11 +20,11 @@ QCoro::Task<QString> TextCleaner::clean(QString raw) const {
     const QString text = raw.trimmed();
     if (text.isEmpty()) co_return raw;
     if (!Settings::boolValue(QString::fromLatin1(enabledKey), false)) co_return raw;
-    // No on-device language model exists here; the tidy pass goes to OpenAI.
-    const QString key = keys_.value(APIKeys::openAI);
-    if (key.isEmpty()) co_return raw;
-    const QString model = ModelRegistry::firstUsable(ModelRegistry::cleanupCandidates());
-    auto asking = OpenAIClient::complete(openAIPrompt(text), model, key);
+    // No on-device language model exists here; the tidy pass goes to OpenAI, or to the
+    // user's own server when the rewrite does.
+    const auto target = ChatRoute::target(keys_, ModelRegistry::cleanupCandidates());
+    if (!target) co_return raw;
+    auto asking = OpenAIClient::complete(openAIPrompt(text), *target);
     auto reply = co_await std::move(asking);
     if (!reply) co_return raw;
     const QString cleaned = reply->trimmed();

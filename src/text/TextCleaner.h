@@ -6,7 +6,8 @@
 class APIKeys;
 
 // The tidy pass: punctuation and capitals added, filler words removed, by a language model,
-// when the user has turned it on and stored an OpenAI key. It never fails: on any problem the
+// when the user has turned it on and stored an OpenAI key (or set a server of their own for
+// rewriting). It never fails: on any problem the
 // raw text comes back unchanged. Any thread may hold it; clean() runs on the main thread.
 class TextCleaner {
 public:

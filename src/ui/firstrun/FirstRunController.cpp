@@ -111,7 +111,8 @@ void FirstRunController::startGettingReady(TranscriptionEngineKind kind) {
     switch (kind) {
     case TranscriptionEngineKind::scribe:
     case TranscriptionEngineKind::whisperCloud:
-        return;  // their keys are added later in the settings window
+    case TranscriptionEngineKind::ownServer:
+        return;  // their keys and addresses are added later in the settings window
     case TranscriptionEngineKind::whisperLarge:
     case TranscriptionEngineKind::whisperLocal:
         if (!facts.installed && !facts.progress) sources_.installModel(kind);

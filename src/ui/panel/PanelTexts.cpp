@@ -24,6 +24,7 @@ QString shortName(TranscriptionEngineKind kind) {
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("Whisper small.en");
     case TranscriptionEngineKind::scribe: return QStringLiteral("Scribe");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("OpenAI Whisper");
+    case TranscriptionEngineKind::ownServer: return QStringLiteral("Your server");
     }
     return {};
 }

@@ -16,6 +16,8 @@ QString showsName(EngineRowStatus::Shows shows) {
     case EngineRowStatus::Shows::needsKey: return QStringLiteral("needsKey");
     case EngineRowStatus::Shows::download: return QStringLiteral("download");
     case EngineRowStatus::Shows::progress: return QStringLiteral("progress");
+    case EngineRowStatus::Shows::checking: return QStringLiteral("checking");
+    case EngineRowStatus::Shows::notReady: return QStringLiteral("notReady");
     }
     return {};
 }

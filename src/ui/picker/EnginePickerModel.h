@@ -33,7 +33,7 @@ public:
         RecommendedRole,
         SelectedRole,
         EnabledRole,
-        ShowsRole,  // "nothing", "ready", "needsKey", "download" or "progress"
+        ShowsRole,  // "nothing", "ready", "needsKey", "download", "progress", "checking" or "notReady"
         DownloadTitleRole,
         FractionRole,
         PercentRole,

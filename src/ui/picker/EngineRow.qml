@@ -44,6 +44,8 @@ Rectangle {
         switch (shows) {
         case "ready": return "Ready"
         case "needsKey": return "Needs key"
+        case "checking": return "Checking…"
+        case "notReady": return "Not ready"
         case "download": return downloadTitle
         case "progress": return "Downloading, " + percent + "%"
         }
@@ -168,9 +170,9 @@ Rectangle {
                 }
 
                 Text {
-                    visible: row.shows === "needsKey"
+                    visible: row.shows === "needsKey" || row.shows === "checking" || row.shows === "notReady"
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Needs key"
+                    text: row.statusText()
                     font.family: Style.family
                     font.pixelSize: 11
                     font.weight: Font.Medium

@@ -39,7 +39,8 @@ QString EngineRowStatusText::downloadSize(TranscriptionEngineKind kind) {
     case TranscriptionEngineKind::whisperLarge: return QStringLiteral("574 MB");
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("488 MB");
     case TranscriptionEngineKind::scribe:
-    case TranscriptionEngineKind::whisperCloud: break;
+    case TranscriptionEngineKind::whisperCloud:
+    case TranscriptionEngineKind::ownServer: break;
     }
     return {};
 }
@@ -65,6 +66,13 @@ EngineRowStatus engineRowStatus(TranscriptionEngineKind kind, const EngineFacts&
         EngineRowStatus status;
         status.shows = facts.keySet ? Shows::ready : Shows::needsKey;
         status.enabled = facts.keySet;
+        return status;
+    }
+    case TranscriptionEngineKind::ownServer: {
+        // Pickable whatever its state, so that its address can be set under it.
+        EngineRowStatus status;
+        status.shows = facts.serverReady ? Shows::ready : facts.serverChecking ? Shows::checking : Shows::notReady;
+        if (!facts.serverReady && !facts.serverChecking) status.error = facts.error;
         return status;
     }
     }

@@ -13,11 +13,15 @@ struct EngineFacts {
     std::optional<double> progress;  // a download or install under way, 0…1
     QString error;                   // the last failure, empty when none
     bool localeSupported = true;     // the system recogniser has the language
+    // The user's own server: it answered its check, or is being asked. Why it is not ready
+    // goes in `error`.
+    bool serverReady = false;
+    bool serverChecking = false;
 };
 
 // The right edge of a picker row, worked out from the facts: which control shows and with what.
 struct EngineRowStatus {
-    enum class Shows { nothing, ready, needsKey, download, progress };
+    enum class Shows { nothing, ready, needsKey, download, progress, checking, notReady };
 
     Shows shows = Shows::nothing;
     // A cloud engine without its key cannot be picked; it is shown dimmed.

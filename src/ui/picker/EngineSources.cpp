@@ -2,6 +2,7 @@
 
 #include "engines/LargeOnDeviceWhisperEngine.h"
 #include "engines/MachineProfile.h"
+#include "engines/OwnServerEngine.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/SmallOnDeviceWhisperEngine.h"
 #include "engines/TranscriptionEngineRegistry.h"
@@ -13,7 +14,8 @@ ModelDownloadState* LiveEngineSources::modelState(TranscriptionEngineKind kind) 
     case TranscriptionEngineKind::whisperLarge: return &engines_.whisperLarge();
     case TranscriptionEngineKind::whisperLocal: return &engines_.whisperSmall();
     case TranscriptionEngineKind::scribe:
-    case TranscriptionEngineKind::whisperCloud: break;
+    case TranscriptionEngineKind::whisperCloud:
+    case TranscriptionEngineKind::ownServer: break;
     }
     return nullptr;
 }
@@ -31,6 +33,7 @@ LiveEngineSources::LiveEngineSources(TranscriptionEngineRegistry& engines, KeySt
     }
     connect(&keys_, &KeyState::elevenLabsSetChanged, this, &EngineSources::changed);
     connect(&keys_, &KeyState::openAISetChanged, this, &EngineSources::changed);
+    connect(&engines_.ownServer(), &OwnServerEngine::statusChanged, this, &EngineSources::changed);
 }
 
 QList<TranscriptionEngineKind> LiveEngineSources::kinds() const { return kinds_; }
@@ -44,6 +47,13 @@ EngineFacts LiveEngineSources::facts(TranscriptionEngineKind kind) const {
     switch (kind) {
     case TranscriptionEngineKind::scribe: facts.keySet = keys_.elevenLabsSet(); return facts;
     case TranscriptionEngineKind::whisperCloud: facts.keySet = keys_.openAISet(); return facts;
+    case TranscriptionEngineKind::ownServer: {
+        const OwnServerEngine& server = engines_.ownServer();
+        facts.serverReady = server.status() == OwnServerEngine::Status::ready;
+        facts.serverChecking = server.status() == OwnServerEngine::Status::checking;
+        facts.error = server.problem();
+        return facts;
+    }
     default: break;
     }
     const ModelDownloadState* state = modelState(kind);

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Settings.h"
+#include "text/ChatRoute.h"
 #include "text/TextCleaner.h"
 #include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
@@ -62,6 +63,7 @@ void SettingsController::reload() {
     setLaunchAtLoginShown(autostart_.isEnabled());
     keys_.refresh();
     refreshNote();
+    emit tidyEnabledChanged();
     emit updatesChanged();
 }
 
@@ -125,12 +127,22 @@ void SettingsController::setTidy(bool on) {
     emit tidyEnabledChanged();
 }
 
-// With no model on this computer, the tidy pass needs the OpenAI key; it can always be
-// switched off.
-bool SettingsController::tidyEnabled() const { return tidy_ || keys_.openAISet(); }
+// With no model on this computer, the tidy pass needs the rewrite's model: the OpenAI key, or
+// the user's server. It can always be switched off.
+bool SettingsController::tidyEnabled() const { return tidy_ || rewriteReady(); }
 
 QString SettingsController::tidyCaption() const {
-    return QStringLiteral("Punctuation and filler words, using your OpenAI key.");
+    return ChatRoute::usesOwnServer() ? QStringLiteral("Punctuation and filler words, using your server.")
+                                      : QStringLiteral("Punctuation and filler words, using your OpenAI key.");
+}
+
+bool SettingsController::rewriteReady() const {
+    return ChatRoute::usesOwnServer() ? ChatRoute::ready(apiKeys_) : keys_.openAISet();
+}
+
+QString SettingsController::rewriteNote() const {
+    if (rewriteReady()) return {};
+    return ChatRoute::usesOwnServer() ? QStringLiteral("Needs your server, in Rewrite") : QStringLiteral("Needs your OpenAI key");
 }
 
 bool SettingsController::elevenLabsSaved() const { return keys_.elevenLabsSet(); }

@@ -30,7 +30,10 @@ class SettingsController : public QObject {
     Q_PROPERTY(int languageIndex READ languageIndex WRITE setLanguageIndex NOTIFY languageIndexChanged)
     Q_PROPERTY(bool tidy READ tidy WRITE setTidy NOTIFY tidyChanged)
     Q_PROPERTY(bool tidyEnabled READ tidyEnabled NOTIFY tidyEnabledChanged)
-    Q_PROPERTY(QString tidyCaption READ tidyCaption CONSTANT)
+    Q_PROPERTY(QString tidyCaption READ tidyCaption NOTIFY tidyEnabledChanged)
+    // The rewrite can ask its model (OpenAI's key, or the user's server set); else why not.
+    Q_PROPERTY(bool rewriteReady READ rewriteReady NOTIFY tidyEnabledChanged)
+    Q_PROPERTY(QString rewriteNote READ rewriteNote NOTIFY tidyEnabledChanged)
     Q_PROPERTY(bool elevenLabsSaved READ elevenLabsSaved NOTIFY keysChanged)
     Q_PROPERTY(bool openAISaved READ openAISaved NOTIFY keysChanged)
     Q_PROPERTY(bool elevenLabsFailed READ elevenLabsFailed NOTIFY keyFailedChanged)
@@ -80,6 +83,10 @@ public:
     void setTidy(bool on);
     bool tidyEnabled() const;
     QString tidyCaption() const;
+    bool rewriteReady() const;
+    QString rewriteNote() const;
+    // Where the rewrite and the tidy pass send their prompts has moved (Settings ▸ Rewrite).
+    void showChatRouteMoved() { emit tidyEnabledChanged(); }
 
     bool elevenLabsSaved() const;
     bool openAISaved() const;

@@ -4,13 +4,15 @@ import QtQuick.Layouts
 import Susso.Style
 import Susso.EnginePicker
 
-// "Susso Settings": six sections in one scrolling column. Every control is reached with Tab;
+// "Susso Settings": its sections in one scrolling column. Every control is reached with Tab;
 // the view scrolls to whatever takes the focus.
 Rectangle {
     id: root
     required property QtObject controller
     required property QtObject picker
     required property QtObject words
+    required property QtObject server
+    required property QtObject rewrite
     readonly property var hotkeys: controller.hotkeys
     color: Style.panelFill
     implicitWidth: 560
@@ -63,6 +65,10 @@ Rectangle {
                     objectName: "enginePicker"
                     Layout.fillWidth: true
                     picker: root.picker
+                }
+                ServerSection {
+                    visible: root.controller.engine === "own-server"
+                    fields: root.server
                 }
 
                 RowLayout {
@@ -127,6 +133,8 @@ Rectangle {
                 }
             }
 
+            RewriteSection { fields: root.rewrite }
+
             SettingsSection {
                 title: "Hotkeys"
                 HotkeyRow { recorder: root.hotkeys[0]; title: "Listen on or off" }
@@ -135,8 +143,8 @@ Rectangle {
                 HotkeyRow {
                     recorder: root.hotkeys[3]
                     title: "Hold to rewrite the selection"
-                    note: root.controller.openAISaved ? "" : "Needs your OpenAI key"
-                    enabled: root.controller.openAISaved
+                    note: root.controller.rewriteNote
+                    enabled: root.controller.rewriteReady
                     opacity: enabled ? 1 : 0.45
                 }
                 RowLayout {

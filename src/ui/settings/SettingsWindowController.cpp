@@ -4,7 +4,9 @@
 #include "ui/picker/EnginePickerModel.h"
 #include "ui/picker/EngineSources.h"
 #include "ui/settings/WordsSettings.h"
+#include "ui/settings/ServerFields.h"
 
+#include "engines/ServerSettings.h"
 #include "engines/TranscriptionEngineRegistry.h"
 #include "engines/TranscriptionSettings.h"
 
@@ -27,13 +29,19 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
     connect(controller_.get(), &SettingsController::engineChanged, picker_,
             [this] { picker_->setSelection(controller_->engine()); });
     words_ = new WordsSettings(this);
+    server_ = new ServerFields(ServerFields::Role::transcription, ServerSettings::transcription(), apiKeys,
+                               &engines.ownServer(), this);
+    rewrite_ = new ServerFields(ServerFields::Role::rewrite, ServerSettings::rewrite(), apiKeys, nullptr, this);
+    connect(rewrite_, &ServerFields::routeChanged, controller_.get(), &SettingsController::showChatRouteMoved);
     WindowHost::Options options;
     options.name = QStringLiteral("settings");
     options.title = QStringLiteral("Susso Settings");
     options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/Settings/SettingsWindow.qml"));
     options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.get())},
                           {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)},
-                          {QStringLiteral("words"), QVariant::fromValue<QObject*>(words_)}};
+                          {QStringLiteral("words"), QVariant::fromValue<QObject*>(words_)},
+                          {QStringLiteral("server"), QVariant::fromValue<QObject*>(server_)},
+                          {QStringLiteral("rewrite"), QVariant::fromValue<QObject*>(rewrite_)}};
     options.size = QSize(560, 620);
     host_ = std::make_unique<WindowHost>(std::move(options));
 }
@@ -44,5 +52,7 @@ void SettingsWindowController::show() {
     // Changes made elsewhere (the menu, the bot, first-run) show when the window opens again.
     controller_->reload();
     words_->reload();
+    if (!server_->baseURL().isEmpty()) server_->check();
+    if (rewrite_->useServer()) rewrite_->check();
     host_->show();
 }

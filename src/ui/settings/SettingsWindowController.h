@@ -10,6 +10,7 @@ class EngineSources;
 class APIKeys;
 class KeyState;
 class TranscriptionEngineRegistry;
+class ServerFields;
 class WindowHost;
 class WordsSettings;
 
@@ -33,5 +34,7 @@ private:
     WordsSettings* words_ = nullptr;
     EngineSources* sources_ = nullptr;
     EnginePickerModel* picker_ = nullptr;
+    ServerFields* server_ = nullptr;   // "Your server", under the engine picker
+    ServerFields* rewrite_ = nullptr;  // the rewrite's model
     std::unique_ptr<WindowHost> host_;
 };

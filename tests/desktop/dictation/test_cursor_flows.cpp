@@ -173,6 +173,42 @@ private slots:
         QVERIFY2(heard.contains("friend") || heard.contains("make") || heard.contains("please"), qPrintable(heard));
     }
 
+    // Dictation with "Your server" chosen: the take goes to the server on loopback (a stand-in
+    // here; tests/integration/engines/test_whisper_server.cpp runs whisper.cpp's own) and its
+    // words arrive at the cursor.
+    void dictationGoesThroughYourServer() {
+        LoopbackHttpServer box;
+        box.setHandler([](const LoopbackHttpServer::Request& request) {
+            if (request.path == "/v1/models") return Reply{404, "Not Found"};
+            return Reply{200, "{\"text\":\" Words from your server.\\n\"}", {{"Content-Type", "application/json"}}};
+        });
+        TextTarget target(dir.path());
+        QVERIFY(target.start());
+        susso.reset();
+        susso = std::make_unique<SussoProcess>(dir.path());
+        QVERIFY2(susso->launch({{"transcriptionEngine", "own-server"},
+                                {"autoPickLocalForPaste", false},
+                                {"serverBaseURL", box.baseURL()},
+                                {"showCompanion", false}}),
+                 qPrintable(susso->log()));
+        // Ready once it has answered its check.
+        QVERIFY(waitUntil([&] { return !box.requests().isEmpty(); }, 10'000));
+
+        QVERIFY(holdAndSpeak("dictation", "alt+space", speech));
+        QVERIFY2(waitUntil([&] { return target.text() == "Words from your server."; }, 60'000),
+                 qPrintable(target.text() + "\n" + susso->log()));
+        const auto& request = box.requests().last();
+        QCOMPARE(request.path, QByteArray("/v1/audio/transcriptions"));
+        QVERIFY(request.body.contains("name=\"response_format\"\r\n\r\njson"));
+        QVERIFY(request.body.contains("RIFF"));
+        QVERIFY(request.header("Authorization").isEmpty());
+        // Saved with the engine that heard it (earlier tests' entries are in the same history).
+        QVERIFY(waitUntil([&] {
+            const QJsonArray saved = susso->historyEntries();
+            return !saved.isEmpty() && saved.first().toObject()["engine"].toString() == "own-server";
+        }, 5'000));
+    }
+
     void aHeldAltAndCapsLockDoNotChangeTheWords_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("capsLock");

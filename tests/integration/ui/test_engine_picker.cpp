@@ -115,7 +115,7 @@ private slots:
             if (badge->isVisible()) ++badges;
             QCOMPARE(badge->isVisible(), kind == Kind::whisperLocal);
         }
-        QCOMPARE(rows, 5);
+        QCOMPARE(rows, 6);
         QCOMPARE(badges, 1);
         // The badge stays on the recommended row when another is picked.
         picker->setSelectedKind(Kind::systemSpeech);

@@ -122,6 +122,23 @@ private slots:
         QTest::newRow("OpenAI with its key") << Kind::whisperCloud << keyed(true) << false << ready();
         QTest::newRow("OpenAI without a key is dimmed")
             << Kind::whisperCloud << keyed(false) << false << needsKey();
+
+        // Your server is pickable whatever its state, so that its address can be set under it.
+        EngineFacts answered;
+        answered.serverReady = true;
+        answered.error = QStringLiteral("an old failure");
+        QTest::newRow("your server answered") << Kind::ownServer << answered << true << ready();
+        EngineFacts asking;
+        asking.serverChecking = true;
+        asking.error = QStringLiteral("an old failure");
+        EngineRowStatus checking;
+        checking.shows = Shows::checking;
+        QTest::newRow("your server being asked") << Kind::ownServer << asking << true << checking;
+        const QString silent = QStringLiteral("No answer from 192.168.1.20:8080. The request timed out.");
+        EngineRowStatus notReady;
+        notReady.shows = Shows::notReady;
+        notReady.error = silent;
+        QTest::newRow("your server says what is wrong") << Kind::ownServer << missing(silent) << false << notReady;
     }
 
     void statusFollowsTheEngine() {
