@@ -4,7 +4,6 @@
 #include "dictation/PasteInjector.h"
 #include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
-#include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "history/HistoryStore.h"
 #include "platform/Clipboard.h"
@@ -39,7 +38,6 @@ PasteDictation::PasteDictation(const platform::Desktop& desktop, HoldFlowService
                                QObject* parent)
     : HoldFlow(parent),
       capture_(*desktop.capture),
-      recognizer_(desktop.recognizer.get()),
       clipboard_(desktop.clipboard),
       services_(std::move(services)),
       history_(history),
@@ -78,15 +76,14 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     if (!self || beginGeneration_ != generation || endRequested_) co_return;
     if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
 
-    TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
-    if (engine && engine->id() == TranscriptionEngineKind::whisperLarge) engine->prewarm();
+    if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
+        engine && engine->id() == TranscriptionEngineKind::whisperLarge)
+        engine->prewarm();
 
     auto take = HoldTake::start(capture_, QStringLiteral("dictate"),
                                 Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true);
     if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
-    if (engine && engine->id() == TranscriptionEngineKind::systemSpeech && recognizer_)
-        decoding_ = DecodedWhileHeld::listen(*recognizer_, capture_, *engine, SystemSpeechEngine::preferredLocale());
     setState(State::recording);
     startLevelMonitoring();
 }
@@ -97,13 +94,11 @@ void PasteDictation::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
-    DecodedWhileHeld::Handle decoded = std::move(decoding_);
     level_.stop();
     if (take && duration > shortestTake) {
         take->stop();
-        if (decoded) decoded->stop();
         setState(State::transcribing);
-        transcribeTake(take->path(), duration, std::move(decoded));
+        transcribeTake(take->path(), duration);
         return;
     }
     if (take) take->discard();
@@ -115,13 +110,12 @@ void PasteDictation::cancel() {
     if (state_ != State::recording) return;
     qCDebug(appLog) << "dictation: cancelled";
     std::unique_ptr<HoldTake> take = std::move(take_);
-    decoding_.reset();
     level_.stop();
     if (take) take->discard();
     setState(State::idle);
 }
 
-QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration, DecodedWhileHeld::Handle decoded) {
+QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) {
     QPointer<PasteDictation> self(this);
     struct RemoveFile {
         QString path;
@@ -139,8 +133,6 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration, 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
     if (!engine) co_return keepAndFail(nothingCanHearText, ErrorCode::nothingCanHear);
-    // The words decoded while the key was held, unless the engine changed meanwhile.
-    if (decoded && engine->id() == decoded->id()) engine = decoded.get();
     auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dictation/DecodedWhileHeld.h"
 #include "dictation/HoldFlow.h"
 #include "dictation/HoldFlowServices.h"
 
@@ -15,13 +14,11 @@ class HoldTake;
 namespace platform {
 class AudioCapture;
 class Clipboard;
-class SpeechRecognizer;
 struct Desktop;
 }
 
 // Hold-to-dictate: the hotkey down records, the hotkey up transcribes the take with the engine
-// for dictation, tidies the words, saves them to history and puts them at the cursor. With System
-// speech the words are decoded while the key is held.
+// for dictation, tidies the words, saves them to history and puts them at the cursor.
 // Main thread only.
 class PasteDictation : public HoldFlow {
     Q_OBJECT
@@ -54,20 +51,18 @@ public:
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> transcribeTake(QString path, double duration, DecodedWhileHeld::Handle decoded);
+    QCoro::Task<void> transcribeTake(QString path, double duration);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
     void startLevelMonitoring();
 
     platform::AudioCapture& capture_;
-    platform::SpeechRecognizer* recognizer_;
     const std::shared_ptr<platform::Clipboard> clipboard_;
     HoldFlowServices services_;
     HistoryStore& history_;
     State state_ = State::idle;
     QString keptRecording_;
     std::unique_ptr<HoldTake> take_;
-    DecodedWhileHeld::Handle decoding_;  // System speech's words of the take, while it is held
     LevelMeter level_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;

@@ -9,7 +9,6 @@
 #include "dictation/SelectedText.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SpeechScreen.h"
-#include "engines/SystemSpeechEngine.h"
 #include "engines/OpenAIError.h"
 #include "engines/TranscriptionSettings.h"
 #include "services/APIKeys.h"
@@ -46,7 +45,6 @@ ReplaceSelection::ReplaceSelection(const platform::Desktop& desktop, HoldFlowSer
                                    QObject* parent)
     : HoldFlow(parent),
       capture_(*desktop.capture),
-      recognizer_(desktop.recognizer.get()),
       selection_(*desktop.selection),
       clipboard_(desktop.clipboard),
       input_(desktop.input),
@@ -106,9 +104,6 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
                                 Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false);
     if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
-    if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
-        engine && engine->id() == TranscriptionEngineKind::systemSpeech && recognizer_)
-        decoding_ = DecodedWhileHeld::listen(*recognizer_, capture_, *engine, SystemSpeechEngine::preferredLocale());
     setState(State::recording);
 }
 
@@ -124,12 +119,10 @@ void ReplaceSelection::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
-    DecodedWhileHeld::Handle decoded = std::move(decoding_);
     if (take && duration > shortestTake) {
         take->stop();
-        if (decoded) decoded->stop();
         setState(State::processing);
-        rewrite(take->path(), std::move(decoded));
+        rewrite(take->path());
         return;
     }
     if (take) take->discard();
@@ -142,14 +135,13 @@ void ReplaceSelection::cancel() {
     endRequested_ = true;
     if (state_ != State::recording) return;
     std::unique_ptr<HoldTake> take = std::move(take_);
-    decoding_.reset();
     if (take) take->discard();
     capturedSelection_.reset();
     pendingSelection_.reset();
     setState(State::idle);
 }
 
-QCoro::Task<void> ReplaceSelection::rewrite(QString path, DecodedWhileHeld::Handle decoded) {
+QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     QPointer<ReplaceSelection> self(this);
     struct RemoveFile {
         QString path;
@@ -179,8 +171,6 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path, DecodedWhileHeld::Hand
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
     if (!engine) co_return finish(State::error, nothingCanHearText, ErrorCode::nothingCanHear);
-    // The instruction decoded while the key was held, unless the engine changed meanwhile.
-    if (decoded && engine->id() == decoded->id()) engine = decoded.get();
     auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;

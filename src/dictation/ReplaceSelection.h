@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dictation/DecodedWhileHeld.h"
 #include "dictation/HoldFlow.h"
 #include "dictation/HoldFlowServices.h"
 
@@ -12,7 +11,6 @@ class HoldTake;
 class PendingSelection;
 namespace platform {
 class AudioCapture;
-class SpeechRecognizer;
 class Clipboard;
 class SelectionReader;
 class SyntheticInput;
@@ -53,14 +51,13 @@ public:
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> rewrite(QString path, DecodedWhileHeld::Handle decoded);
+    QCoro::Task<void> rewrite(QString path);
     static QCoro::Task<void> readSelection(platform::SelectionReader& reader, std::shared_ptr<PendingSelection> pending);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
     std::optional<Failure> chatRefusal() const;
 
     platform::AudioCapture& capture_;
-    platform::SpeechRecognizer* recognizer_;
     platform::SelectionReader& selection_;
     const std::shared_ptr<platform::Clipboard> clipboard_;
     const std::shared_ptr<platform::SyntheticInput> input_;
@@ -71,7 +68,6 @@ private:
     // The highlighted text being read for the hold in progress.
     std::shared_ptr<PendingSelection> pendingSelection_;
     std::unique_ptr<HoldTake> take_;
-    DecodedWhileHeld::Handle decoding_;  // System speech's words of the instruction, while it is held
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;
 };

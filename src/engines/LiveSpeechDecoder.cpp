@@ -75,7 +75,7 @@ double LiveSpeechDecoder::levelOf(const float* samples, std::size_t count) {
     return std::min(std::sqrt(sum / double(count)) * 18.0, 1.0);
 }
 
-QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale, Utterances utterances) {
+QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
     if (tap_ >= 0 || finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening has already started."));
     QPointer<LiveSpeechDecoder> self(this);
     platform::SpeechRecognizer& recognizer = recognizer_;
@@ -105,8 +105,8 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale, Utterances ut
     tap_ = *tap;
 
     QFuture<Result<std::shared_ptr<platform::LiveRecognition>>> loading =
-        QtConcurrent::run(&thread_, [&recognizer, tag = *model, utterances]() -> Result<std::shared_ptr<platform::LiveRecognition>> {
-            auto made = recognizer.startLive(tag, utterances);
+        QtConcurrent::run(&thread_, [&recognizer, tag = *model]() -> Result<std::shared_ptr<platform::LiveRecognition>> {
+            auto made = recognizer.startLive(tag);
             if (!made) return std::unexpected(made.error());
             return std::shared_ptr<platform::LiveRecognition>(std::move(*made));
         });

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Error.h"
-#include "platform/SpeechRecognizer.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
@@ -12,6 +11,7 @@
 
 namespace platform {
 class AudioCapture;
+class SpeechRecognizer;
 }
 
 // Live listening's recogniser: a tap on the shared microphone stream feeds System speech's
@@ -27,11 +27,10 @@ public:
     LiveSpeechDecoder(platform::SpeechRecognizer& recognizer, platform::AudioCapture& capture, QObject* parent = nullptr);
     ~LiveSpeechDecoder() override;
 
-    using Utterances = platform::SpeechRecognizer::Utterances;
     // Loads the recogniser for a language tag ("en", "en-GB": any installed model of the
     // language) on the decoder's thread and starts listening. Fails when the language has no
     // model or the microphone can't start.
-    QCoro::Task<Result<void>> start(QString locale, Utterances utterances = Utterances::endAtPauses);
+    QCoro::Task<Result<void>> start(QString locale);
     // Stops listening, lets the decoder finish the utterance in progress, and answers every
     // final result, trimmed at both ends. The volatile text is then empty.
     QCoro::Task<QString> finish();

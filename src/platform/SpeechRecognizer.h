@@ -47,15 +47,10 @@ public:
     // The final hypothesis for a whole utterance of 16 kHz mono 16-bit samples. Blocks; callable
     // from any thread (calls are serialised inside).
     virtual Result<QString> recognize(const QString& locale, const std::vector<short>& samples) = 0;
-    // How a live recognition divides what it hears: into utterances that end at each pause (a
-    // running transcript), or into one that ends when the recognition finishes (a dictation,
-    // whose words then read as the whole take decoded at once would).
-    enum class Utterances { endAtPauses, oneWhole };
     // A live recognition for a supported locale, with its own decoder. Blocks while the model
     // loads; callable from any thread.
-    virtual Result<std::unique_ptr<LiveRecognition>> startLive(const QString& locale, Utterances utterances) {
+    virtual Result<std::unique_ptr<LiveRecognition>> startLive(const QString& locale) {
         Q_UNUSED(locale);
-        Q_UNUSED(utterances);
         return failure(QStringLiteral("Susso.AppleSpeech"), -306, QStringLiteral("System speech can't listen live on this computer."));
     }
 };

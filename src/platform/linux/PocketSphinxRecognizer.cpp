@@ -106,7 +106,7 @@ namespace {
 // detection hears to the silence after it; then the next one starts.
 class PocketSphinxLive : public platform::LiveRecognition {
 public:
-    PocketSphinxLive(ps_decoder_t* decoder, bool endAtPauses) : decoder_(decoder), endAtPauses_(endAtPauses) { ps_start_utt(decoder_); }
+    explicit PocketSphinxLive(ps_decoder_t* decoder) : decoder_(decoder) { ps_start_utt(decoder_); }
     ~PocketSphinxLive() override { ps_free(decoder_); }
 
     Heard feed(const std::int16_t* samples, std::size_t count) override {
@@ -119,7 +119,7 @@ public:
             ps_process_raw(decoder_, samples + at, std::min(step, count - at), FALSE, FALSE);
             const bool inSpeech = ps_get_in_speech(decoder_);
             if (inSpeech) inUtterance_ = true;
-            if (inUtterance_ && !inSpeech && endAtPauses_) {
+            if (inUtterance_ && !inSpeech) {
                 endUtterance(heard);
                 ps_start_utt(decoder_);
             }
@@ -152,7 +152,6 @@ private:
     }
 
     ps_decoder_t* decoder_;
-    const bool endAtPauses_;
     bool inUtterance_ = false;
     bool anyFinal_ = false;
     bool ended_ = false;
@@ -160,8 +159,8 @@ private:
 
 }  // namespace
 
-Result<std::unique_ptr<platform::LiveRecognition>> PocketSphinxRecognizer::startLive(const QString& locale, Utterances utterances) {
+Result<std::unique_ptr<platform::LiveRecognition>> PocketSphinxRecognizer::startLive(const QString& locale) {
     auto decoder = makeDecoder(locale);
     if (!decoder) return std::unexpected(decoder.error());
-    return std::make_unique<PocketSphinxLive>(static_cast<ps_decoder_t*>(*decoder), utterances == Utterances::endAtPauses);
+    return std::make_unique<PocketSphinxLive>(static_cast<ps_decoder_t*>(*decoder));
 }

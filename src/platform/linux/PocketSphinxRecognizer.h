@@ -16,7 +16,7 @@ public:
     std::optional<QString> packageFor(const QString& tag) override;
     QCoro::Task<Result<void>> installPackage(QString package, std::function<void(double)> progress) override;
     Result<QString> recognize(const QString& locale, const std::vector<short>& samples) override;
-    Result<std::unique_ptr<platform::LiveRecognition>> startLive(const QString& locale, Utterances utterances) override;
+    Result<std::unique_ptr<platform::LiveRecognition>> startLive(const QString& locale) override;
 
 private:
     struct Model {

@@ -115,30 +115,6 @@ private slots:
         QCOMPARE(QCoro::waitFor(decoder.finish()), said);  // a second stop answers the same
     }
 
-    // A dictation decoded while the key is held hears what decoding the whole take afterwards
-    // hears: the same take, one way and the other. They may differ in a word the streaming
-    // search settles on before it has heard what follows; the words of each sentence are there.
-    void decodingWhileHeldHearsWhatTheWholeTakeHears() {
-        std::vector<std::int16_t> take;
-        const std::vector<std::int16_t> gap(8000, 0);
-        for (const auto* sentence : {&fox, &call, &coffee}) {
-            take.insert(take.end(), sentence->begin(), sentence->end());
-            take.insert(take.end(), gap.begin(), gap.end());
-        }
-        LiveSpeechDecoder decoder(recognizer, *fakes.desktop.capture);
-        QVERIFY(QCoro::waitFor(decoder.start(QStringLiteral("en"), LiveSpeechDecoder::Utterances::oneWhole)));
-        play(take);
-        const QString streamed = QCoro::waitFor(decoder.finish());
-        const Result<QString> whole = recognizer.recognize(QStringLiteral("en-US"), std::vector<short>(take.begin(), take.end()));
-        QVERIFY(whole);
-        qInfo().noquote() << "while held:" << streamed << "\nafterwards:" << *whole;
-        for (const QString& text : {streamed, *whole})
-            QVERIFY2(hasAll(text, {"quick", "brown", "fox", "lazy", "dog", "call", "tomorrow", "morning", "cup", "coffee"}), qPrintable(text));
-        const QStringList a = words(streamed), b = words(*whole);
-        const auto shared = std::count_if(a.begin(), a.end(), [&](const QString& w) { return b.contains(w); });
-        QVERIFY2(shared >= 0.9 * double(std::max(a.size(), b.size())), qPrintable(QString::number(shared)));
-    }
-
     void anUnsupportedLanguageFailsWithoutTouchingTheMicrophone() {
         LiveSpeechDecoder decoder(recognizer, *fakes.desktop.capture);
         const int starts = microphone->starts();

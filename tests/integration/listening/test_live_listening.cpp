@@ -65,10 +65,10 @@ public:
     Result<QString> recognize(const QString& locale, const std::vector<short>& samples) override {
         return real_->recognize(locale, samples);
     }
-    Result<std::unique_ptr<platform::LiveRecognition>> startLive(const QString& locale, Utterances utterances) override {
+    Result<std::unique_ptr<platform::LiveRecognition>> startLive(const QString& locale) override {
         std::unique_lock lock(mutex_);
         loaded_.wait(lock, [this] { return released_; });
-        return real_->startLive(locale, utterances);
+        return real_->startLive(locale);
     }
     void release() {
         {
