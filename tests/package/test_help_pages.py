@@ -80,7 +80,7 @@ cases = [
     ("susso transcribe --engine whisper-sm", {"whisper-small"}),
     ("susso transcribe --language ", set()),
     ("susso transcribe ", {"take.wav"}),
-    ("susso transcribe --", {"--engine", "--language"}),
+    ("susso transcribe --", {"--engine", "--language", "--raw"}),
     ("susso face --mo", {"--mood"}),
     ("susso face ", {"take.wav"}),
 ]
