@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -34,7 +35,16 @@ QString Replacements::serialise(const QList<Entry>& entries) {
 }
 
 Replacements Replacements::fromSettings() {
-    return Replacements(parse(Settings::stringValue(QString::fromLatin1(settingsKey))));
+    // The live words come through here on every update: the table is parsed and its pattern
+    // built again only when the stored text has changed. Copies share the built pattern.
+    thread_local QString lastStored;
+    thread_local std::optional<Replacements> last;
+    const QString stored = Settings::stringValue(QString::fromLatin1(settingsKey));
+    if (!last || stored != lastStored) {
+        last = Replacements(parse(stored));
+        lastStored = stored;
+    }
+    return *last;
 }
 
 Replacements::Replacements(const QList<Entry>& entries) {
