@@ -2,6 +2,8 @@
 
 #include "engines/ServiceEndpoints.h"
 
+#include "core/TcpLowDelay.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QStringDecoder>
@@ -48,6 +50,12 @@ QCoro::Task<Result<HttpAnswer>> send(QNetworkRequest request, QByteArray method,
         if (total >= 0 && sent >= total) startDeadline();
     });
     QObject::connect(r, &QNetworkReply::metaDataChanged, &deadline, startDeadline);
+    // A body goes out in pieces: without this its last piece would wait for the server's
+    // delayed acknowledgement of the one before.
+    if (!body.isEmpty()) {
+        const quint16 port = quint16(request.url().port(request.url().scheme() == u"https" ? 443 : 80));
+        QObject::connect(r, &QNetworkReply::requestSent, r, [port] { setLowDelayOnConnectionsTo(port); });
+    }
     QObject::connect(r, &QNetworkReply::readyRead, r, [r, cut] {
         if (*cut == CutShort::no && r->bytesAvailable() > maxAnswerBytes) {
             *cut = CutShort::tooLarge;

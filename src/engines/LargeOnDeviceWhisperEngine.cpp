@@ -75,7 +75,7 @@ LargeOnDeviceWhisperEngine::LargeOnDeviceWhisperEngine(WhisperCore& core) : core
     connect(&core_, &WhisperCore::preloadFailed, this, [this](const QString& path, const Error& error) {
         if (path == modelPath()) setLastError(QStringLiteral("Model preload failed: ") + error.message);
     });
-    ModelFileDownload::sweepPartials(baseFolder() + u'/' + variantFolder);
+    ModelFileDownload::sweepPartials(baseFolder() + u'/' + variantFolder, expectedSHA1_);
     refreshInstalled();
 }
 

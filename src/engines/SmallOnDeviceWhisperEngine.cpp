@@ -18,7 +18,7 @@ Error notDownloaded() {
 
 SmallOnDeviceWhisperEngine::SmallOnDeviceWhisperEngine(WhisperCore& core) : core_(core) {
     setModelInstalled(QFileInfo::exists(modelPath()));
-    ModelFileDownload::sweepPartials(QFileInfo(modelPath()).absolutePath());
+    ModelFileDownload::sweepPartials(QFileInfo(modelPath()).absolutePath(), expectedSHA1_);
     connect(&download_, &ModelFileDownload::progress, this, &SmallOnDeviceWhisperEngine::progressUpdate);
     connect(&download_, &ModelFileDownload::succeeded, this, &SmallOnDeviceWhisperEngine::onSucceeded);
     connect(&download_, &ModelFileDownload::failed, this, &SmallOnDeviceWhisperEngine::onFailed);

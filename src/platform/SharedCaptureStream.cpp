@@ -2,6 +2,8 @@
 
 #include "platform/WavFileWriter.h"
 
+#include "core/Log.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -36,6 +38,8 @@ struct RecorderState {
     bool recording = false;
     bool done = false;
     bool metering = false;
+    // Whether a delivery has reached this recording yet (its first samples are logged).
+    bool reached = false;
     std::vector<std::int16_t> meterRing = std::vector<std::int16_t>(meterWindow, 0);
     std::size_t meterNext = 0;
     std::size_t meterFilled = 0;
@@ -159,6 +163,11 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
                 continue;
             }
             meterLocked(*recorder, samples, count);
+            if (!recorder->reached) {
+                recorder->reached = true;
+                // When a take's first sound arrives: the benchmarks time the hotkey against it.
+                qCDebug(listenLog) << "capture: first samples of a recording," << count << "of them";
+            }
         }
         if (!taps.empty()) {
             floatBuffer.resize(count);

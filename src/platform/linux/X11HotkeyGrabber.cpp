@@ -2,6 +2,8 @@
 
 #include "platform/linux/X11Keys.h"
 
+#include "core/Log.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -170,6 +172,9 @@ void X11HotkeyGrabber::readEvents() {
         for (const auto& [id, grab] : grabs_) {
             if (grab.keycode != keycode || (state & 0xff) != grab.modifiers) continue;
             held_[keycode] = id;
+            // The server's time of the key press (its monotonic clock, in ms): the benchmarks
+            // measure from it to the take's first sound.
+            qCDebug(appLog) << "hotkey: key down at server time" << qulonglong(event.xkey.time);
             if (handlers_.pressed) handlers_.pressed(id);
             break;
         }

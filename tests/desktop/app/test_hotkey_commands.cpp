@@ -77,7 +77,12 @@ private slots:
         SussoProcess susso(dir.path());
         QVERIFY2(susso.launch({{"transcriptionEngine", "apple-speech"}, {"showCompanion", false}}), qPrintable(susso.log()));
 
-        Outcome outcome = runSusso(susso.environment(), {"toggle", "pasteDictate"});
+        // With Susso running, the command goes straight to it, which answers as the command line would.
+        Outcome outcome = runSusso(susso.environment(), {"toggle", "dictate"});
+        QCOMPARE(outcome.exitCode, 2);
+        QCOMPARE(outcome.errors,
+                 "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection.");
+        outcome = runSusso(susso.environment(), {"toggle", "pasteDictate"});
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.errors));
         QVERIFY2(susso.waitForLog("dictation: recording", 10'000), qPrintable(susso.log()));
         DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 30'000);

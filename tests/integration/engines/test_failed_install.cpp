@@ -121,7 +121,15 @@ private slots:
         clock->advance(2);
         QCOMPARE(picker(*in.state), aMomentLater);
         QVERIFY(!in.state->isModelInstalled());
-        QVERIFY(QDir(folder).entryList({".download-*"}, QDir::Files | QDir::Hidden).isEmpty());
+        // A transfer cut short keeps its first bytes, hidden, for the next try to continue.
+        const QStringList partials = QDir(folder).entryList({".download-*"}, QDir::Files | QDir::Hidden);
+        if (how == u"the server stops half-way") {
+            QCOMPARE(partials.size(), 1);
+            QCOMPARE(QFileInfo(folder + u'/' + partials.first()).size(), 100'000);
+            QVERIFY(QFile::remove(folder + u'/' + partials.first()));
+        } else {
+            QVERIFY(partials.isEmpty());
+        }
     }
 
     void cleanup() {
