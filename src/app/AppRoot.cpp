@@ -4,7 +4,10 @@
 #include "app/SingleInstance.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/Desktop.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "services/SussoStorage.h"
+#include "ui/panel/PanelNotice.h"
 
 AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
     : desktop_(desktop),
@@ -40,10 +43,31 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
                      [this](const QString& message) { delegate_.showHoldError(message); });
     QObject::connect(&listening_, &MicrophoneListeningSession::readyForHistory, &history_, &HistoryStore::replace);
     instance.setCommandHandler([this](const QString& line) { return commands_.run(line); });
-    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate_, [this] { delegate_.showPanel(true); });
+    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate_, [this] { secondStart(); });
 }
 
-void AppRoot::launch() { delegate_.applicationDidFinishLaunching(); }
+void AppRoot::launch() {
+    delegate_.applicationDidFinishLaunching();
+    // Where no tray shows the icon, the user learns once how to reach the windows.
+    const QString told = QStringLiteral("trayMissingNoticeShown");
+    if (!TrayIcon::isShown() && !Settings::boolValue(told, false)) {
+        Settings::setValue(told, true);
+        qCDebug(appLog) << "no tray shows the icon: told the user how to reach the windows";
+        delegate_.queueNotice(PanelNotice{TrayIcon::missingText(), PanelNotice::Action::openSettings, {}});
+    }
+}
+
+void AppRoot::secondStart() {
+    // Starting Susso again from the applications menu is how a desktop without a tray reaches
+    // its windows: Settings, with its way to History and the transcript. With a tray, the
+    // transcript panel comes forward.
+    if (TrayIcon::isShown()) {
+        delegate_.showPanel(true);
+    } else {
+        qCDebug(appLog) << "second start without a tray: opening Settings";
+        delegate_.showSettings();
+    }
+}
 
 void AppRoot::terminate() { delegate_.applicationWillTerminate(); }
 

@@ -47,6 +47,8 @@ public:
 
 private:
     AppDelegate::Flows flows();
+    // A later start of Susso asked this one to come forward.
+    void secondStart();
 
     const platform::Desktop& desktop_;
     NetworkMonitor network_;
