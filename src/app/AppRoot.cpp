@@ -2,6 +2,9 @@
 
 #include "app/MicrophonePermission.h"
 #include "app/SingleInstance.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
+#include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/Desktop.h"
 #include "core/Log.h"
@@ -32,6 +35,7 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
       windows_({delegate_, &listening_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
                 engines_, keys_, apiKeys_, desktop}),
       tray_(delegate_),
+      alerts_(*desktop.notifications, {injector_, hotkeys_, downloads()}),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_) {
     QObject::connect(&commands_, &HotkeyCommands::keyChanged, &hotkeys_, &HotkeyRegistry::deliver);
@@ -78,4 +82,14 @@ AppDelegate::Flows AppRoot::flows() {
     flows.rewrite = &rewrite_;
     flows.engines = &selection_;
     return flows;
+}
+
+QList<DesktopAlerts::Download> AppRoot::downloads() const {
+    using Kind = TranscriptionEngineKind;
+    QList<DesktopAlerts::Download> models{
+        {EngineKind::displayName(Kind::whisperLocal), &engines_.whisperSmall()},
+        {EngineKind::displayName(Kind::whisperLarge), &engines_.whisperLarge()},
+    };
+    if (SystemSpeechEngine* speech = engines_.systemSpeech()) models.append({EngineKind::displayName(Kind::systemSpeech), speech});
+    return models;
 }
