@@ -46,6 +46,15 @@ int startAgain(const QString& home) {
     return second.process().exitCode();
 }
 
+// A picture of the one window titled `title`, for a person to look at.
+void save(const QString& file, const QString& title) {
+    QTest::qWait(500);
+    const QStringList ids = visibleWindows(title);
+    const std::optional<QRect> at = ids.size() == 1 ? windowGeometry(ids.constFirst()) : std::nullopt;
+    if (!at) return;
+    QGuiApplication::primaryScreen()->grabWindow(0, at->x(), at->y(), at->width(), at->height()).save(file);
+}
+
 }  // namespace
 
 class NoTrayTest : public QObject {
@@ -67,6 +76,8 @@ private slots:
             QVERIFY2(app.launch(), qPrintable(app.log()));
             QVERIFY2(app.waitForLog(told), qPrintable(app.log()));
             QVERIFY2(app.waitForLog("showing the transcript panel without focus"), qPrintable(app.log()));
+            QTRY_COMPARE_WITH_TIMEOUT(visibleWindows("^Susso$").size(), 1, 10'000);
+            if (const QString shots = qEnvironmentVariable("SUSSO_SHOTS"); !shots.isEmpty()) save(shots + "/panel_without_tray.png", "^Susso$");
             QCOMPARE(app.terminate(), 0);
         }
 
@@ -82,13 +93,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows("^Susso Settings$").size(), 1, 10'000);
         QVERIFY(!logNow(app).contains("showing the transcript panel with focus"));
 
-        if (const QString shots = qEnvironmentVariable("SUSSO_SHOTS"); !shots.isEmpty()) {
-            QTest::qWait(500);
-            const std::optional<QRect> at = windowGeometry(visibleWindows("^Susso Settings$").constFirst());
-            QVERIFY(at);
-            QGuiApplication::primaryScreen()->grabWindow(0, at->x(), at->y(), at->width(), at->height())
-                .save(shots + "/settings_without_tray.png");
-        }
+        if (const QString shots = qEnvironmentVariable("SUSSO_SHOTS"); !shots.isEmpty())
+            save(shots + "/settings_without_tray.png", "^Susso Settings$");
 
         // The first controls of Settings open History and the transcript panel.
         QVERIFY(tabTo(app, "settings", "openHistory"));
