@@ -2,9 +2,15 @@
 
 #include "app/MicrophonePermission.h"
 #include "app/SingleInstance.h"
+#include "engines/LargeOnDeviceWhisperEngine.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
+#include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/Desktop.h"
+#include "core/Log.h"
+#include "core/Settings.h"
 #include "services/SussoStorage.h"
+#include "ui/panel/PanelNotice.h"
 
 AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
     : desktop_(desktop),
@@ -29,6 +35,7 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
       windows_({delegate_, &listening_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
                 engines_, keys_, apiKeys_, desktop}),
       tray_(delegate_),
+      alerts_(*desktop.notifications, {injector_, hotkeys_, downloads()}),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_) {
     QObject::connect(&commands_, &HotkeyCommands::keyChanged, &hotkeys_, &HotkeyRegistry::deliver);
@@ -40,10 +47,31 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
                      [this](const QString& message) { delegate_.showHoldError(message); });
     QObject::connect(&listening_, &MicrophoneListeningSession::readyForHistory, &history_, &HistoryStore::replace);
     instance.setCommandHandler([this](const QString& line) { return commands_.run(line); });
-    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate_, [this] { delegate_.showPanel(true); });
+    QObject::connect(&instance, &SingleInstance::showPanelRequested, &delegate_, [this] { secondStart(); });
 }
 
-void AppRoot::launch() { delegate_.applicationDidFinishLaunching(); }
+void AppRoot::launch() {
+    delegate_.applicationDidFinishLaunching();
+    // Where no tray shows the icon, the user learns once how to reach the windows.
+    const QString told = QStringLiteral("trayMissingNoticeShown");
+    if (!TrayIcon::isShown() && !Settings::boolValue(told, false)) {
+        Settings::setValue(told, true);
+        qCDebug(appLog) << "no tray shows the icon: told the user how to reach the windows";
+        delegate_.queueNotice(PanelNotice{TrayIcon::missingText(), PanelNotice::Action::openSettings, {}});
+    }
+}
+
+void AppRoot::secondStart() {
+    // Starting Susso again from the applications menu is how a desktop without a tray reaches
+    // its windows: Settings, with its way to History and the transcript. With a tray, the
+    // transcript panel comes forward.
+    if (TrayIcon::isShown()) {
+        delegate_.showPanel(true);
+    } else {
+        qCDebug(appLog) << "second start without a tray: opening Settings";
+        delegate_.showSettings();
+    }
+}
 
 void AppRoot::terminate() { delegate_.applicationWillTerminate(); }
 
@@ -54,4 +82,14 @@ AppDelegate::Flows AppRoot::flows() {
     flows.rewrite = &rewrite_;
     flows.engines = &selection_;
     return flows;
+}
+
+QList<DesktopAlerts::Download> AppRoot::downloads() const {
+    using Kind = TranscriptionEngineKind;
+    QList<DesktopAlerts::Download> models{
+        {EngineKind::displayName(Kind::whisperLocal), &engines_.whisperSmall()},
+        {EngineKind::displayName(Kind::whisperLarge), &engines_.whisperLarge()},
+    };
+    if (SystemSpeechEngine* speech = engines_.systemSpeech()) models.append({EngineKind::displayName(Kind::systemSpeech), speech});
+    return models;
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppWindows.h"
+#include "app/DesktopAlerts.h"
 #include "app/HotkeyCommands.h"
 #include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
@@ -47,6 +48,9 @@ public:
 
 private:
     AppDelegate::Flows flows();
+    QList<DesktopAlerts::Download> downloads() const;
+    // A later start of Susso asked this one to come forward.
+    void secondStart();
 
     const platform::Desktop& desktop_;
     NetworkMonitor network_;
@@ -74,5 +78,8 @@ private:
     AppDelegate delegate_;
     AppWindows windows_;
     TrayIcon tray_;
+    // Made before the hub's own connections below, so it looks whether a window is shown
+    // before the hub opens the panel.
+    DesktopAlerts alerts_;
     HotkeyCommands commands_;
 };

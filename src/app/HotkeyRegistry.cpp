@@ -163,13 +163,16 @@ void HotkeyRegistry::regrab(const QString& name) {
         setError(name, {});
         return;
     }
-    setError(name, errorText(grabber_.grab(id, keys), keys, name));
+    const platform::HotkeyGrabber::Outcome outcome = grabber_.grab(id, keys);
+    if (setError(name, errorText(outcome, keys, name)) && outcome == platform::HotkeyGrabber::Outcome::taken)
+        emit shortcutTaken(name);
 }
 
 void HotkeyRegistry::grabLost(int id, platform::HotkeyGrabber::Outcome why) {
     if (id < 0 || std::size_t(id) >= definitions().size()) return;
     const QString name = QString::fromLatin1(definitions()[std::size_t(id)].name);
-    setError(name, errorText(why, shortcut(name), name));
+    if (setError(name, errorText(why, shortcut(name), name)) && why == platform::HotkeyGrabber::Outcome::taken)
+        emit shortcutTaken(name);
 }
 
 QString HotkeyRegistry::errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys, const QString& name) {
@@ -191,13 +194,14 @@ QString HotkeyRegistry::errorText(platform::HotkeyGrabber::Outcome outcome, QKey
     return {};
 }
 
-void HotkeyRegistry::setError(const QString& name, const QString& error) {
-    if (errors_.value(name) == error) return;
+bool HotkeyRegistry::setError(const QString& name, const QString& error) {
+    if (errors_.value(name) == error) return false;
     if (error.isEmpty())
         errors_.remove(name);
     else
         errors_.insert(name, error);
     emit errorsChanged();
+    return true;
 }
 
 QVariantMap HotkeyRegistry::errorMap() const {

@@ -74,11 +74,14 @@ public:
 signals:
     void shortcutChanged(const QString& name);
     void errorsChanged();
+    // Another program holds `name`'s shortcut; said once each time that becomes so.
+    void shortcutTaken(const QString& name);
 
 private:
     int idOf(const QString& name) const;
     void regrab(const QString& name);
-    void setError(const QString& name, const QString& error);
+    // True when `name`'s error changed.
+    bool setError(const QString& name, const QString& error);
     void keyEvent(int id, bool down);
     void grabLost(int id, platform::HotkeyGrabber::Outcome why);
     static QString errorText(platform::HotkeyGrabber::Outcome outcome, QKeyCombination keys, const QString& name);

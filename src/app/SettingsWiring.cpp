@@ -1,6 +1,6 @@
 // The settings window's side of the windows: what the window is handed (the bot, the autostart
 // entry, the typing permission, the update check and a recorder per hotkey), opened when the
-// hub asks.
+// hub asks; its buttons open History and the transcript panel.
 #include "app/TypingPermission.h"
 #include "app/AppDelegate.h"
 #include "app/AppWindows.h"
@@ -47,6 +47,10 @@ void AppWindows::createSettings() {
     connect(&updater, &Updater::canCheckForUpdatesChanged, &controller, showUpdates);
     connect(&updater, &Updater::statusChanged, &controller, showUpdates);
     connect(&controller, &SettingsController::updateCheckRequested, &updater, &Updater::checkForUpdates);
+
+    // The other windows, for desktops where no tray icon offers them.
+    connect(&controller, &SettingsController::historyRequested, &hub, &AppDelegate::showHistory);
+    connect(&controller, &SettingsController::transcriptRequested, &hub, [&hub] { hub.showPanel(true); });
 
     connect(&hub, &AppDelegate::settingsRequested, settings, [&typing, settings] {
         typing.refresh();

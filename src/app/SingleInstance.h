@@ -14,7 +14,7 @@ class QSocketNotifier;
 
 // One Susso per user. The first start holds a lock for its whole life and listens on a
 // socket in the user's private runtime folder; a later start finds the lock taken, asks the
-// running one to show its transcript panel, and exits. Other programs send the running one
+// running one to come forward (`showPanelRequested`), and exits. Other programs send the running one
 // commands the same way (`susso press pasteDictate`), one line each, answered with one line.
 //
 // The socket outlives what goes wrong around it: running out of open files only delays the

@@ -54,12 +54,21 @@ TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
     });
     updateTitles();
     updateIcon();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        qCWarning(appLog) << "No system tray is running; Susso stays reachable through its hotkeys and the bot.";
+    if (!isShown())
+        qCWarning(appLog) << "No system tray is running; Susso stays reachable through its hotkeys, the bot and a "
+                             "second start, which opens Settings.";
     tray_->show();
 }
 
 TrayIcon::~TrayIcon() = default;
+
+bool TrayIcon::isShown() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+QString TrayIcon::missingText() {
+    return tr("Your desktop shows no tray icons, so Susso has no icon or menu at the top of the screen. To open Settings, "
+              "start Susso again from your applications; Settings has buttons for History and the transcript. "
+              "A right click on the bot opens the same menu.");
+}
 
 void TrayIcon::updateTitles() {
     listenAction_->setText(app_.isTranscriberRecording() ? QStringLiteral("Stop listening") : QStringLiteral("Listen"));

@@ -18,6 +18,12 @@ public:
     QSystemTrayIcon& trayIcon() { return *tray_; }
     QMenu& menu() { return *menu_; }
 
+    // Whether the desktop shows tray icons now: a StatusNotifierItem host or an XEmbed tray.
+    // Stock GNOME has neither, and there the icon and its menu never appear.
+    static bool isShown();
+    // What the user is told, once, where no tray shows the icon: how to reach the windows.
+    static QString missingText();
+
 private:
     void updateTitles();
     void updateIcon();

@@ -7,6 +7,7 @@
 #include "platform/HotkeyGrabber.h"
 #include "platform/InputTrust.h"
 #include "platform/MicrophoneAccess.h"
+#include "platform/Notifications.h"
 #include "platform/RouteWatcher.h"
 #include "platform/SecretStore.h"
 #include "platform/SelectionReader.h"
@@ -40,6 +41,7 @@ struct Desktop {
     // How each service is reached in this session; none where no session was looked at.
     std::optional<DesktopRoutes> routes;
     std::shared_ptr<DesktopLinks> links;
+    std::shared_ptr<Notifications> notifications;
     std::shared_ptr<AudioCapture> capture;
     std::shared_ptr<SyntheticInput> input;
     std::shared_ptr<Clipboard> clipboard;

@@ -83,7 +83,12 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
     const bool mutter = mutterNamed && facts.mutterRemoteDesktopVersion >= mutterRemoteDesktopVersion;
     const bool portalKeys = facts.portalRoutes && facts.portalInterfaces.contains(remoteDesktopPortal);
 
-    if (facts.portalRoutes && facts.portalInterfaces.contains(shortcutsPortal))
+    // Wherever the portal offers global shortcuts in a version this build speaks, whichever
+    // desktop it is: they tell of the press and the release, which the desktop's own key
+    // bindings (GNOME's and Plasma's) do not.
+    const bool shortcuts = facts.portalRoutes && facts.portalInterfaces.contains(shortcutsPortal) &&
+                           facts.globalShortcutsVersion >= globalShortcutsVersion;
+    if (shortcuts)
         routes.hotkeys = Hotkeys::shortcutsPortal;
     else
         routes.hotkeys = Hotkeys::desktopBindings;

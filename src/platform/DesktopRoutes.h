@@ -20,6 +20,9 @@ struct DesktopFacts {
     QSet<QString> busNames;
     // The interfaces the desktop portal (org.freedesktop.portal.Desktop) implements.
     QSet<QString> portalInterfaces;
+    // The version property of the portal's global shortcuts (org.freedesktop.portal.GlobalShortcuts);
+    // 0 where the portal offers none. KDE's, and GNOME's from GNOME 48, tell of press and release.
+    int globalShortcutsVersion = 0;
     // Helper programs found on the PATH (wtype, wl-copy, wl-paste).
     QSet<QString> programs;
     // The Version property of mutter's remote desktop interface (org.gnome.Mutter.RemoteDesktop);
@@ -51,6 +54,9 @@ struct DesktopRoutes {
     bool bindingsOnPressOnly = false;
     // The version of mutter's remote desktop interface whose calls this build speaks.
     static constexpr int mutterRemoteDesktopVersion = 1;
+    // The version of the portal's global shortcuts whose calls this build speaks (CreateSession,
+    // BindShortcuts, Activated and Deactivated).
+    static constexpr int globalShortcutsVersion = 1;
     // Whole sentences, one per thing the user should install, bind or know.
     QStringList notices;
     // Of those, the one that says why words can't be put at the cursor here; empty where they can.

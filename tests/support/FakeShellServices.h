@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DesktopLinks.h"
+#include "platform/Notifications.h"
 #include "platform/InputTrust.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/RouteWatcher.h"
@@ -53,6 +54,18 @@ public:
         return true;
     }
     QList<QUrl> opened;
+};
+
+// A notification server that keeps what it was sent.
+class FakeNotifications : public platform::Notifications {
+public:
+    struct Sent {
+        QString kind, summary, body;
+    };
+    void notify(const QString& kind, const QString& summary, const QString& body) override {
+        sent.append({kind, summary, body});
+    }
+    QList<Sent> sent;
 };
 
 // A system without any speech model installed.

@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopProbe.h"
 
 #include "platform/linux/MutterSession.h"
+#include "platform/linux/PortalHotkeys.h"
 #include "platform/linux/PortalRequests.h"
 #include "platform/linux/WaylandGlobals.h"
 #include "platform/linux/XTestTrust.h"
@@ -31,8 +32,14 @@ platform::DesktopFacts probeDesktop() {
         }
         if (facts.busNames.contains(MutterSession::service))
             facts.mutterRemoteDesktopVersion = MutterSession::versionOn(QDBusConnection::sessionBus());
-        facts.portalInterfaces = portalInterfacesOn(QDBusConnection::sessionBus());
-        facts.portalRoutes = true;
+        probePortal(facts, QDBusConnection::sessionBus());
     }
     return facts;
+}
+
+void probePortal(platform::DesktopFacts& facts, QDBusConnection bus) {
+    facts.portalInterfaces = portalInterfacesOn(bus);
+    facts.globalShortcutsVersion =
+        facts.portalInterfaces.contains(PortalHotkeys::interface) ? portalVersionOn(bus, PortalHotkeys::interface) : 0;
+    facts.portalRoutes = true;
 }

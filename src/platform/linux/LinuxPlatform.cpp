@@ -11,6 +11,7 @@
 #include "platform/linux/PulseMicrophoneAccess.h"
 #include "platform/linux/XTestTrust.h"
 #include "platform/linux/XdgDesktopLinks.h"
+#include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/X11WindowStates.h"
 #include "platform/linux/DesktopProbe.h"
 #include "platform/linux/WaylandRoutes.h"
@@ -92,6 +93,7 @@ platform::Desktop linuxDesktop() {
     desktop.microphone = std::make_shared<PulseMicrophoneAccess>();
     desktop.routeWatcher = std::make_shared<NetlinkRouteWatcher>();
     desktop.links = std::make_shared<XdgDesktopLinks>();
+    desktop.notifications = std::make_shared<FreedesktopNotifications>();
     desktop.capture = std::make_shared<platform::SharedCaptureStream>(std::make_unique<PulseSampleSource>());
     chooseDesktopRoutes(desktop);
     desktop.recognizer = std::make_shared<PocketSphinxRecognizer>();

@@ -12,8 +12,8 @@
 
 class PortalRequests;
 
-// Global hotkeys through the desktop portal's global shortcuts (org.freedesktop.portal.GlobalShortcuts,
-// KDE): each hotkey is bound by its name with the shortcut in force as the preferred trigger;
+// Global hotkeys through the desktop portal's global shortcuts (org.freedesktop.portal.GlobalShortcuts:
+// KDE, GNOME 48 and later, and any desktop whose portal offers them): each hotkey is bound by its name with the shortcut in force as the preferred trigger;
 // the desktop owns the keys and may let the user change them in its own settings. The portal
 // tells of a press and of the release, which reach the handlers as a grab's would.
 //

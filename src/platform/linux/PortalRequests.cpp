@@ -4,6 +4,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QMutex>
@@ -203,6 +204,17 @@ QSet<QString> portalInterfacesOn(QDBusConnection bus, int timeoutMs) {
     QSet<QString> interfaces;
     for (const auto& match : interfaceName.globalMatch(reply.arguments().value(0).toString())) interfaces.insert(match.captured(1));
     return interfaces;
+}
+
+int portalVersionOn(QDBusConnection bus, const QString& interface, int timeoutMs) {
+    QDBusMessage get = QDBusMessage::createMethodCall(PortalRequests::service, PortalRequests::objectPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << interface << QStringLiteral("version");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, timeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage) return 0;
+    bool ok = false;
+    const int version = qdbus_cast<QDBusVariant>(reply.arguments().value(0)).variant().toInt(&ok);
+    return ok ? version : 0;
 }
 
 #include "PortalRequests.moc"

@@ -64,3 +64,5 @@ private:
 // The portal interfaces the desktop portal on `bus` implements; empty where no portal runs or
 // can be started.
 QSet<QString> portalInterfacesOn(QDBusConnection bus, int timeoutMs = 3000);
+// The version property of the desktop portal's `interface` on `bus`; 0 where it has none.
+int portalVersionOn(QDBusConnection bus, const QString& interface, int timeoutMs = 3000);

@@ -109,6 +109,9 @@ public:
     bool canCheckForUpdates() const { return canCheckForUpdates_; }
     QString updateStatus() const { return updateStatus_; }
     Q_INVOKABLE void checkForUpdates();
+    // The other windows, reached from here where no tray icon offers them.
+    Q_INVOKABLE void openHistory() { emit historyRequested(); }
+    Q_INVOKABLE void openTranscript() { emit transcriptRequested(); }
     QString versionText() const;
     QList<QObject*> hotkeys() const { return about_.hotkeyRecorders; }
 
@@ -130,6 +133,8 @@ signals:
     void botVisibilityChosen(bool visible);
     void allowTypingRequested();
     void updateCheckRequested();
+    void historyRequested();
+    void transcriptRequested();
 
 private:
     void refreshNote();

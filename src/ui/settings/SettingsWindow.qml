@@ -58,6 +58,21 @@ Rectangle {
             width: flick.width - 44
             spacing: 22
 
+            // The other windows, for desktops where no tray icon offers them.
+            RowLayout {
+                spacing: 8
+                KeyButton {
+                    objectName: "openHistory"
+                    text: qsTr("History")
+                    onClicked: root.controller.openHistory()
+                }
+                KeyButton {
+                    objectName: "openTranscript"
+                    text: qsTr("Show transcript")
+                    onClicked: root.controller.openTranscript()
+                }
+            }
+
             SettingsSection {
                 title: "Transcription"
 

@@ -7,6 +7,7 @@ FakeDesktop::FakeDesktop() {
     desktop.trust = trust;
     desktop.recognizer = speech;
     desktop.links = links;
+    desktop.notifications = notifications;
     desktop.capture = FakeMicrophone::capture(microphone);
     desktop.input = input;
     desktop.clipboard = FakeClipboard::behindSeam(clipboard);

@@ -31,6 +31,7 @@ public:
     const std::shared_ptr<FakeInputTrust> trust = std::make_shared<FakeInputTrust>();
     const std::shared_ptr<FakeSpeechRecognizer> speech = std::make_shared<FakeSpeechRecognizer>();
     const std::shared_ptr<FakeDesktopLinks> links = std::make_shared<FakeDesktopLinks>();
+    const std::shared_ptr<FakeNotifications> notifications = std::make_shared<FakeNotifications>();
     const std::shared_ptr<FakeClipboard> clipboard = std::make_shared<FakeClipboard>();
     const std::shared_ptr<FakeSelectionReader> selection = std::make_shared<FakeSelectionReader>();
     const std::shared_ptr<FakeSyntheticInput> input = std::make_shared<FakeSyntheticInput>();

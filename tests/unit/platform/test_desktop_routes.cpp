@@ -38,6 +38,14 @@ DesktopFacts wayland(const QString& desktop, QSet<QString> globals, QSet<QString
     facts.portalInterfaces = std::move(portal);
     facts.portalRoutes = portalRoutes;
     facts.mutterRemoteDesktopVersion = mutterVersion;
+    // A portal that lists global shortcuts says its version, as the portals of today do.
+    if (facts.portalInterfaces.contains("org.freedesktop.portal.GlobalShortcuts")) facts.globalShortcutsVersion = 1;
+    return facts;
+}
+
+DesktopFacts withShortcutsVersion(DesktopFacts facts, int version) {
+    facts.portalInterfaces.insert("org.freedesktop.portal.GlobalShortcuts");
+    facts.globalShortcutsVersion = version;
     return facts;
 }
 
@@ -128,6 +136,29 @@ private slots:
             << wayland("GNOME", {"wl_seat"}, {}, {"org.freedesktop.portal.Desktop"}, gnomePortal, true)
             << routes(Hotkeys::desktopBindings, Clipboard::none, Primary::none, Paste::none, Typing::none, true)
             << QStringList{"Custom Shortcuts", "isn't running"};
+        // Hotkeys come from the portal wherever it offers global shortcuts in a version this
+        // build speaks, whatever the desktop is called.
+        const DesktopFacts gnome48 = wayland("GNOME", {"wl_seat"}, {}, gnomeNames, gnomePortal, true, 1);
+        QTest::newRow("GNOME 48, whose portal has global shortcuts")
+            << withShortcutsVersion(gnome48, 1)
+            << routes(Hotkeys::shortcutsPortal, Clipboard::mutterRemoteDesktop, Primary::none, Paste::mutterRemoteDesktop,
+                      Typing::none)
+            << QStringList{};
+        QTest::newRow("a later version of the global shortcuts")
+            << withShortcutsVersion(gnome48, 2)
+            << routes(Hotkeys::shortcutsPortal, Clipboard::mutterRemoteDesktop, Primary::none, Paste::mutterRemoteDesktop,
+                      Typing::none)
+            << QStringList{};
+        QTest::newRow("global shortcuts listed without a version")
+            << withShortcutsVersion(gnome48, 0)
+            << routes(Hotkeys::desktopBindings, Clipboard::mutterRemoteDesktop, Primary::none, Paste::mutterRemoteDesktop,
+                      Typing::none, true)
+            << QStringList{"Custom Shortcuts"};
+        QTest::newRow("a desktop of another name whose portal has global shortcuts")
+            << withShortcutsVersion(wayland("Hyprland", wlrootsGlobals, allPrograms, {"org.freedesktop.portal.Desktop"}, {}, true), 1)
+            << routes(Hotkeys::shortcutsPortal, Clipboard::dataControl, Primary::dataControl, Paste::virtualKeyboard,
+                      Typing::virtualKeyboard)
+            << QStringList{};
         QTest::newRow("wlroots routes win over a mutter name on the bus")
             << wayland("sway", wlrootsGlobals, allPrograms, gnomeNames, {}, false, 1)
             << routes(Hotkeys::desktopBindings, Clipboard::dataControl, Primary::dataControl, Paste::virtualKeyboard,

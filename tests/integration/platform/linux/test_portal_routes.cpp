@@ -3,6 +3,7 @@
 #include "app/HotkeyRegistry.h"
 #include "core/Settings.h"
 #include "platform/DesktopRoutes.h"
+#include "platform/linux/DesktopProbe.h"
 #include "platform/linux/PortalHotkeys.h"
 #include "platform/linux/PortalInput.h"
 #include "platform/linux/PortalRemoteDesktop.h"
@@ -205,6 +206,36 @@ private slots:
         QVERIFY2(error.contains("susso toggle pasteDictate"), qPrintable(error));
     }
 
+    // The hotkeys come from the portal by what it offers, read from it as at start: GNOME 48's
+    // portal has global shortcuts, an older GNOME's has none and keeps the toggle commands.
+    void theHotkeysFollowThePortalsShortcutsVersion_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("fromPortal");
+        QTest::newRow("GNOME 48") << "GNOME" << 1 << true;
+        QTest::newRow("GNOME 46, no global shortcuts") << "GNOME" << 0 << false;
+        QTest::newRow("KDE, a later version") << "KDE" << 2 << true;
+        QTest::newRow("a desktop Susso has no name for") << "Budgie" << 1 << true;
+    }
+    void theHotkeysFollowThePortalsShortcutsVersion() {
+        QFETCH(QString, desktop);
+        QFETCH(int, version);
+        QFETCH(bool, fromPortal);
+        using Hotkeys = platform::DesktopRoutes::Hotkeys;
+        portal->offerShortcuts(version);
+        platform::DesktopFacts facts;
+        facts.session = platform::DesktopFacts::Session::wayland;
+        facts.desktop = desktop;
+        probePortal(facts, client());
+        QCOMPARE(facts.globalShortcutsVersion, version);
+        QCOMPARE(facts.portalInterfaces.contains(PortalHotkeys::interface), version > 0);
+        const platform::DesktopRoutes routes = platform::DesktopRoutes::choose(facts);
+        QCOMPARE(routes.hotkeys, fromPortal ? Hotkeys::shortcutsPortal : Hotkeys::desktopBindings);
+        // Where the portal has none, GNOME's key bindings fire on press only: the holds are
+        // bound to the toggle command.
+        QCOMPARE(routes.bindingsOnPressOnly, !fromPortal && desktop == "GNOME");
+    }
+
     void aPortalThatIsNotThereLeavesTheRoutesUnchosen() {
         platform::DesktopFacts kde;
         kde.session = platform::DesktopFacts::Session::wayland;
@@ -213,7 +244,7 @@ private slots:
         kde.programs = {"wl-copy", "wl-paste"};
         kde.portalRoutes = true;
 
-        kde.portalInterfaces = portalInterfacesOn(client());
+        probePortal(kde, client());
         QVERIFY(kde.portalInterfaces.contains(PortalRemoteDesktop::interface));
         QVERIFY(kde.portalInterfaces.contains(PortalHotkeys::interface));
         auto routes = platform::DesktopRoutes::choose(kde);
@@ -222,7 +253,8 @@ private slots:
 
         portal.reset();
         const QDBusConnection alone = client();
-        kde.portalInterfaces = portalInterfacesOn(alone);
+        probePortal(kde, alone);
+        QCOMPARE(kde.globalShortcutsVersion, 0);
         QVERIFY(kde.portalInterfaces.isEmpty());
         routes = platform::DesktopRoutes::choose(kde);
         QCOMPARE(routes.paste, platform::DesktopRoutes::Paste::none);

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QFile>
 #include <QHash>
@@ -64,9 +65,10 @@ public:
 
     QString introspect(const QString& path) const override {
         if (path != portalPath) return {};
-        return QStringLiteral("<interface name=\"org.freedesktop.portal.RemoteDesktop\"/>"
-                              "<interface name=\"org.freedesktop.portal.GlobalShortcuts\"/>"
-                              "<interface name=\"org.freedesktop.portal.Settings\"/>");
+        return QStringLiteral("<interface name=\"org.freedesktop.portal.RemoteDesktop\"/>%1"
+                              "<interface name=\"org.freedesktop.portal.Settings\"/>")
+            .arg(shortcutsVersion > 0 ? QStringLiteral("<interface name=\"org.freedesktop.portal.GlobalShortcuts\"/>")
+                                      : QString());
     }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
@@ -78,6 +80,18 @@ public:
 
         if (message.interface() == QStringLiteral("org.freedesktop.DBus.Introspectable")) {
             connection.send(message.createReply(QStringLiteral("<node>%1</node>").arg(introspect(message.path()))));
+            return true;
+        }
+        if (message.interface() == QStringLiteral("org.freedesktop.DBus.Properties") && member == QStringLiteral("Get")) {
+            const QString of = args.value(0).toString();
+            if (args.value(1).toString() == QStringLiteral("version") &&
+                ((of == globalShortcuts && shortcutsVersion > 0) || of == remoteDesktop)) {
+                const uint version = of == globalShortcuts ? uint(shortcutsVersion) : 2u;
+                connection.send(message.createReply(QVariant::fromValue(QDBusVariant(version))));
+            } else {
+                connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty"),
+                                                         QStringLiteral("No such property")));
+            }
             return true;
         }
         if (message.interface() == sessionInterface && member == QStringLiteral("Close")) {
@@ -175,6 +189,8 @@ public:
     uint devices = 0;
     uint startAnswer = 0;
     uint bindAnswer = 0;
+    // The version of the global shortcuts; 0 where the portal offers none.
+    int shortcutsVersion = 1;
 };
 
 StandInPortal::StandInPortal(const PrivateBus& bus)
@@ -201,6 +217,11 @@ bool StandInPortal::isServing() const {
 void StandInPortal::answerStart(uint response) {
     QMutexLocker lock(&object_->mutex);
     object_->startAnswer = response;
+}
+
+void StandInPortal::offerShortcuts(int version) {
+    QMutexLocker lock(&object_->mutex);
+    object_->shortcutsVersion = version;
 }
 
 void StandInPortal::answerBind(uint response) {

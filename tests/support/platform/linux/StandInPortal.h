@@ -29,7 +29,7 @@ private:
 class StandInPortalObject;
 
 // The desktop portal (org.freedesktop.portal.Desktop) as its documentation describes it, for the
-// remote desktop and global shortcuts interfaces: every method that answers through a Request
+// remote desktop and global shortcuts interfaces and their version properties: every method that answers through a Request
 // replies with the request's path (from the caller's name and handle_token), then sends the
 // Response signal on it; sessions live under .../session/SENDER/TOKEN and send Closed when the
 // portal closes them. Served on a thread of its own, so a client may block on it.
@@ -54,6 +54,8 @@ public:
     // Answers to give (0 granted, 1 declined by the user, 2 failed).
     void answerStart(uint response);
     void answerBind(uint response);
+    // The version of the global shortcuts the portal offers (1 unless set); 0 offers none.
+    void offerShortcuts(int version);
 
     // What the clients did.
     QStringList calls() const;                 // method names in order
