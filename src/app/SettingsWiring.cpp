@@ -7,7 +7,10 @@
 #include "app/HotkeyRecorder.h"
 #include "app/HotkeyRegistry.h"
 #include "app/Updater.h"
+#include "dictation/PasteInjector.h"
+#include "platform/Desktop.h"
 #include "services/AutostartEntry.h"
+#include "ui/settings/AppRulesSettings.h"
 #include "ui/settings/SettingsWindowController.h"
 
 void AppWindows::createSettings() {
@@ -21,8 +24,8 @@ void AppWindows::createSettings() {
         recorder->setName(QString::fromLatin1(name));
         about.hotkeyRecorders << recorder;
     }
-    auto* settings = new SettingsWindowController(std::move(about), autostart_, with_.engines, with_.keys,
-                                                  with_.apiKeys, this);
+    auto* settings = new SettingsWindowController(std::move(about), autostart_, with_.engines, with_.keys, with_.apiKeys,
+                                                  with_.desktop.input->knowsFocusedWindow(), this);
     settings_ = settings;
     SettingsController& controller = settings->controller();
 
@@ -52,8 +55,11 @@ void AppWindows::createSettings() {
     connect(&controller, &SettingsController::historyRequested, &hub, &AppDelegate::showHistory);
     connect(&controller, &SettingsController::transcriptRequested, &hub, [&hub] { hub.showPanel(true); });
 
-    connect(&hub, &AppDelegate::settingsRequested, settings, [&typing, settings] {
+    // Settings ▸ Applications names the program the last words went to, for its rule.
+    PasteInjector& injector = with_.injector;
+    connect(&hub, &AppDelegate::settingsRequested, settings, [&typing, &injector, settings] {
         typing.refresh();
+        settings->apps().showLastProgram(injector.lastWindowClass());
         settings->show();
     });
 }

@@ -141,7 +141,11 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     qCDebug(appLog) << "dictation: engine answered";
     if (!raw) co_return keepAndFail(raw.error().message, codeOf(raw.error(), ErrorCode::engineFailed));
 
-    auto shaping = services_.words.process(*raw, engine->id());
+    // The program the words go to may have formatting of its own.
+    auto asking = services_.injector.focusedRule();
+    const std::optional<AppRule> rule = co_await std::move(asking);
+    if (!self) co_return;
+    auto shaping = services_.words.process(*raw, engine->id(), rule ? rule->formatting : std::nullopt);
     const QString tidied = co_await std::move(shaping);
     if (!self) co_return;
     qCDebug(appLog) << "dictation: tidied";
@@ -151,7 +155,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     history_.add(HistoryEntry::make(text, duration, 1, HistoryEntry::Source::dictate,
                                                   EngineKind::identifier(engine->id())));
     setState(State::injecting);
-    if (!services_.injector.inject(text)) {
+    if (!services_.injector.inject(text, std::nullopt, PasteInjector::Ending::byRule)) {
         // No typing allowed: the words wait on the clipboard for the user to paste.
         leaveOnClipboard(clipboard_, text);
     }

@@ -4,7 +4,6 @@
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Settings.h"
-#include "dictation/TerminalKeys.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -20,7 +19,7 @@ PasteInjector::Mode PasteInjector::defaultMode() {
     return Settings::stringValue(QString::fromLatin1(modeKey)) == u"type" ? Mode::type : Mode::paste;
 }
 
-bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
+bool PasteInjector::inject(const QString& text, std::optional<Mode> mode, Ending ending) {
     if (text.isEmpty()) return false;
     if (!typing_.isTrusted()) {
         typing_.askAgain();
@@ -28,14 +27,31 @@ bool PasteInjector::inject(const QString& text, std::optional<Mode> mode) {
     }
     Mode chosen = mode.value_or(defaultMode());
     platform::SyntheticInput& input = *input_;
-    const auto route = TerminalKeys::routeFor(input.focusedWindowClass());
-    if (route == TerminalKeys::Route::typeOnly || !input.canPaste()) chosen = Mode::type;
+    lastWindowClass_ = input.focusedWindowClass().trimmed().toLower();
+    const std::optional<AppRule> rule = AppRules::forWindow(lastWindowClass_);
+    Chord keys = Chord::control;
+    if (rule) {
+        const std::optional<Chord> chord = AppRules::chordFor(rule->insert);
+        chosen = chord ? Mode::paste : Mode::type;
+        keys = chord.value_or(Chord::control);
+    }
+    if (!input.canPaste()) chosen = Mode::type;
     if (chosen == Mode::type && !input.canType() && input.canPaste()) chosen = Mode::paste;
+    const bool byRule = rule && ending == Ending::byRule;
+    const QString words = byRule && rule->trailingSpace ? text + u' ' : text;
+    const bool enter = byRule && rule->enter;
     if (chosen == Mode::type)
-        type(text);
+        type(words, enter);
     else
-        paste(text, route == TerminalKeys::Route::controlShift ? Chord::controlShift : Chord::control, ++pasteJob_);
+        paste(words, keys, ++pasteJob_, enter);
     return true;
+}
+
+QCoro::Task<std::optional<AppRule>> PasteInjector::focusedRule() const {
+    const std::shared_ptr<platform::SyntheticInput> input = input_;
+    QFuture<QString> asking = QtConcurrent::run(&blockingPool(), [input] { return input->focusedWindowClass(); });
+    const QString focused = co_await asking;
+    co_return AppRules::forWindow(focused);
 }
 
 // Holds the clipboard's turn and gives it back when it goes, or at release().
@@ -74,7 +90,7 @@ void PasteInjector::endClipboardTurn() {
     QMetaObject::invokeMethod(this, [next] { next.resume(); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
+QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job, bool enter) {
     const std::shared_ptr<platform::Clipboard> clipboard = clipboard_;
     const std::shared_ptr<platform::SyntheticInput> input = input_;
     if (!clipboard || !input) co_return;
@@ -97,7 +113,7 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
                 // The user's clipboard could not be put back whole: the words are typed instead.
                 qCDebug(appLog) << "injection: the clipboard can't be put back whole; typing";
                 turn.release();
-                auto typing = type(text);
+                auto typing = type(text, enter);
                 co_await std::move(typing);
                 co_return;
             }
@@ -117,7 +133,7 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
             if (!self) co_return;
             pendingRestore_.reset();
             turn.release();
-            auto typing = type(text);
+            auto typing = type(text, enter);
             co_await std::move(typing);
             co_return;
         }
@@ -147,6 +163,13 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
 
     auto reading = Clock::shared().sleep(beforeRestore);
     co_await std::move(reading);
+    // Enter goes once the target has had the time to read the clipboard, or it would come
+    // before the words; a newer paste meanwhile does not take it away.
+    if (enter && self) {
+        QFuture<Result<void>> entering = QtConcurrent::run(&blockingPool(), [input] { return input->pressEnter(); });
+        const Result<void> entered = co_await entering;
+        if (!entered) qCWarning(appLog).noquote() << "injection: Enter did not go out:" << entered.error().message;
+    }
     if (!current()) co_return;
     auto waiting = waitForClipboard();
     co_await std::move(waiting);
@@ -169,12 +192,16 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job) {
     emit finished();
 }
 
-QCoro::Task<void> PasteInjector::type(QString text) {
+QCoro::Task<void> PasteInjector::type(QString text, bool enter) {
     const std::shared_ptr<platform::SyntheticInput> input = input_;
     if (!input) co_return;
     QPointer<PasteInjector> self(this);
     // Typing blocks for as long as the keystrokes take; the focused window may be ours.
-    QFuture<Result<void>> typing = QtConcurrent::run(&blockingPool(), [input, text] { return input->typeText(text); });
+    QFuture<Result<void>> typing = QtConcurrent::run(&blockingPool(), [input, text, enter]() -> Result<void> {
+        Result<void> typed = input->typeText(text);
+        if (typed && enter) typed = input->pressEnter();
+        return typed;
+    });
     const Result<void> typed = co_await typing;
     if (!typed)
         qCWarning(appLog) << "typing at the cursor stopped early";

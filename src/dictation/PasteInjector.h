@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictation/AppRules.h"
 #include "dictation/TypingGate.h"
 #include "platform/Clipboard.h"
 #include "platform/SyntheticInput.h"
@@ -14,7 +15,8 @@
 
 // Puts finished text at the text cursor of the focused application: pasted through the
 // clipboard with Ctrl+V (the user's clipboard saved first and put back shortly after), or typed
-// key by key. Terminals get their own paste chord, or typing where they have none.
+// key by key. The focused program's rule (AppRules: terminals by default) chooses the paste
+// keys, or typing, and what follows a dictation's words.
 // One instance serves the whole program; main thread only.
 class PasteInjector : public QObject {
     Q_OBJECT
@@ -32,15 +34,27 @@ public:
     PasteInjector(std::shared_ptr<platform::Clipboard> clipboard, std::shared_ptr<platform::SyntheticInput> input,
                   TypingGate& typing, QObject* parent = nullptr);
 
+    // Whether the focused program's rule may add to the words: a space after them, Enter after
+    // them (a dictation's words, not a rewrite's).
+    enum class Ending { none, byRule };
+
     // "type" in the setting types; absent, "paste" or anything else pastes.
     static Mode defaultMode();
 
     // Starts putting `text` at the cursor and returns before the keystrokes arrive. False when
     // nothing was done: empty text, or keystrokes not allowed (then the prompt is asked for).
-    bool inject(const QString& text, std::optional<Mode> mode = std::nullopt);
+    // The focused program's rule, where one applies, chooses the way in over `mode`.
+    bool inject(const QString& text, std::optional<Mode> mode = std::nullopt, Ending ending = Ending::none);
+
+    // The rule of the program that has the keyboard focus now, if any. The desktop is asked on
+    // a worker: it may run a helper program.
+    QCoro::Task<std::optional<AppRule>> focusedRule() const;
 
     // A paste whose restore is still to come.
     bool hasPendingRestore() const { return pendingRestore_.has_value(); }
+    // The class of the window the last words went to; empty before any, or where the desktop
+    // does not say.
+    QString lastWindowClass() const { return lastWindowClass_; }
 
 signals:
     // One injection ended: typed, or pasted and the clipboard dealt with. A paste that a newer
@@ -59,8 +73,8 @@ private:
     QCoro::Task<void> waitForClipboard();
     void endClipboardTurn();
 
-    QCoro::Task<void> paste(QString text, platform::SyntheticInput::Chord keys, quint64 job);
-    QCoro::Task<void> type(QString text);
+    QCoro::Task<void> paste(QString text, platform::SyntheticInput::Chord keys, quint64 job, bool enter);
+    QCoro::Task<void> type(QString text, bool enter = false);
 
     const std::shared_ptr<platform::Clipboard> clipboard_;
     const std::shared_ptr<platform::SyntheticInput> input_;
@@ -70,4 +84,5 @@ private:
     // The user's clipboard from before the first paste of a burst, until it is put back.
     std::optional<platform::ClipboardContents> pendingRestore_;
     quint64 pasteJob_ = 0;
+    QString lastWindowClass_;
 };

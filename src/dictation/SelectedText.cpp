@@ -2,7 +2,7 @@
 
 #include "core/BlockingPool.h"
 #include "core/Clock.h"
-#include "dictation/TerminalKeys.h"
+#include "dictation/AppRules.h"
 #include "platform/Clipboard.h"
 #include "platform/SelectionReader.h"
 #include "platform/SyntheticInput.h"
@@ -27,11 +27,13 @@ QCoro::Task<std::optional<QString>> copied(std::shared_ptr<platform::Clipboard> 
     // Asking the desktop which window has the focus may run a helper program: not here.
     QFuture<QString> asking = QtConcurrent::run(&blockingPool(), [input] { return input->focusedWindowClass(); });
     const QString focused = co_await asking;
-    const auto route = TerminalKeys::routeFor(focused);
-    // A terminal without a copy shortcut would take the keys as an interrupt.
-    if (route == TerminalKeys::Route::typeOnly) co_return std::nullopt;
-    const auto keys = route == TerminalKeys::Route::controlShift ? platform::SyntheticInput::Chord::controlShift
-                                                                 : platform::SyntheticInput::Chord::control;
+    // The copy keys go with the program's paste keys. Where the words are typed there may be no
+    // copy shortcut at all: a terminal would take Ctrl+C as an interrupt.
+    const std::optional<AppRule> rule = AppRules::forWindow(focused);
+    const std::optional<platform::SyntheticInput::Chord> chord =
+        rule ? AppRules::chordFor(rule->insert) : platform::SyntheticInput::Chord::control;
+    if (!chord) co_return std::nullopt;
+    const platform::SyntheticInput::Chord keys = *chord;
 
     auto copying = clipboard->snapshot();
     const platform::ClipboardContents saved = co_await std::move(copying);

@@ -18,8 +18,9 @@ namespace platform {
 class SyntheticInput {
 public:
     // How the clipboard shortcuts are held: Ctrl+V / Ctrl+C in most applications, with Shift
-    // added in terminal emulators (where Ctrl+V is a control character and Ctrl+C interrupts).
-    enum class Chord { control, controlShift };
+    // added in terminal emulators (where Ctrl+V is a control character and Ctrl+C interrupts),
+    // or the Insert key's: Shift+Insert pastes, Ctrl+Insert copies.
+    enum class Chord { control, controlShift, insertKey };
 
     virtual ~SyntheticInput() = default;
     virtual void pressPaste(Chord keys = Chord::control) = 0;
@@ -34,9 +35,13 @@ public:
     // of several code units (an emoji) is typed as one. Fails, with the reason, when not all of
     // it could be typed (what came before may have been).
     virtual Result<void> typeText(const QString& text) = 0;
+    // Presses Enter (Return) once.
+    virtual Result<void> pressEnter() { return typeText(QStringLiteral("\n")); }
     // The class name of the window that has the keyboard focus (its WM_CLASS, "XTerm",
     // "kitty"), lower-cased; empty when it is unknown.
     virtual QString focusedWindowClass() { return {}; }
+    // Whether focusedWindowClass() can answer on this desktop at all.
+    virtual bool knowsFocusedWindow() { return false; }
     // False where the desktop gives no way to paste (keystrokes, but no clipboard): text is typed.
     virtual bool canPaste() { return true; }
     // False where the desktop takes only keys its keyboard layout has (no text): text is pasted.

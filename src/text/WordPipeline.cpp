@@ -4,8 +4,9 @@
 #include "text/Replacements.h"
 #include "text/TextCleaner.h"
 
-std::optional<OfflineFormatting::Mode> WordPipeline::formattingFor(TranscriptionEngineKind engine) {
-    const std::optional<bool> chosen = Settings::optionalBool(QString::fromLatin1(formatKey));
+std::optional<OfflineFormatting::Mode> WordPipeline::formattingFor(TranscriptionEngineKind engine,
+                                                                   std::optional<bool> chosen) {
+    if (!chosen) chosen = Settings::optionalBool(QString::fromLatin1(formatKey));
     if (engine == TranscriptionEngineKind::systemSpeech) {
         if (chosen.value_or(true)) return OfflineFormatting::Mode::full;
         return std::nullopt;
@@ -20,8 +21,10 @@ QString WordPipeline::shape(const QString& raw, TranscriptionEngineKind engine, 
     return text;
 }
 
-QCoro::Task<QString> WordPipeline::process(QString raw, TranscriptionEngineKind engine) const {
-    const QString shaped = shape(raw, engine);
+QCoro::Task<QString> WordPipeline::process(QString raw, TranscriptionEngineKind engine,
+                                           std::optional<bool> formatting) const {
+    QString shaped = Replacements::fromSettings().apply(raw);
+    if (const auto mode = formattingFor(engine, formatting)) shaped = OfflineFormatting::apply(shaped, *mode);
     auto tidying = tidy_.clean(shaped);
     QString tidied = co_await std::move(tidying);
     co_return tidied;

@@ -22,11 +22,14 @@ public:
 
     // The formatting the settings give the answers of `engine` now, if any: System speech is
     // formatted unless the user turned it off; the others get line breaks once turned on.
-    static std::optional<OfflineFormatting::Mode> formattingFor(TranscriptionEngineKind engine);
+    // `chosen`, where given, stands for the setting (a program's own choice).
+    static std::optional<OfflineFormatting::Mode> formattingFor(TranscriptionEngineKind engine,
+                                                                std::optional<bool> chosen = std::nullopt);
     // Replacements and formatting: what words still being spoken are shown as.
     static QString shape(const QString& raw, TranscriptionEngineKind engine, OfflineFormatting::Place place = {});
-    // The whole pass, the tidy pass last.
-    QCoro::Task<QString> process(QString raw, TranscriptionEngineKind engine) const;
+    // The whole pass, the tidy pass last; `formatting` as for formattingFor.
+    QCoro::Task<QString> process(QString raw, TranscriptionEngineKind engine,
+                                 std::optional<bool> formatting = std::nullopt) const;
 
 private:
     const TextCleaner& tidy_;

@@ -3,7 +3,9 @@
 
 void FakeSyntheticInput::pressPaste(Chord keys) {
     ++pastes;
-    events << (keys == Chord::controlShift ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V"));
+    events << (keys == Chord::controlShift ? QStringLiteral("Ctrl+Shift+V")
+               : keys == Chord::insertKey  ? QStringLiteral("Shift+Insert")
+                                           : QStringLiteral("Ctrl+V"));
     if (onPaste) onPaste();
 }
 
@@ -15,7 +17,9 @@ Result<void> FakeSyntheticInput::paste(Chord keys) {
 
 void FakeSyntheticInput::pressCopy(Chord keys) {
     ++copies;
-    events << (keys == Chord::controlShift ? QStringLiteral("Ctrl+Shift+C") : QStringLiteral("Ctrl+C"));
+    events << (keys == Chord::controlShift ? QStringLiteral("Ctrl+Shift+C")
+               : keys == Chord::insertKey  ? QStringLiteral("Ctrl+Insert")
+                                           : QStringLiteral("Ctrl+C"));
     if (onCopy) onCopy();
 }
 
@@ -23,5 +27,10 @@ Result<void> FakeSyntheticInput::typeText(const QString& text) {
     typed << text;
     events << QStringLiteral("type:") + text;
     if (typingError) return std::unexpected(*typingError);
+    return {};
+}
+
+Result<void> FakeSyntheticInput::pressEnter() {
+    events << QStringLiteral("Enter");
     return {};
 }

@@ -14,14 +14,17 @@ public:
     Result<void> paste(Chord keys = Chord::control) override;
     void pressCopy(Chord keys = Chord::control) override;
     Result<void> typeText(const QString& text) override;
+    Result<void> pressEnter() override;
     QString focusedWindowClass() override { return focusedClass; }
+    bool knowsFocusedWindow() override { return knowsFocus; }
     bool canPaste() override { return pasteRoute; }
     bool canType() override { return typeRoute; }
 
     int pastes = 0;
     int copies = 0;
     QStringList typed;
-    // Every keystroke in order: "Ctrl+V", "Ctrl+Shift+V", "Ctrl+C", "Ctrl+Shift+C", or "type:" + the text.
+    // Every keystroke in order: "Ctrl+V", "Ctrl+Shift+V", "Shift+Insert", "Ctrl+C", "Ctrl+Shift+C",
+    // "Ctrl+Insert", "Enter", or "type:" + the text.
     QStringList events;
     std::function<void()> onPaste;
     std::function<void()> onCopy;
@@ -31,6 +34,8 @@ public:
     std::optional<Error> pasteError;
     // The focused window's class, as focusedWindowClass() answers it.
     QString focusedClass;
+    // False for a desktop that never says which window has the focus.
+    bool knowsFocus = true;
     // False for a desktop that gives keystrokes but no clipboard.
     bool pasteRoute = true;
     // False for a desktop that presses keys but cannot type text.

@@ -20,6 +20,7 @@ public:
     void pressPaste(Chord keys) override;
     void pressCopy(Chord keys) override;
     Result<void> typeText(const QString& text) override;
+    Result<void> pressEnter() override;
     bool canType() override { return false; }
 
 private:

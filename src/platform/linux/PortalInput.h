@@ -15,9 +15,12 @@ public:
     Result<void> paste(Chord keys) override;
     void pressCopy(Chord keys) override;
     Result<void> typeText(const QString& text) override;
+    Result<void> pressEnter() override;
     bool canType() override { return false; }
 
 private:
-    Result<void> chord(Chord keys, quint32 keysym);
+    // The paste (`paste`) or copy keys.
+    Result<void> chord(Chord keys, bool paste);
+    Result<void> send(const QList<quint32>& modifiers, quint32 keysym);
     std::shared_ptr<PortalRemoteDesktop> session_;
 };

@@ -24,18 +24,38 @@ std::optional<QJsonObject> focusedNode(const QJsonObject& node) {
 
 }  // namespace
 
-void WtypeInput::chord(Chord keys, const QString& key) {
+void WtypeInput::chord(Chord keys, bool paste) {
     QMutexLocker lock(&sending_);
-    QStringList args{QStringLiteral("-M"), QStringLiteral("ctrl")};
-    if (keys == Chord::controlShift) args << QStringLiteral("-M") << QStringLiteral("shift");
+    QStringList modifiers;
+    QString key = paste ? QStringLiteral("v") : QStringLiteral("c");
+    if (keys == Chord::insertKey) {
+        modifiers << (paste ? QStringLiteral("shift") : QStringLiteral("ctrl"));
+        key = QStringLiteral("Insert");
+    } else {
+        modifiers << QStringLiteral("ctrl");
+        if (keys == Chord::controlShift) modifiers << QStringLiteral("shift");
+    }
+    QStringList args;
+    for (const QString& modifier : std::as_const(modifiers)) args << QStringLiteral("-M") << modifier;
     args << QStringLiteral("-k") << key;
-    if (keys == Chord::controlShift) args << QStringLiteral("-m") << QStringLiteral("shift");
-    args << QStringLiteral("-m") << QStringLiteral("ctrl");
+    for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it) args << QStringLiteral("-m") << *it;
     if (!runHelper(wtype, args).ok()) qCWarning(appLog) << "wtype could not send the clipboard keys";
 }
 
-void WtypeInput::pressPaste(Chord keys) { chord(keys, QStringLiteral("v")); }
-void WtypeInput::pressCopy(Chord keys) { chord(keys, QStringLiteral("c")); }
+void WtypeInput::pressPaste(Chord keys) { chord(keys, true); }
+void WtypeInput::pressCopy(Chord keys) { chord(keys, false); }
+
+Result<void> WtypeInput::pressEnter() {
+    QMutexLocker lock(&sending_);
+    if (!runHelper(wtype, {QStringLiteral("-k"), QStringLiteral("Return")}).ok())
+        return failure(QStringLiteral("Susso.WtypeInput"), 2, QStringLiteral("wtype could not press Enter."));
+    return {};
+}
+
+bool WtypeInput::knowsFocusedWindow() {
+    return focus_ || (!qEnvironmentVariableIsEmpty("SWAYSOCK") &&
+                      !QStandardPaths::findExecutable(QStringLiteral("swaymsg")).isEmpty());
+}
 
 Result<void> WtypeInput::typeText(const QString& text) {
     if (text.isEmpty()) return {};

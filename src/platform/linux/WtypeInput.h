@@ -20,9 +20,12 @@ public:
     Result<void> typeText(const QString& text) override;
     // sway's app_id (or X11 class, through XWayland) of the focused window.
     QString focusedWindowClass() override;
+    bool knowsFocusedWindow() override;
+    Result<void> pressEnter() override;
 
 private:
-    void chord(Chord keys, const QString& key);
+    // The paste (`paste`) or copy keys.
+    void chord(Chord keys, bool paste);
     QMutex sending_;
     bool canPaste_;
     std::shared_ptr<SwayFocus> focus_;

@@ -349,12 +349,12 @@ QString classOf(Display* display, Window window) {
 
 XTestSyntheticInput::XTestSyntheticInput(QByteArray displayName) : displayName_(std::move(displayName)) {}
 
-void XTestSyntheticInput::pressWithControl(unsigned long keysym, bool shift) {
+void XTestSyntheticInput::pressChord(unsigned long modifier, unsigned long keysym, bool shift) {
     std::lock_guard guard(lock_);
     const Connection connection(displayName_);
     if (!connection.ok()) return;
     Display* d = connection.display();
-    const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
+    const KeyCode control = XKeysymToKeycode(d, modifier);
     const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
     const KeyCode key = XKeysymToKeycode(d, keysym);
     if (!control || !key || (shift && !shiftCode)) return;
@@ -368,8 +368,19 @@ void XTestSyntheticInput::pressWithControl(unsigned long keysym, bool shift) {
     XFlush(d);
 }
 
-void XTestSyntheticInput::pressPaste(Chord keys) { pressWithControl(XK_v, keys == Chord::controlShift); }
-void XTestSyntheticInput::pressCopy(Chord keys) { pressWithControl(XK_c, keys == Chord::controlShift); }
+void XTestSyntheticInput::pressPaste(Chord keys) {
+    if (keys == Chord::insertKey)
+        pressChord(XK_Shift_L, XK_Insert);
+    else
+        pressChord(XK_Control_L, XK_v, keys == Chord::controlShift);
+}
+
+void XTestSyntheticInput::pressCopy(Chord keys) {
+    if (keys == Chord::insertKey)
+        pressChord(XK_Control_L, XK_Insert);
+    else
+        pressChord(XK_Control_L, XK_c, keys == Chord::controlShift);
+}
 
 QString XTestSyntheticInput::focusedWindowClass() {
     std::lock_guard guard(lock_);

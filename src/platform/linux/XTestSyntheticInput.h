@@ -24,9 +24,11 @@ public:
     void pressCopy(Chord keys = Chord::control) override;
     Result<void> typeText(const QString& text) override;
     QString focusedWindowClass() override;
+    bool knowsFocusedWindow() override { return true; }
 
 private:
-    void pressWithControl(unsigned long keysym, bool shift);
+    // Holds `modifier` (and Shift with `shift`) around one press of `keysym`.
+    void pressChord(unsigned long modifier, unsigned long keysym, bool shift = false);
 
     std::mutex lock_;
     const QByteArray displayName_;

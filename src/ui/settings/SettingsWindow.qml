@@ -11,6 +11,7 @@ Rectangle {
     required property QtObject controller
     required property QtObject picker
     required property QtObject words
+    required property QtObject apps
     required property QtObject server
     required property QtObject rewrite
     readonly property var hotkeys: controller.hotkeys
@@ -136,6 +137,8 @@ Rectangle {
             }
 
             WordsSection { words: root.words }
+
+            AppsSection { apps: root.apps }
 
             SettingsSection {
                 title: "Keys"

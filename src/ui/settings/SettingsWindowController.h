@@ -13,25 +13,29 @@ class TranscriptionEngineRegistry;
 class ServerFields;
 class WindowHost;
 class WordsSettings;
+class AppRulesSettings;
 
 // Owns the fixed-size "Susso Settings" window: built on the first show(), only hidden when
 // closed, and its values read afresh at every open.
 class SettingsWindowController : public QObject {
     Q_OBJECT
 public:
-    // The engines and the keys must outlive it.
+    // The engines and the keys must outlive it. `rulesApply`: the desktop says which program
+    // has the focus, so the rules of Settings ▸ Applications are used.
     SettingsWindowController(SettingsController::About about, Autostart& autostart, TranscriptionEngineRegistry& engines,
-                             KeyState& keys, APIKeys& apiKeys, QObject* parent = nullptr);
+                             KeyState& keys, APIKeys& apiKeys, bool rulesApply, QObject* parent = nullptr);
     ~SettingsWindowController() override;
 
     void show();
     SettingsController& controller() { return *controller_; }
     WindowHost& host() { return *host_; }
     EnginePickerModel& picker() { return *picker_; }
+    AppRulesSettings& apps() { return *apps_; }
 
 private:
     std::unique_ptr<SettingsController> controller_;
     WordsSettings* words_ = nullptr;
+    AppRulesSettings* apps_ = nullptr;
     EngineSources* sources_ = nullptr;
     EnginePickerModel* picker_ = nullptr;
     ServerFields* server_ = nullptr;   // "Your server", under the engine picker

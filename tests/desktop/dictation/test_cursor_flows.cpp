@@ -1,7 +1,8 @@
 // The real app under the desktop harness: the hotkeys held through XTEST, flite speech in the
 // virtual microphone, System speech hearing it, and a target program receiving the words:
-// dictation, rewrite against a loopback chat server, a held Alt, CapsLock, terminals, and the
-// user's replacements and spoken punctuation (in the field and from `susso transcribe`).
+// dictation, rewrite against a loopback chat server, a held Alt, CapsLock, terminals, a
+// program's own rule, and the user's replacements and spoken punctuation (in the field and
+// from `susso transcribe`).
 #include "platform/linux/LibsecretStore.h"
 #include "services/APIKeys.h"
 #include "support/DesktopDriver.h"
@@ -64,7 +65,8 @@ class CursorFlowsTest : public QObject {
                              {"openaiBaseURL", chat->baseURL()},
                              {"pasteInjectMode", injectMode.isEmpty() ? QVariant() : QVariant(injectMode)},
                              {"replacements", QVariant()},
-                             {"formatSpeech", QVariant()}};
+                             {"formatSpeech", QVariant()},
+                             {"appRules", QVariant()}};
         settings.insert(more);
         return susso->launch(settings);
     }
@@ -266,6 +268,20 @@ private slots:
                  qPrintable(target.text() + "\n" + susso->log()));
         QTest::qWait(500);
         QVERIFY2(!target.text().contains("^V"), qPrintable(target.text()));
+    }
+
+    // A chat program's rule: the words, a space, then Enter (a new line in this field).
+    void aProgramsRuleAddsASpaceAndEnter() {
+        TextTarget target(dir.path(), QStringLiteral("chatter"), TextTarget::Field::lines);
+        QVERIFY(target.start());
+        QVERIFY2(launchSusso({}, {{"appRules", R"([{"apps": ["Chatter"], "trailingSpace": true, "enter": true}])"}}),
+                 qPrintable(susso->log()));
+        QVERIFY(holdAndSpeak("dictation", "alt+space", speech));
+        QVERIFY2(waitUntil([&] { return target.text().endsWith(QStringLiteral(" \n")); }, 60'000),
+                 qPrintable(target.text() + "\n" + susso->log()));
+        QVERIFY2(target.text().contains("fox") || target.text().contains("dog"), qPrintable(target.text()));
+        QTest::qWait(500);
+        QCOMPARE(target.text().count(u'\n'), 1);
     }
 };
 

@@ -1,7 +1,8 @@
 // The settings and history windows of the real app on the harness desktop, opened from the
 // tray menu and driven with the keyboard through XTEST: a key typed into its field lands in
 // the keyring and nowhere else, a new dictation hotkey is recorded by pressing it, launch at
-// login writes and removes the autostart entry, and the history search narrows the list.
+// login writes and removes the autostart entry, a program's rule is stored, and the history
+// search narrows the list.
 #include "history/HistoryEntry.h"
 #include "platform/linux/X11HotkeyGrabber.h"
 #include "support/DesktopDriver.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +157,32 @@ private slots:
         QVERIFY(text.contains("\nIcon=com.orvane.susso\n"));
         keys({"space"});
         QTRY_VERIFY(!QFile::exists(entry));
+    }
+
+    // A rule made with the keyboard in Settings ▸ Applications is stored under appRules after
+    // the terminal rules; SUSSO_SHOTS=DIR keeps a picture of the section.
+    void aRuleMadeInSettingsIsStored() {
+        QVERIFY(tabTo(*app, "settings", "addRule"));
+        keys({"space"});
+        QVERIFY(tabTo(*app, "settings", "apps2"));
+        QVERIFY(typeText("Slack, element"));
+        QVERIFY(tabTo(*app, "settings", "enter2"));
+        keys({"space"});
+        const auto stored = [&] {
+            return QSettings(app->settingsFile(), QSettings::IniFormat).value("appRules").toString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stored().contains(R"({"apps":["slack","element"],"enter":true,)"), 5'000);
+        QVERIFY2(stored().startsWith(R"([{"apps":["gnome-terminal",)"), qPrintable(stored()));
+        if (qEnvironmentVariableIsSet("SUSSO_SHOTS")) {
+            QTest::qWait(400);
+            const QStringList ids = visibleWindows("^Susso Settings$");
+            QVERIFY(!ids.isEmpty());
+            const std::optional<QRect> at = windowGeometry(ids.first());
+            QVERIFY(at);
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, at->x(), at->y(), at->width(), at->height())
+                .save(qEnvironmentVariable("SUSSO_SHOTS") + "/settings-applications.png");
+        }
     }
 
     void theHistorySearchNarrowsTheList() {

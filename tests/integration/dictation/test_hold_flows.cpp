@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ProcessBindings.h"
 #include "core/Settings.h"
+#include "dictation/AppRules.h"
 #include "dictation/PasteDictation.h"
 #include "engines/EngineChoice.h"
 #include "dictation/PasteInjector.h"
@@ -185,6 +186,41 @@ private slots:
         QCOMPARE(entry.engine, std::optional<QString>("whisper-local"));
         QVERIFY(qAbs(entry.durationSeconds - 1.2) < 0.01);
         QVERIFY(recordings().isEmpty());
+    }
+
+    // Dictating into a chat program whose rule asks for spoken line breaks, a space and Enter:
+    // the words are formatted and sent; history keeps them without the space. Another program
+    // gets the words as the Words settings have them, and nothing after.
+    void aProgramsRuleShapesTheDictationInto_data() {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QStringList>("pasted");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("the chat program") << "Element" << QStringList{"see you\nAt noon "} << QStringList{"Ctrl+V", "Enter"}
+                                          << "see you\nAt noon";
+        QTest::newRow("another program") << "firefox" << QStringList{"see you new line at noon"} << QStringList{"Ctrl+V"}
+                                         << "see you new line at noon";
+    }
+    void aProgramsRuleShapesTheDictationInto() {
+        QFETCH(QString, windowClass);
+        Settings::setValue(QString::fromLatin1(AppRules::settingsKey),
+                           R"([{"apps": ["element"], "trailingSpace": true, "enter": true, "formatting": true}])");
+        Settings::remove(QString::fromLatin1(WordPipeline::formatKey));
+        input->focusedClass = windowClass;
+        engine.answer = QStringLiteral("see you new line at noon");
+        PasteDictation flow(fakes->desktop, services(), history());
+        QStringList pasted;
+        input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
+        hold(flow, 1.2);
+        clock->run(500ms);
+        QTRY_COMPARE(flow.state(), PasteDictation::State::idle);
+        clock->run(400ms);
+        QFETCH(QStringList, events);
+        QTRY_COMPARE(input->events, events);
+        QTEST(pasted, "pasted");
+        QTEST(history().entries().first().text, "saved");
+        QCOMPARE(clipboard->string(), std::optional<QString>("the user's clipboard"));
+        Settings::remove(QString::fromLatin1(AppRules::settingsKey));
     }
 
     void theLevelFollowsTheMicrophoneAndFallsAfter() {

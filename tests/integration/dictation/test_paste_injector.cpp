@@ -45,7 +45,10 @@ class PasteInjectorTest : public QObject {
     TempHome home;
 
 private slots:
-    void init() { Settings::remove(QString::fromLatin1(PasteInjector::modeKey)); }
+    void init() {
+        Settings::remove(QString::fromLatin1(PasteInjector::modeKey));
+        Settings::remove(QString::fromLatin1(AppRules::settingsKey));
+    }
 
     void injects_data() {
         QTest::addColumn<QList<Shot>>("shots");
@@ -244,6 +247,65 @@ private slots:
         QTEST(input.events, "events");
         QTEST(pasted, "pasted");
         QTEST(finished, "finished");
+        QCOMPARE(clipboard.contents, richClipboard);
+        QVERIFY(!injector.hasPendingRestore());
+        Clock::install(nullptr);
+    }
+
+    // The focused program's rule chooses the keys over the mode setting, and a dictation's words
+    // get the space and Enter it asks for; a rewrite's (no ending) do not.
+    void followsTheFocusedProgramsRule_data() {
+        QTest::addColumn<QString>("rules");        // stored; "" leaves them absent
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<bool>("dictated");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("pasted");
+        const QString chat = R"([{"apps": ["element", "slack"], "trailingSpace": true, "enter": true}])";
+        QTest::newRow("a chat program: the words, a space, then Enter")
+            << chat << "Slack" << true << QStringList{"Ctrl+V", "Enter"} << QStringList{"hello there "};
+        QTest::newRow("a rewrite in the chat program: the words alone")
+            << chat << "slack" << false << QStringList{"Ctrl+V"} << QStringList{"hello there"};
+        QTest::newRow("a program no rule names: as the setting says, nothing after")
+            << chat << "firefox" << true << QStringList{"type:hello there"} << QStringList{};
+        QTest::newRow("a typed rule types, then presses Enter")
+            << R"([{"apps": ["irc"], "insert": "type", "enter": true}])" << "irc" << true
+            << QStringList{"type:hello there", "Enter"} << QStringList{};
+        QTest::newRow("Shift+Insert")
+            << R"([{"apps": ["emacs"], "insert": "shift-insert"}])" << "emacs" << true << QStringList{"Shift+Insert"}
+            << QStringList{"hello there"};
+        QTest::newRow("the user's rules replace the terminal ones")
+            << R"([{"apps": ["kitty"], "insert": "ctrl-v"}])" << "kitty" << true << QStringList{"Ctrl+V"}
+            << QStringList{"hello there"};
+        QTest::newRow("unreadable rules: the terminal ones")
+            << R"([{"apps": ["kitty"], "insert": "ctrl-v"})" << "kitty" << true << QStringList{"Ctrl+Shift+V"}
+            << QStringList{"hello there"};
+    }
+    void followsTheFocusedProgramsRule() {
+        QFETCH(QString, rules);
+        QFETCH(QString, windowClass);
+        QFETCH(bool, dictated);
+        auto clock = std::make_shared<FakeClock>();
+        Clock::install(clock);
+        FakeDesktop fakes;
+        FakeClipboard& clipboard = *fakes.clipboard;
+        FakeSyntheticInput& input = *fakes.input;
+        input.focusedClass = windowClass;
+        if (!rules.isEmpty()) Settings::setValue(QString::fromLatin1(AppRules::settingsKey), rules);
+        // The setting says type; only where no rule applies does it count.
+        Settings::setValue(QString::fromLatin1(PasteInjector::modeKey), QStringLiteral("type"));
+        clipboard.contents = richClipboard;
+        QStringList pasted;
+        // Enter must find the words already read from the clipboard.
+        input.onPaste = [&] { pasted << clipboard.string().value_or(QString()); };
+        TypingStub typing;
+        PasteInjector injector(fakes.desktop.clipboard, fakes.desktop.input, typing);
+        QVERIFY(injector.inject(QStringLiteral("hello there"), std::nullopt,
+                                dictated ? PasteInjector::Ending::byRule : PasteInjector::Ending::none));
+        clock->run(1000ms);
+        QTest::qWait(20);  // Enter goes out from a worker
+        clock->run(1000ms);
+        QTEST(input.events, "events");
+        QTEST(pasted, "pasted");
         QCOMPARE(clipboard.contents, richClipboard);
         QVERIFY(!injector.hasPendingRestore());
         Clock::install(nullptr);
