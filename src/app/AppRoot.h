@@ -2,12 +2,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppWindows.h"
+#include "app/HoldCancel.h"
 #include "app/HotkeyCommands.h"
 #include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
 #include "app/TrayIcon.h"
 #include "app/TypingPermission.h"
 #include "app/Updater.h"
+#include "dictation/LastTranscript.h"
 #include "dictation/PasteDictation.h"
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
@@ -22,6 +24,7 @@
 #include "services/APIKeys.h"
 #include "services/KeyState.h"
 #include "services/NetworkMonitor.h"
+#include "services/SoundCues.h"
 #include "text/TextCleaner.h"
 #include "text/WordPipeline.h"
 
@@ -67,8 +70,11 @@ private:
     Updater updater_;
     PasteInjector injector_;
     SoundServerMicrophone microphone_;
+    SoundCues cues_;
     PasteDictation dictation_;
     ReplaceSelection rewrite_;
+    HoldCancel holdCancel_;
+    LastTranscript lastTranscript_;
     SettingsListeningEngines listeningEngines_;
     MicrophoneListeningSession listening_;
     AppDelegate delegate_;

@@ -7,6 +7,7 @@
 #include "app/HotkeyRecorder.h"
 #include "app/HotkeyRegistry.h"
 #include "app/Updater.h"
+#include "platform/Desktop.h"
 #include "services/AutostartEntry.h"
 #include "ui/settings/SettingsWindowController.h"
 
@@ -16,13 +17,16 @@ void AppWindows::createSettings() {
     about.version = Updater::currentVersion();
     about.build = QStringLiteral(SUSSO_BUILD_NUMBER);
     for (const char* name : {HotkeyRegistry::toggleListen, HotkeyRegistry::showPanel, HotkeyRegistry::pasteDictate,
-                             HotkeyRegistry::rewriteSelection}) {
+                             HotkeyRegistry::rewriteSelection, HotkeyRegistry::pasteLastTranscript}) {
         auto* recorder = new HotkeyRecorder(with_.hotkeys, this);
         recorder->setName(QString::fromLatin1(name));
         about.hotkeyRecorders << recorder;
     }
+    // Escape is caught during a hold only where Susso grabs keys itself.
+    const auto& routes = with_.desktop.routes;
+    const bool escapeCatchable = !routes || routes->hotkeys == platform::DesktopRoutes::Hotkeys::x11Grab;
     auto* settings = new SettingsWindowController(std::move(about), autostart_, with_.engines, with_.keys,
-                                                  with_.apiKeys, this);
+                                                  with_.apiKeys, escapeCatchable, this);
     settings_ = settings;
     SettingsController& controller = settings->controller();
 

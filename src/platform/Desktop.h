@@ -10,6 +10,7 @@
 #include "platform/RouteWatcher.h"
 #include "platform/SecretStore.h"
 #include "platform/SelectionReader.h"
+#include "platform/SoundPlayer.h"
 #include "platform/SpeechRecognizer.h"
 #include "platform/SyntheticInput.h"
 #include "platform/WindowStates.h"
@@ -40,6 +41,8 @@ struct Desktop {
     // How each service is reached in this session; none where no session was looked at.
     std::optional<DesktopRoutes> routes;
     std::shared_ptr<DesktopLinks> links;
+    // The speakers for Susso's cues; none where no sound server answers (the cues stay silent).
+    std::shared_ptr<SoundPlayer> sounds;
     std::shared_ptr<AudioCapture> capture;
     std::shared_ptr<SyntheticInput> input;
     std::shared_ptr<Clipboard> clipboard;

@@ -4,6 +4,7 @@
 #include "ui/picker/EnginePickerModel.h"
 #include "ui/picker/EngineSources.h"
 #include "ui/settings/WordsSettings.h"
+#include "ui/settings/HoldSettings.h"
 #include "ui/settings/ServerFields.h"
 
 #include "engines/ServerSettings.h"
@@ -17,7 +18,7 @@ Q_IMPORT_QML_PLUGIN(Susso_SettingsPlugin)
 
 SettingsWindowController::SettingsWindowController(SettingsController::About about, Autostart& autostart,
                                                    TranscriptionEngineRegistry& engines, KeyState& keys,
-                                                   APIKeys& apiKeys, QObject* parent)
+                                                   APIKeys& apiKeys, bool escapeCatchable, QObject* parent)
     : QObject(parent),
       controller_(std::make_unique<SettingsController>(std::move(about), autostart, keys, apiKeys,
                                                        engines.systemSpeech())) {
@@ -29,6 +30,7 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
     connect(controller_.get(), &SettingsController::engineChanged, picker_,
             [this] { picker_->setSelection(controller_->engine()); });
     words_ = new WordsSettings(this);
+    holds_ = new HoldSettings(escapeCatchable, this);
     server_ = new ServerFields(ServerFields::Role::transcription, ServerSettings::transcription(), apiKeys,
                                &engines.ownServer(), this);
     rewrite_ = new ServerFields(ServerFields::Role::rewrite, ServerSettings::rewrite(), apiKeys, nullptr, this);
@@ -40,6 +42,7 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
     options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.get())},
                           {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)},
                           {QStringLiteral("words"), QVariant::fromValue<QObject*>(words_)},
+                          {QStringLiteral("holds"), QVariant::fromValue<QObject*>(holds_)},
                           {QStringLiteral("server"), QVariant::fromValue<QObject*>(server_)},
                           {QStringLiteral("rewrite"), QVariant::fromValue<QObject*>(rewrite_)}};
     options.size = QSize(560, 620);
@@ -52,6 +55,7 @@ void SettingsWindowController::show() {
     // Changes made elsewhere (the menu, the bot, first-run) show when the window opens again.
     controller_->reload();
     words_->reload();
+    holds_->reload();
     if (!server_->baseURL().isEmpty()) server_->check();
     if (rewrite_->useServer()) rewrite_->check();
     host_->show();

@@ -57,9 +57,9 @@ private slots:
         QTest::newRow("no Susso running") << QStringList{"press", "pasteDictate"} << 1
                                           << "susso: Susso isn't running. Start it first; this command speaks to the running Susso.";
         QTest::newRow("an unknown hotkey") << QStringList{"toggle", "dictate"} << 2
-            << "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection.";
+            << "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
         QTest::newRow("no hotkey named") << QStringList{"release"} << 2
-            << "susso: \"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection.";
+            << "susso: \"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
     }
     void commandsThatCannotBeTakenSaySoAndFail() {
         QFETCH(QStringList, args);

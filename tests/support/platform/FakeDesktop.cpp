@@ -12,4 +12,5 @@ FakeDesktop::FakeDesktop() {
     desktop.clipboard = FakeClipboard::behindSeam(clipboard);
     desktop.selection = selection;
     desktop.hotkeys = hotkeys;
+    desktop.sounds = sounds;
 }
