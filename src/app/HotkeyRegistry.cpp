@@ -147,6 +147,7 @@ void HotkeyRegistry::start() {
         [self](int id, platform::HotkeyGrabber::Outcome why) { if (self) self->grabLost(id, why); },
     });
     for (const QString& name : names()) regrab(name);
+    regrabCancelKey();
 }
 
 void HotkeyRegistry::retryFailed() {
