@@ -5,8 +5,10 @@
 #include "app/KeptRecordings.h"
 #include "history/HistoryStore.h"
 #include "app/HotkeyRegistry.h"
+#include "services/SoundCues.h"
 #include "services/SussoStorage.h"
 #include "app/Updater.h"
+#include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "dictation/HoldFlow.h"
@@ -152,20 +154,47 @@ bool AppDelegate::isAnythingListening() const {
 
 void AppDelegate::listen() {
     emit listenRequested();
+    if (startingToListen_) return;  // the start cue is sounding; the session follows it
     if (isTranscriberRecording()) {
         qCDebug(appLog) << "listen: stopping the session";
         flows_.transcriber->toggle();
+        // The recording has stopped: the cue is not in it.
+        if (flows_.cues) flows_.cues->play(SoundCues::Cue::stop);
         return;
     }
     const bool ready = flows_.engines && flows_.engines->anythingReady();
     if (ready && flows_.transcriber) {
-        qCDebug(appLog) << "listen: starting a session";
-        flows_.transcriber->toggle();
+        startListening();
     } else {
         qCDebug(appLog) << "listen: nothing can hear yet";
         panelModel_->setNotice(PanelNotice{HoldFlow::nothingCanHearText, PanelNotice::Action::openSettings, {}});
     }
     showPanel(true);
+}
+
+namespace {
+// How long a cue's sound takes from the speakers back into the microphone's stream.
+constexpr std::chrono::milliseconds cueEcho{120};
+}  // namespace
+
+// Listening starts once the start cue has left the speakers and its echo has died down, so that
+// the cue is never in the recording; a listening session, unlike a hold, loses nothing by
+// starting a moment later.
+QCoro::Task<void> AppDelegate::startListening() {
+    QPointer<AppDelegate> self(this);
+    if (flows_.cues && flows_.cues->audible()) {
+        startingToListen_ = true;
+        auto playing = flows_.cues->play(SoundCues::Cue::start);
+        co_await std::move(playing);
+        if (!self) co_return;
+        auto echo = Clock::shared().sleep(cueEcho);
+        co_await std::move(echo);
+        if (!self) co_return;
+        startingToListen_ = false;
+    }
+    if (!flows_.transcriber || isTranscriberRecording()) co_return;
+    qCDebug(appLog) << "listen: starting a session";
+    flows_.transcriber->toggle();
 }
 
 void AppDelegate::setBotVisible(bool visible) {

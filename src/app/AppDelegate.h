@@ -11,6 +11,7 @@
 #include <optional>
 
 class HistoryStore;
+class SoundCues;
 class HotkeyRegistry;
 class KeyState;
 class ModelRegistry;
@@ -45,6 +46,8 @@ public:
         HoldFlow* rewrite = nullptr;
         // Whether any engine supported here is ready to transcribe.
         const EngineChoice* engines = nullptr;
+        // The cues as listening starts and stops; none: silent.
+        SoundCues* cues = nullptr;
     };
 
     // The long-lived objects the hub reads and drives, made by the composition root.
@@ -118,6 +121,7 @@ signals:
     void firstRunRequested();
 
 private:
+    QCoro::Task<void> startListening();
     void restoreBotVisibility();
     void openFirstRunIfNeeded();
     void watchListeningState(QObject* source);
@@ -130,6 +134,7 @@ private:
     bool botVisible_ = true;
     bool firstRunOpen_ = false;
     bool wasListening_ = false;
+    bool startingToListen_ = false;
     std::optional<QString> lastDictateError_;
     std::optional<QString> lastRewriteError_;
     QList<QMetaObject::Connection> holdWatch_;

@@ -27,22 +27,24 @@ AppRoot::AppRoot(SingleInstance& instance, const platform::Desktop& desktop)
       hotkeys_(HotkeyRegistry::desktopGrabber(desktop.hotkeys)),
       injector_(desktop.clipboard, desktop.input, typing_),
       microphone_(*desktop.microphone),
-      dictation_(desktop, {selection_, typing_, microphone_, injector_, words_, apiKeys_, speech_}, history_),
-      rewrite_(desktop, {selection_, typing_, microphone_, injector_, words_, apiKeys_, speech_}, history_),
+      cues_(desktop.sounds),
+      dictation_(desktop, {selection_, typing_, microphone_, injector_, words_, apiKeys_, speech_, &cues_}, history_),
+      rewrite_(desktop, {selection_, typing_, microphone_, injector_, words_, apiKeys_, speech_, &cues_}, history_),
+      holdCancel_(hotkeys_, {&dictation_, &rewrite_}),
+      lastTranscript_(history_, injector_, desktop.clipboard),
       listeningEngines_(selection_),
       listening_(desktop, listeningEngines_, microphone_, speech_, words_, SussoStorage::recordingsDirectory()),
       delegate_(flows(), {history_, typing_, hotkeys_, updater_, engines_, selection_, models_, keys_, apiKeys_, words_, desktop}),
       windows_({delegate_, &listening_, &dictation_, &rewrite_, history_, typing_, hotkeys_, updater_, injector_,
                 engines_, keys_, apiKeys_, desktop}),
-      tray_(delegate_),
+      tray_(delegate_, lastTranscript_),
       alerts_(*desktop.notifications, {injector_, hotkeys_, downloads()}),
       // Key bindings of desktops that grant no global grabs reach the hotkeys as commands.
       commands_(hotkeys_) {
     QObject::connect(&commands_, &HotkeyCommands::keyChanged, &hotkeys_, &HotkeyRegistry::deliver);
-    QObject::connect(&commands_, &HotkeyCommands::cancelRequested, &dictation_, [this] {
-        dictation_.cancel();
-        rewrite_.cancel();
-    });
+    QObject::connect(&commands_, &HotkeyCommands::cancelRequested, &holdCancel_, &HoldCancel::cancelHolds);
+    QObject::connect(&holdCancel_, &HoldCancel::cancelled, &cues_, [this] { cues_.play(SoundCues::Cue::cancel); });
+    hotkeys_.onKeyDown(HotkeyRegistry::pasteLastTranscript, [this] { lastTranscript_.paste(); });
     QObject::connect(&injector_, &PasteInjector::pasteRefused, &delegate_,
                      [this](const QString& message) { delegate_.showHoldError(message); });
     QObject::connect(&listening_, &MicrophoneListeningSession::readyForHistory, &history_, &HistoryStore::replace);
@@ -81,6 +83,7 @@ AppDelegate::Flows AppRoot::flows() {
     flows.dictation = &dictation_;
     flows.rewrite = &rewrite_;
     flows.engines = &selection_;
+    flows.cues = &cues_;
     return flows;
 }
 

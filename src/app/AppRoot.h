@@ -3,12 +3,14 @@
 #include "app/AppDelegate.h"
 #include "app/AppWindows.h"
 #include "app/DesktopAlerts.h"
+#include "app/HoldCancel.h"
 #include "app/HotkeyCommands.h"
 #include "app/HotkeyRegistry.h"
 #include "app/MicrophonePermission.h"
 #include "app/TrayIcon.h"
 #include "app/TypingPermission.h"
 #include "app/Updater.h"
+#include "dictation/LastTranscript.h"
 #include "dictation/PasteDictation.h"
 #include "dictation/PasteInjector.h"
 #include "dictation/ReplaceSelection.h"
@@ -23,6 +25,7 @@
 #include "services/APIKeys.h"
 #include "services/KeyState.h"
 #include "services/NetworkMonitor.h"
+#include "services/SoundCues.h"
 #include "text/TextCleaner.h"
 #include "text/WordPipeline.h"
 
@@ -71,8 +74,11 @@ private:
     Updater updater_;
     PasteInjector injector_;
     SoundServerMicrophone microphone_;
+    SoundCues cues_;
     PasteDictation dictation_;
     ReplaceSelection rewrite_;
+    HoldCancel holdCancel_;
+    LastTranscript lastTranscript_;
     SettingsListeningEngines listeningEngines_;
     MicrophoneListeningSession listening_;
     AppDelegate delegate_;

@@ -16,8 +16,8 @@ struct Definition {
     const char* description;
 };
 
-const std::array<Definition, 4>& definitions() {
-    static const std::array<Definition, 4> table{{
+const std::array<Definition, 5>& definitions() {
+    static const std::array<Definition, 5> table{{
         {HotkeyRegistry::toggleListen, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Space),
          "Start or stop listening"},
         {HotkeyRegistry::showPanel, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P),
@@ -25,9 +25,13 @@ const std::array<Definition, 4>& definitions() {
         {HotkeyRegistry::pasteDictate, QKeyCombination(Qt::AltModifier, Qt::Key_Space), "Dictate at the cursor (hold)"},
         {HotkeyRegistry::rewriteSelection, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space),
          "Rewrite the selected text by voice (hold)"},
+        {HotkeyRegistry::pasteLastTranscript, QKeyCombination(), "Paste the last transcript"},
     }};
     return table;
 }
+
+// The grabs of the cancel key sit after the named hotkeys' ids, one per set of modifiers.
+constexpr int firstCancelKeyId = 100;
 
 QString settingsKey(const QString& name) { return QStringLiteral("hotkeys/") + name; }
 
@@ -62,6 +66,7 @@ HotkeyRegistry::~HotkeyRegistry() {
     // No handler runs from here on, not even for a key held while its grab goes.
     grabber_.setHandlers({});
     for (const QString& name : names()) grabber_.release(idOf(name));
+    for (int id : std::as_const(cancelKeyIds_)) grabber_.release(id);
 }
 
 QStringList HotkeyRegistry::names() const {
@@ -142,6 +147,7 @@ void HotkeyRegistry::start() {
         [self](int id, platform::HotkeyGrabber::Outcome why) { if (self) self->grabLost(id, why); },
     });
     for (const QString& name : names()) regrab(name);
+    regrabCancelKey();
 }
 
 void HotkeyRegistry::retryFailed() {
@@ -152,6 +158,30 @@ void HotkeyRegistry::setSuspended(bool suspended) {
     if (suspended_ == suspended) return;
     suspended_ = suspended;
     for (const QString& name : names()) regrab(name);
+    regrabCancelKey();
+}
+
+void HotkeyRegistry::setCancelKeyGrabbed(bool grabbed) {
+    if (cancelKeyGrabbed_ == grabbed) return;
+    cancelKeyGrabbed_ = grabbed;
+    regrabCancelKey();
+}
+
+void HotkeyRegistry::regrabCancelKey() {
+    for (int id : std::as_const(cancelKeyIds_)) grabber_.release(id);
+    cancelKeyIds_.clear();
+    if (!started_ || suspended_ || !cancelKeyGrabbed_) return;
+    QList<Qt::KeyboardModifiers> modifierSets{Qt::NoModifier};
+    for (const char* hold : {pasteDictate, rewriteSelection}) {
+        const QKeyCombination keys = shortcut(QString::fromLatin1(hold));
+        if (!isEmpty(keys) && !modifierSets.contains(keys.keyboardModifiers())) modifierSets << keys.keyboardModifiers();
+    }
+    for (const Qt::KeyboardModifiers modifiers : std::as_const(modifierSets)) {
+        const int id = firstCancelKeyId + int(cancelKeyIds_.size());
+        // A combination another program holds stays with it; the others still cancel.
+        if (grabber_.grab(id, QKeyCombination(modifiers, Qt::Key_Escape)) == platform::HotkeyGrabber::Outcome::grabbed)
+            cancelKeyIds_ << id;
+    }
 }
 
 void HotkeyRegistry::regrab(const QString& name) {
@@ -211,6 +241,10 @@ QVariantMap HotkeyRegistry::errorMap() const {
 }
 
 void HotkeyRegistry::keyEvent(int id, bool down) {
+    if (id >= firstCancelKeyId) {
+        if (down && cancelKeyIds_.contains(id)) emit cancelKeyPressed();
+        return;
+    }
     if (id < 0 || std::size_t(id) >= definitions().size()) return;
     const QString name = QString::fromLatin1(definitions()[std::size_t(id)].name);
     const auto& handlers = down ? down_ : up_;

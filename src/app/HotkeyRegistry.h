@@ -26,6 +26,8 @@ public:
     static constexpr auto showPanel = "showPanel";
     static constexpr auto pasteDictate = "pasteDictate";
     static constexpr auto rewriteSelection = "rewriteSelection";
+    // No default: the user records one.
+    static constexpr auto pasteLastTranscript = "pasteLastTranscript";
 
     // The desktop's own grabber, or one that grabs nothing where the desktop has none.
     static std::shared_ptr<platform::HotkeyGrabber> desktopGrabber(std::shared_ptr<platform::HotkeyGrabber> desktops);
@@ -62,6 +64,11 @@ public:
     Q_INVOKABLE void retryFailed();
     // While suspended nothing is grabbed, so a recorder can hear the keys itself.
     void setSuspended(bool suspended);
+    // Escape, grabbed only while a hold runs: alone, and with the modifiers of each hold's
+    // shortcut, since the user may still be holding them. Where the desktop refuses the grab
+    // nothing is reported; `susso cancel` does the same.
+    void setCancelKeyGrabbed(bool grabbed);
+    bool isCancelKeyGrabbed() const { return cancelKeyGrabbed_; }
 
     // Why `name`'s shortcut does not work, or empty text.
     Q_INVOKABLE QString errorFor(const QString& name) const { return errors_.value(name); }
@@ -76,10 +83,13 @@ signals:
     void errorsChanged();
     // Another program holds `name`'s shortcut; said once each time that becomes so.
     void shortcutTaken(const QString& name);
+    // Escape went down while grabbed.
+    void cancelKeyPressed();
 
 private:
     int idOf(const QString& name) const;
     void regrab(const QString& name);
+    void regrabCancelKey();
     // True when `name`'s error changed.
     bool setError(const QString& name, const QString& error);
     void keyEvent(int id, bool down);
@@ -92,4 +102,6 @@ private:
     QMap<QString, std::function<void()>> down_, up_;
     bool started_ = false;
     bool suspended_ = false;
+    bool cancelKeyGrabbed_ = false;
+    QList<int> cancelKeyIds_;
 };

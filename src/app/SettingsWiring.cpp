@@ -19,13 +19,16 @@ void AppWindows::createSettings() {
     about.version = Updater::currentVersion();
     about.build = QStringLiteral(SUSSO_BUILD_NUMBER);
     for (const char* name : {HotkeyRegistry::toggleListen, HotkeyRegistry::showPanel, HotkeyRegistry::pasteDictate,
-                             HotkeyRegistry::rewriteSelection}) {
+                             HotkeyRegistry::rewriteSelection, HotkeyRegistry::pasteLastTranscript}) {
         auto* recorder = new HotkeyRecorder(with_.hotkeys, this);
         recorder->setName(QString::fromLatin1(name));
         about.hotkeyRecorders << recorder;
     }
+    // Escape is caught during a hold only where Susso grabs keys itself.
+    const auto& routes = with_.desktop.routes;
+    const bool escapeCatchable = !routes || routes->hotkeys == platform::DesktopRoutes::Hotkeys::x11Grab;
     auto* settings = new SettingsWindowController(std::move(about), autostart_, with_.engines, with_.keys, with_.apiKeys,
-                                                  with_.desktop.input->knowsFocusedWindow(), this);
+                                                  with_.desktop.input->knowsFocusedWindow(), escapeCatchable, this);
     settings_ = settings;
     SettingsController& controller = settings->controller();
 

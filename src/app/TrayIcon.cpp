@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/TrayIconImage.h"
+#include "dictation/LastTranscript.h"
 #include "core/Log.h"
 
 #include <QApplication>
@@ -27,14 +28,20 @@ QIcon tinted(const QImage& mask, const QColor& colour) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
-    : QObject(parent), app_(app), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()) {
+TrayIcon::TrayIcon(AppDelegate& app, LastTranscript& last, QObject* parent)
+    : QObject(parent),
+      app_(app),
+      menu_(std::make_unique<QMenu>()),
+      tray_(std::make_unique<QSystemTrayIcon>()),
+      last_(last) {
     listenAction_ = menu_->addAction(QStringLiteral("Listen"), &app_, &AppDelegate::listen);
     menu_->addAction(QStringLiteral("Show transcript"), &app_, [this] { app_.showPanel(true); });
     menu_->addAction(QStringLiteral("History"), &app_, &AppDelegate::showHistory);
     auto* settings = menu_->addAction(QStringLiteral("Settings…"), &app_, &AppDelegate::showSettings);
     settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     menu_->addSeparator();
+    // Disabled while the history is empty, and then skipped by the keyboard like any such item.
+    copyLastAction_ = menu_->addAction(tr("Copy last transcript"), &last_, [this] { last_.copy(); });
     botAction_ = menu_->addAction(QStringLiteral("Hide bot"), &app_, [this] { app_.setBotVisible(!app_.botVisible()); });
     menu_->addSeparator();
     auto* quit = menu_->addAction(QStringLiteral("Quit Susso"), qApp, &QCoreApplication::quit);
@@ -42,6 +49,9 @@ TrayIcon::TrayIcon(AppDelegate& app, QObject* parent)
 
     connect(menu_.get(), &QMenu::aboutToShow, this, &TrayIcon::updateTitles);
     connect(&app_, &AppDelegate::botVisibleChanged, this, &TrayIcon::updateTitles);
+    connect(&last_, &LastTranscript::changed, this, &TrayIcon::updateTitles);
+    // The bot blinks for this copy as for any other.
+    connect(&last_, &LastTranscript::copied, &app_, &AppDelegate::acknowledgeCopy);
     connect(&app_, &AppDelegate::isAnythingListeningChanged, this, [this] {
         updateTitles();
         updateIcon();
@@ -73,6 +83,7 @@ QString TrayIcon::missingText() {
 void TrayIcon::updateTitles() {
     listenAction_->setText(app_.isTranscriberRecording() ? QStringLiteral("Stop listening") : QStringLiteral("Listen"));
     botAction_->setText(app_.botVisible() ? QStringLiteral("Hide bot") : QStringLiteral("Show bot"));
+    copyLastAction_->setEnabled(!last_.text().isEmpty());
 }
 
 void TrayIcon::updateIcon() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 class AppDelegate;
+class LastTranscript;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -12,7 +13,8 @@ class QSystemTrayIcon;
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TrayIcon(AppDelegate& app, QObject* parent = nullptr);
+    // "Copy last transcript" copies `last`, which must outlive the tray.
+    TrayIcon(AppDelegate& app, LastTranscript& last, QObject* parent = nullptr);
     ~TrayIcon() override;
 
     QSystemTrayIcon& trayIcon() { return *tray_; }
@@ -33,4 +35,6 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     QAction* listenAction_ = nullptr;
     QAction* botAction_ = nullptr;
+    QAction* copyLastAction_ = nullptr;
+    LastTranscript& last_;
 };

@@ -11,7 +11,8 @@ namespace {
 
 QStringList hotkeyNames() {
     return {QString::fromLatin1(HotkeyRegistry::toggleListen), QString::fromLatin1(HotkeyRegistry::showPanel),
-            QString::fromLatin1(HotkeyRegistry::pasteDictate), QString::fromLatin1(HotkeyRegistry::rewriteSelection)};
+            QString::fromLatin1(HotkeyRegistry::pasteDictate), QString::fromLatin1(HotkeyRegistry::rewriteSelection),
+            QString::fromLatin1(HotkeyRegistry::pasteLastTranscript)};
 }
 
 int usage(const QString& verb) {

@@ -8,6 +8,7 @@
 class APIKeys;
 class EngineChoice;
 class PasteInjector;
+class SoundCues;
 class SpeechScreen;
 class WordPipeline;
 
@@ -23,6 +24,8 @@ struct HoldFlowServices {
     const APIKeys& keys;
     // What keeps a take with no speech from the engines.
     const SpeechScreen& speech;
+    // The start and stop cues of a hold; none: silent.
+    SoundCues* cues = nullptr;
 
     // What the user is told when the permission is missing.
     QString untrustedText() const {

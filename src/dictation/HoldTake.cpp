@@ -1,11 +1,33 @@
 #include "dictation/HoldTake.h"
 
+#include "core/Log.h"
+#include "platform/WavFileWriter.h"
+#include "services/SoundCues.h"
 #include "services/SussoStorage.h"
 
 #include <QFile>
+#include <limits>
+
+namespace {
+
+// What the microphone hears reaches the stream a little after it sounds (the sound server's
+// fragments and latency): this much past the cue's end is still taken to be the cue.
+constexpr std::int64_t cueEchoSamples = platform::AudioCapture::sampleRate * 120 / 1000;
+
+// Plays the start cue and marks where the stream has surely left it behind. The take may be gone
+// before the cue ends, so the mark is shared; the capture outlives every take.
+QCoro::Task<void> soundStartCue(SoundCues& cues, platform::AudioCapture& capture,
+                                std::shared_ptr<HoldTake::CueWindow> window) {
+    auto playing = cues.play(SoundCues::Cue::start);
+    co_await std::move(playing);
+    const platform::AudioCapture::RecentSamples recent = capture.recentSamples(1);
+    window->heardUntil = recent.position + std::int64_t(recent.samples.size()) + cueEchoSamples;
+}
+
+}  // namespace
 
 Result<std::unique_ptr<HoldTake>> HoldTake::start(platform::AudioCapture& capture, const QString& tag,
-                                                  const Error& notStarted, bool metering) {
+                                                  const Error& notStarted, bool metering, SoundCues* cues) {
     std::unique_ptr<HoldTake> take(new HoldTake);
     take->path_ = SussoStorage::tempRecordingPath(tag);
     auto made = capture.makeRecorder(take->path_);
@@ -17,6 +39,10 @@ Result<std::unique_ptr<HoldTake>> HoldTake::start(platform::AudioCapture& captur
         return std::unexpected(notStarted);
     }
     take->started_ = Clock::shared().now();
+    if (cues && cues->audible()) {
+        take->cue_ = std::make_shared<CueWindow>(CueWindow{std::numeric_limits<std::int64_t>::max()});
+        soundStartCue(*cues, capture, take->cue_);
+    }
     return take;
 }
 
@@ -27,10 +53,23 @@ HoldTake::~HoldTake() {
 double HoldTake::elapsed() const { return std::chrono::duration<double>(Clock::shared().now() - started_).count(); }
 
 void HoldTake::stop() {
-    if (recorder_) recorder_->stop();
+    if (!recorder_ || stopped_) return;
+    stopped_ = true;
+    recorder_->stop();
+    silenceCue();
+}
+
+void HoldTake::silenceCue() {
+    if (!cue_) return;
+    const std::int64_t until = cue_->heardUntil;
+    const std::int64_t frames =
+        until == std::numeric_limits<std::int64_t>::max() ? until : until - recorder_->startPosition();
+    if (!platform::WavFileWriter::silenceStart(path_, frames))
+        qCWarning(appLog) << "hold: the start cue could not be taken out of the take";
 }
 
 void HoldTake::discard() {
-    stop();
+    if (recorder_) recorder_->stop();
+    stopped_ = true;
     QFile::remove(path_);
 }

@@ -1,6 +1,7 @@
 #include "dictation/PasteDictation.h"
 
 #include "dictation/HoldTake.h"
+#include "services/SoundCues.h"
 #include "dictation/PasteInjector.h"
 #include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
@@ -81,7 +82,8 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
         engine->prewarm();
 
     auto take = HoldTake::start(capture_, QStringLiteral("dictate"),
-                                Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true);
+                                Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true,
+                                services_.cues);
     if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
@@ -95,8 +97,10 @@ void PasteDictation::end() {
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
     level_.stop();
+    if (take) take->stop();
+    // After the take has stopped: the stop cue is never in it.
+    if (services_.cues) services_.cues->play(SoundCues::Cue::stop);
     if (take && duration > shortestTake) {
-        take->stop();
         setState(State::transcribing);
         transcribeTake(take->path(), duration);
         return;

@@ -1,6 +1,7 @@
 #include "dictation/ReplaceSelection.h"
 
 #include "dictation/HoldTake.h"
+#include "services/SoundCues.h"
 #include "text/ChatRoute.h"
 #include "text/OpenAIClient.h"
 #include "text/WordPipeline.h"
@@ -101,7 +102,8 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
 
     auto take = HoldTake::start(capture_, QStringLiteral("rewrite"),
-                                Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false);
+                                Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false,
+                                services_.cues);
     if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
@@ -119,8 +121,10 @@ void ReplaceSelection::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    if (take) take->stop();
+    // After the take has stopped: the stop cue is never in it.
+    if (services_.cues) services_.cues->play(SoundCues::Cue::stop);
     if (take && duration > shortestTake) {
-        take->stop();
         setState(State::processing);
         rewrite(take->path());
         return;

@@ -11,6 +11,7 @@
 #include "platform/RouteWatcher.h"
 #include "platform/SecretStore.h"
 #include "platform/SelectionReader.h"
+#include "platform/SoundPlayer.h"
 #include "platform/SpeechRecognizer.h"
 #include "platform/SyntheticInput.h"
 #include "platform/WindowStates.h"
@@ -42,6 +43,8 @@ struct Desktop {
     std::optional<DesktopRoutes> routes;
     std::shared_ptr<DesktopLinks> links;
     std::shared_ptr<Notifications> notifications;
+    // The speakers for Susso's cues; none where no sound server answers (the cues stay silent).
+    std::shared_ptr<SoundPlayer> sounds;
     std::shared_ptr<AudioCapture> capture;
     std::shared_ptr<SyntheticInput> input;
     std::shared_ptr<Clipboard> clipboard;

@@ -1,6 +1,8 @@
 #include "platform/WavFileWriter.h"
 
 #include <QFile>
+#include <algorithm>
+#include <vector>
 
 #include <bit>
 #include <cerrno>
@@ -109,6 +111,19 @@ void WavFileWriter::finish() {
     ::pwrite(fd_, size, 4, 40);
     ::close(fd_);
     fd_ = -1;
+}
+
+bool WavFileWriter::silenceStart(const QString& path, std::int64_t frames) {
+    if (frames <= 0) return true;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat file {};
+    bool written = ::fstat(fd, &file) == 0;
+    const std::int64_t held = written ? std::max<std::int64_t>(0, (std::int64_t(file.st_size) - headerSize) / 2) : 0;
+    const std::vector<char> zeros(std::size_t(std::min(frames, held)) * 2, 0);
+    if (written && !zeros.empty()) written = ::pwrite(fd, zeros.data(), zeros.size(), headerSize) == ssize_t(zeros.size());
+    ::close(fd);
+    return written;
 }
 
 }  // namespace platform

@@ -29,6 +29,10 @@ public:
     // Writes the final sizes into the header and closes the file.
     void finish();
 
+    // Turns the first `frames` samples of a finished file written here to silence (all of them
+    // when it holds fewer). False when the file could not be opened or written.
+    static bool silenceStart(const QString& path, std::int64_t frames);
+
 private:
     int fd_ = -1;
     std::int64_t frames_ = 0;

@@ -67,7 +67,7 @@ def complete(line):
     return set(filter(None, done.stdout.splitlines()))
 
 
-hotkeys = {"toggleListen", "showPanel", "pasteDictate", "rewriteSelection"}
+hotkeys = {"toggleListen", "showPanel", "pasteDictate", "rewriteSelection", "pasteLastTranscript"}
 cases = [
     ("susso ", set(commands) | {"--help", "--version"}),
     ("susso tr", {"transcribe"}),

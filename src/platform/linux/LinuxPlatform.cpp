@@ -2,6 +2,7 @@
 
 #include "platform/SharedCaptureStream.h"
 #include "platform/linux/PulseSampleSource.h"
+#include "platform/linux/PulseSoundPlayer.h"
 #include "platform/linux/QtClipboard.h"
 #include "platform/linux/X11HotkeyGrabber.h"
 #include "platform/linux/XTestSyntheticInput.h"
@@ -95,6 +96,7 @@ platform::Desktop linuxDesktop() {
     desktop.links = std::make_shared<XdgDesktopLinks>();
     desktop.notifications = std::make_shared<FreedesktopNotifications>();
     desktop.capture = std::make_shared<platform::SharedCaptureStream>(std::make_unique<PulseSampleSource>());
+    desktop.sounds = std::make_shared<PulseSoundPlayer>();
     chooseDesktopRoutes(desktop);
     desktop.recognizer = std::make_shared<PocketSphinxRecognizer>();
     desktop.windowStates = std::make_shared<X11WindowStates>();

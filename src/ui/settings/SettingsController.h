@@ -45,7 +45,8 @@ class SettingsController : public QObject {
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY updatesChanged)
     Q_PROPERTY(QString updateStatus READ updateStatus NOTIFY updatesChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
-    // One recorder per hotkey, in the order of the rows: listen, panel, dictate, rewrite.
+    // One recorder per hotkey, in the order of the rows: listen, panel, dictate, rewrite, paste
+    // the last transcript.
     Q_PROPERTY(QList<QObject*> hotkeys READ hotkeys CONSTANT)
 
 public:

@@ -14,6 +14,7 @@ Rectangle {
     required property QtObject apps
     required property QtObject server
     required property QtObject rewrite
+    required property QtObject holds
     readonly property var hotkeys: controller.hotkeys
     color: Style.panelFill
     implicitWidth: 560
@@ -165,6 +166,33 @@ Rectangle {
                     enabled: root.controller.rewriteReady
                     opacity: enabled ? 1 : 0.45
                 }
+                HotkeyRow { recorder: root.hotkeys[4]; title: qsTr("Paste the last transcript") }
+                RowLayout {
+                    spacing: 10
+                    Text {
+                        text: qsTr("Escape during a hold")
+                        font.pixelSize: Style.labelSize
+                        color: Style.primary
+                        Layout.fillWidth: true
+                    }
+                    Choice {
+                        objectName: "cancelKey"
+                        model: [qsTr("Does nothing"), qsTr("Drops the take"), qsTr("Drops it when pressed twice")]
+                        currentIndex: root.holds.cancelKeyIndex
+                        onActivated: (index) => root.holds.cancelKeyIndex = index
+                        Accessible.name: qsTr("Escape during a hold")
+                    }
+                }
+                Text {
+                    objectName: "cancelNote"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    Layout.topMargin: -6
+                    text: root.holds.cancelNote
+                    wrapMode: Text.Wrap
+                    font.pixelSize: Style.smallSize
+                    color: Style.secondary
+                }
                 RowLayout {
                     visible: !root.controller.accessibilityTrusted
                     Layout.topMargin: -2
@@ -183,6 +211,8 @@ Rectangle {
                     }
                 }
             }
+
+            SoundsSection { holds: root.holds }
 
             SettingsSection {
                 title: "Bot"

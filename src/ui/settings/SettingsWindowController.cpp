@@ -5,6 +5,7 @@
 #include "ui/picker/EngineSources.h"
 #include "ui/settings/AppRulesSettings.h"
 #include "ui/settings/WordsSettings.h"
+#include "ui/settings/HoldSettings.h"
 #include "ui/settings/ServerFields.h"
 
 #include "engines/ServerSettings.h"
@@ -18,7 +19,8 @@ Q_IMPORT_QML_PLUGIN(Susso_SettingsPlugin)
 
 SettingsWindowController::SettingsWindowController(SettingsController::About about, Autostart& autostart,
                                                    TranscriptionEngineRegistry& engines, KeyState& keys,
-                                                   APIKeys& apiKeys, bool rulesApply, QObject* parent)
+                                                   APIKeys& apiKeys, bool rulesApply, bool escapeCatchable,
+                                                   QObject* parent)
     : QObject(parent),
       controller_(std::make_unique<SettingsController>(std::move(about), autostart, keys, apiKeys,
                                                        engines.systemSpeech())) {
@@ -31,6 +33,7 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
             [this] { picker_->setSelection(controller_->engine()); });
     words_ = new WordsSettings(this);
     apps_ = new AppRulesSettings(rulesApply, this);
+    holds_ = new HoldSettings(escapeCatchable, this);
     server_ = new ServerFields(ServerFields::Role::transcription, ServerSettings::transcription(), apiKeys,
                                &engines.ownServer(), this);
     rewrite_ = new ServerFields(ServerFields::Role::rewrite, ServerSettings::rewrite(), apiKeys, nullptr, this);
@@ -43,6 +46,7 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
                           {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)},
                           {QStringLiteral("words"), QVariant::fromValue<QObject*>(words_)},
                           {QStringLiteral("apps"), QVariant::fromValue<QObject*>(apps_)},
+                          {QStringLiteral("holds"), QVariant::fromValue<QObject*>(holds_)},
                           {QStringLiteral("server"), QVariant::fromValue<QObject*>(server_)},
                           {QStringLiteral("rewrite"), QVariant::fromValue<QObject*>(rewrite_)}};
     options.size = QSize(560, 620);
@@ -56,6 +60,7 @@ void SettingsWindowController::show() {
     controller_->reload();
     words_->reload();
     apps_->reload();
+    holds_->reload();
     if (!server_->baseURL().isEmpty()) server_->check();
     if (rewrite_->useServer()) rewrite_->check();
     host_->show();

@@ -57,9 +57,9 @@ private slots:
         QTest::newRow("no Susso running") << QStringList{"press", "pasteDictate"} << 1
                                           << "susso: Susso isn't running. Start it first; this command speaks to the running Susso.";
         QTest::newRow("an unknown hotkey") << QStringList{"toggle", "dictate"} << 2
-            << "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection.";
+            << "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
         QTest::newRow("no hotkey named") << QStringList{"release"} << 2
-            << "susso: \"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection.";
+            << "susso: \"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
     }
     void commandsThatCannotBeTakenSaySoAndFail() {
         QFETCH(QStringList, args);
@@ -81,7 +81,7 @@ private slots:
         Outcome outcome = runSusso(susso.environment(), {"toggle", "dictate"});
         QCOMPARE(outcome.exitCode, 2);
         QCOMPARE(outcome.errors,
-                 "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection.");
+                 "susso: There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.");
         outcome = runSusso(susso.environment(), {"toggle", "pasteDictate"});
         QVERIFY2(outcome.exitCode == 0, qPrintable(outcome.errors));
         QVERIFY2(susso.waitForLog("dictation: recording", 10'000), qPrintable(susso.log()));

@@ -34,7 +34,7 @@ private slots:
     void initTestCase() { Settings::useFile(dir.filePath("settings.ini")); }
 
     void init() {
-        for (const char* key : {"toggleListen", "showPanel", "pasteDictate", "rewriteSelection"})
+        for (const char* key : {"toggleListen", "showPanel", "pasteDictate", "rewriteSelection", "pasteLastTranscript"})
             Settings::remove(QStringLiteral("hotkeys/") + QLatin1String(key));
         grabber = FakeHotkeyGrabber();
         registry = std::make_unique<HotkeyRegistry>(grabber);
@@ -43,16 +43,50 @@ private slots:
 
     void cleanup() { registry.reset(); }
 
-    void definesTheFourNamesWithTheirDefaults() {
-        QCOMPARE(registry->names(), (QStringList{"toggleListen", "showPanel", "pasteDictate", "rewriteSelection"}));
+    void definesTheNamesWithTheirDefaults() {
+        QCOMPARE(registry->names(),
+                 (QStringList{"toggleListen", "showPanel", "pasteDictate", "rewriteSelection", "pasteLastTranscript"}));
         QCOMPARE(registry->shortcutText("toggleListen"), QStringLiteral("Alt+Shift+Space"));
         QCOMPARE(registry->shortcutText("showPanel"), QStringLiteral("Alt+Shift+P"));
         QCOMPARE(registry->shortcutText("pasteDictate"), QStringLiteral("Alt+Space"));
         QCOMPARE(registry->shortcutText("rewriteSelection"), QStringLiteral("Ctrl+Alt+Space"));
+        // Pasting the last transcript waits for the user to record a shortcut.
+        QCOMPARE(registry->shortcutText("pasteLastTranscript"), QString());
         QVERIFY(grabber.grabs.empty());  // nothing is grabbed before start()
         registry->start();
         QCOMPARE(grabber.grabs.size(), std::size_t(4));
         QVERIFY(registry->errorMap().isEmpty());
+        QCOMPARE(registry->setShortcut("pasteLastTranscript", ctrlAltL), std::nullopt);
+        QCOMPARE(grabber.grabs.size(), std::size_t(5));
+    }
+
+    // Escape is grabbed only while asked (a hold runs): alone and with the modifiers of the
+    // holds' shortcuts, which the user may still be holding; never while a recorder listens.
+    void theCancelKeyIsGrabbedOnlyWhileAsked() {
+        const QKeyCombination escape(Qt::Key_Escape), altEscape(Qt::AltModifier, Qt::Key_Escape),
+            ctrlAltEscape(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Escape);
+        grabber.takenByOthers << ctrlAltEscape;
+        QSignalSpy pressed(registry.get(), &HotkeyRegistry::cancelKeyPressed);
+        registry->setCancelKeyGrabbed(true);
+        QVERIFY(grabber.grabs.empty());  // not before start()
+        registry->start();
+        QVERIFY(grabber.isGrabbed(escape));
+        QVERIFY(grabber.isGrabbed(altEscape));
+        QVERIFY(!grabber.isGrabbed(ctrlAltEscape));  // another program's; the others still work
+        QVERIFY(registry->errorMap().isEmpty());
+        QVERIFY(grabber.press(altEscape));
+        QVERIFY(grabber.release(altEscape));
+        QVERIFY(grabber.press(escape));
+        QCOMPARE(pressed.count(), 2);
+        registry->setSuspended(true);
+        QVERIFY(!grabber.isGrabbed(escape));
+        registry->setSuspended(false);
+        QVERIFY(grabber.isGrabbed(escape));
+        registry->setCancelKeyGrabbed(false);
+        QVERIFY(!grabber.isGrabbed(escape));
+        QVERIFY(!grabber.isGrabbed(altEscape));
+        QCOMPARE(grabber.grabs.size(), std::size_t(4));
+        QCOMPARE(pressed.count(), 2);
     }
 
     void callsTheHandlersOfTheNamePressed() {

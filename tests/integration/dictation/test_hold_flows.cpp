@@ -2,9 +2,12 @@
 // loopback server standing in for OpenAI: what is recorded, transcribed, saved and injected,
 // and every way a hold can end early or fail.
 #include "app/AppDelegate.h"
+#include "app/HoldCancel.h"
+#include "app/HotkeyRegistry.h"
 #include "app/ProcessBindings.h"
 #include "core/Settings.h"
 #include "dictation/AppRules.h"
+#include "dictation/LastTranscript.h"
 #include "dictation/PasteDictation.h"
 #include "engines/EngineChoice.h"
 #include "dictation/PasteInjector.h"
@@ -19,8 +22,10 @@
 #include "history/HistoryStore.h"
 #include "ui/panel/PanelModel.h"
 #include "services/APIKeys.h"
+#include "services/SoundCues.h"
 #include "services/SussoStorage.h"
 #include "support/TempHome.h"
+#include "support/WavSamples.h"
 #include "support/app/AppCollaborators.h"
 #include "support/core/FakeClock.h"
 #include "support/engines/LoopbackHttpServer.h"
@@ -29,10 +34,12 @@
 #include "support/engines/StandInEngineChoice.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -47,6 +54,7 @@ public:
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override {
         files << filePath;
+        heard << WavSamples::read(filePath).samples;
         languages << languageCode;
         fileWasThere << QFile::exists(filePath);
         auto working = Clock::shared().sleep(delay);
@@ -57,6 +65,7 @@ public:
     std::chrono::milliseconds delay = 500ms;
     QStringList files, languages;
     QList<bool> fileWasThere;
+    QList<std::vector<std::int16_t>> heard;  // each take's samples
 };
 
 QByteArray chatReply(const QString& content) {
@@ -151,6 +160,8 @@ private slots:
         Settings::setValue(QString::fromLatin1(ServiceEndpoints::openAIKey), openAI->baseURL());
         Settings::remove(QString::fromLatin1(TextCleaner::enabledKey));
         Settings::remove(QStringLiteral("transcribeLanguage"));
+        Settings::remove(QStringLiteral("cancelKey"));
+        Settings::setValue(QStringLiteral("sounds"), true);
         for (const char* key : {ChatRoute::providerKey, ServerSettings::rewrite().baseKey, ServerSettings::rewrite().modelKey})
             Settings::remove(QString::fromLatin1(key));
         injector = std::make_unique<PasteInjector>(fakes->desktop.clipboard, fakes->desktop.input, gates);
@@ -261,6 +272,127 @@ private slots:
         QVERIFY(input->events.isEmpty());
         QVERIFY(flow.keptRecording().isEmpty());
         QVERIFY(recordings().isEmpty());
+    }
+
+    // Escape during a hold, as the setting chooses. A dropped take reaches no engine, no
+    // history and no cursor, and is announced once (for its cue); Escape is grabbed only while
+    // the hold records.
+    void escapeDuringAHold_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("combined");  // the combination pressed
+        QTest::addColumn<QList<int>>("pressesAt");  // milliseconds into a 3 s hold
+        QTest::addColumn<bool>("dropped");
+        const int escape = QKeyCombination(Qt::Key_Escape).toCombined();
+        const int altEscape = QKeyCombination(Qt::AltModifier, Qt::Key_Escape).toCombined();
+        QTest::newRow("the default, one press") << QString() << escape << QList<int>{400} << true;
+        QTest::newRow("one press, Alt still held") << "escape" << altEscape << QList<int>{400} << true;
+        QTest::newRow("twice, one press") << "escapeTwice" << escape << QList<int>{400} << false;
+        QTest::newRow("twice, two presses") << "escapeTwice" << altEscape << QList<int>{400, 1900} << true;
+        QTest::newRow("twice, too far apart") << "escapeTwice" << escape << QList<int>{400, 2500} << false;
+        QTest::newRow("off") << "off" << escape << QList<int>{400, 600} << false;
+    }
+    void escapeDuringAHold() {
+        QFETCH(QString, setting);
+        QFETCH(int, combined);
+        const QKeyCombination escape = QKeyCombination::fromCombined(combined);
+        QFETCH(QList<int>, pressesAt);
+        QFETCH(bool, dropped);
+        if (!setting.isEmpty()) Settings::setValue(QStringLiteral("cancelKey"), setting);
+        FakeHotkeyGrabber& keys = *fakes->hotkeys;
+        HotkeyRegistry hotkeys(keys);
+        hotkeys.start();
+        PasteDictation flow(fakes->desktop, services(), history());
+        HoldCancel cancel(hotkeys, {&flow});
+        QSignalSpy cancelled(&cancel, &HoldCancel::cancelled);
+        const auto before = history().entries().size();
+
+        QVERIFY(!keys.isGrabbed(escape));
+        flow.begin();
+        settle();
+        QCOMPARE(keys.isGrabbed(escape), setting != u"off");
+        int at = 0;
+        for (int press : pressesAt) {
+            microphone->feedTone((press - at) / 1000.0);
+            clock->run(std::chrono::milliseconds(press - at));
+            at = press;
+            if (keys.press(escape)) keys.release(escape);
+        }
+        microphone->feedTone((3000 - at) / 1000.0);
+        clock->run(std::chrono::milliseconds(3000 - at));
+        flow.end();
+        clock->run(2s);
+
+        QCOMPARE(cancelled.count(), dropped ? 1 : 0);
+        QCOMPARE(engine.files.isEmpty(), dropped);
+        QCOMPARE(history().entries().size(), before + (dropped ? 0 : 1));
+        QCOMPARE(input->events.isEmpty(), dropped);
+        QCOMPARE(flow.state(), PasteDictation::State::idle);
+        QVERIFY(!keys.isGrabbed(escape));
+        QVERIFY(recordings().isEmpty());
+    }
+
+    // The newest entry of the history goes to the cursor the way dictated words do, the user's
+    // clipboard put back after; with an empty history nothing is pressed.
+    void pasteLastPutsTheNewestEntryAtTheCursor() {
+        HistoryStore empty(QDir(home.path()).filePath("another"));
+        LastTranscript nothing(empty, *injector, fakes->desktop.clipboard);
+        QVERIFY(!nothing.paste());
+        QVERIFY(input->events.isEmpty());
+
+        history().add(HistoryEntry::make("older words", 1, 1, HistoryEntry::Source::dictate, std::nullopt));
+        history().add(HistoryEntry::make("  the newest words ", 1, 1, HistoryEntry::Source::listen, std::nullopt));
+        LastTranscript last(history(), *injector, fakes->desktop.clipboard);
+        QStringList pasted;
+        input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
+        QVERIFY(last.paste());
+        clock->run(400ms);
+        QCOMPARE(pasted, QStringList{"the newest words"});
+        QCOMPARE(clipboard->string(), std::optional<QString>("the user's clipboard"));
+    }
+
+    // The start cue sounds as the take starts, and the microphone hears it (it is the speakers'
+    // monitor here): the take that reaches the engine holds none of it, only silence where it
+    // was, and the words after it. The stop cue sounds once the take has ended. With the cues
+    // off nothing sounds and nothing is taken out.
+    void theCuesAreNeverInTheTake_data() {
+        QTest::addColumn<bool>("sounds");
+        QTest::newRow("cues on") << true;
+        QTest::newRow("cues off") << false;
+    }
+    void theCuesAreNeverInTheTake() {
+        QFETCH(bool, sounds);
+        Settings::setValue(QStringLiteral("sounds"), sounds);
+        FakeSoundPlayer& speakers = *fakes->sounds;
+        speakers.loopback = microphone;
+        speakers.playTime = 150ms;
+        SoundCues cues(fakes->desktop.sounds);
+        HoldFlowServices withCues = services();
+        withCues.cues = &cues;
+        PasteDictation flow(fakes->desktop, withCues, history());
+
+        flow.begin();
+        settle();
+        clock->run(150ms);  // the start cue plays out
+        microphone->feedTone(1.0, 0.5, 300);
+        clock->run(1000ms);
+        flow.end();
+        QCOMPARE(speakers.played.size(), sounds ? 2 : 0);
+        QTRY_COMPARE(engine.heard.size(), 1);
+        const std::vector<std::int16_t>& take = engine.heard.first();
+        const std::size_t cue = sounds ? speakers.played.first().size() : 0;
+        // Cue and tone, and not the stop cue, which came after.
+        QCOMPARE(take.size(), cue + 16000);
+        const auto loud = [&](std::size_t from, std::size_t to) {
+            return std::any_of(take.begin() + from, take.begin() + to, [](std::int16_t s) { return std::abs(s) > 300; });
+        };
+        if (sounds) {
+            QVERIFY(cue > 1000);
+            QVERIFY2(!loud(0, cue), "the start cue is in the take");
+            QVERIFY(loud(cue + 4000, take.size()));
+        } else {
+            QVERIFY(loud(0, 400));  // the take is as heard from its first sample
+        }
+        clock->run(1s);
     }
 
     void aTapRecordsNothing() {

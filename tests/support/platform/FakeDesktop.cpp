@@ -13,4 +13,5 @@ FakeDesktop::FakeDesktop() {
     desktop.clipboard = FakeClipboard::behindSeam(clipboard);
     desktop.selection = selection;
     desktop.hotkeys = hotkeys;
+    desktop.sounds = sounds;
 }

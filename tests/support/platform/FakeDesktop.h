@@ -5,6 +5,7 @@
 #include "support/FakeHotkeyGrabber.h"
 #include "support/FakeMicrophone.h"
 #include "support/FakeShellServices.h"
+#include "support/FakeSoundPlayer.h"
 #include "support/FakeSyntheticInput.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ public:
     const std::shared_ptr<FakeSelectionReader> selection = std::make_shared<FakeSelectionReader>();
     const std::shared_ptr<FakeSyntheticInput> input = std::make_shared<FakeSyntheticInput>();
     const std::shared_ptr<FakeHotkeyGrabber> hotkeys = std::make_shared<FakeHotkeyGrabber>();
+    const std::shared_ptr<FakeSoundPlayer> sounds = std::make_shared<FakeSoundPlayer>();
     // The microphone behind the desktop's capture, which owns it.
     FakeMicrophone* microphone = nullptr;
 

@@ -66,10 +66,10 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("sentence");
         QTest::newRow("unknown name") << "press dictate"
-            << "There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection.";
-        QTest::newRow("no name") << "toggle" << "\"toggle\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection.";
+            << "There is no hotkey called \"dictate\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
+        QTest::newRow("no name") << "toggle" << "\"toggle\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
         QTest::newRow("two names") << "release pasteDictate showPanel"
-            << "\"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection.";
+            << "\"release\" takes one hotkey name: toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
         QTest::newRow("unknown verb") << "hold pasteDictate" << "There is no hotkey command \"hold\"; use press, release, toggle or cancel.";
         QTest::newRow("cancel with a name") << "cancel pasteDictate" << "\"cancel\" takes no hotkey name.";
         QTest::newRow("empty line") << "" << "There is no hotkey command \"\"; use press, release, toggle or cancel.";
