@@ -34,7 +34,7 @@ private slots:
         settings.reload();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(settings.cancelKeyIndex(), 2);
-        QVERIFY(settings.sounds());
+        QVERIFY(!settings.sounds());
         QCOMPARE(settings.soundVolume(), 15);
         Settings::setValue("cancelKey", "something else");
         settings.reload();
