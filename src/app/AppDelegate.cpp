@@ -163,7 +163,7 @@ void AppDelegate::listen() {
         flows_.transcriber->toggle();
     } else {
         qCDebug(appLog) << "listen: nothing can hear yet";
-        panelModel_->setNotice(PanelNotice{HoldFlow::nothingCanHearText, PanelNotice::Action::openSettings, {}});
+        panelModel_->setNotice(PanelNotice{HoldFlow::nothingCanHearText(), PanelNotice::Action::openSettings, {}});
     }
     showPanel(true);
 }

@@ -74,7 +74,7 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     const bool granted = co_await std::move(asking);
     // Released while the question was open, or a newer press took over: nothing happened.
     if (!self || beginGeneration_ != generation || endRequested_) co_return;
-    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
+    if (!granted) co_return fail(tr("Microphone permission denied"), ErrorCode::microphoneDenied);
 
     if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
         engine && engine->id() == TranscriptionEngineKind::whisperLarge)
@@ -82,7 +82,7 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
 
     auto take = HoldTake::start(capture_, QStringLiteral("dictate"),
                                 Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true);
-    if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message, ErrorCode::recorderFailed);
+    if (!take) co_return fail(tr("Could not start recorder: %1").arg(take.error().message), ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
     startLevelMonitoring();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace {
 const QString partialPrefix = QStringLiteral(".download-");
@@ -37,7 +38,7 @@ bool ModelFileDownload::start(const Request& request) {
         !partial_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const QString reason = partial_->errorString();
         partial_.reset();
-        emit failed(QStringLiteral("Couldn't capture download: %1.").arg(reason));
+        emit failed(QCoreApplication::translate("ModelFileDownload", "Couldn't capture download: %1.").arg(reason));
         return false;
     }
     hash_ = std::make_unique<QCryptographicHash>(QCryptographicHash::Sha1);
@@ -53,8 +54,8 @@ bool ModelFileDownload::start(const Request& request) {
     deadline_.disconnect(this);
     deadline_.callOnTimeout(this, [this] {
         const auto hours = std::chrono::duration_cast<std::chrono::hours>(request_.deadline).count();
-        fail(hours > 1 ? QStringLiteral("The download took more than %1 hours and was stopped.").arg(hours)
-                       : QStringLiteral("The download took more than an hour and was stopped."));
+        fail(hours > 1 ? QCoreApplication::translate("ModelFileDownload", "The download took more than %1 hours and was stopped.").arg(hours)
+                       : QCoreApplication::translate("ModelFileDownload", "The download took more than an hour and was stopped."));
     });
     deadline_.start(request.deadline);
     return true;
@@ -68,7 +69,7 @@ void ModelFileDownload::onReadyRead() {
     if (chunk.isEmpty()) return;
     hash_->addData(chunk);
     if (partial_->write(chunk) != chunk.size()) {
-        fail(QStringLiteral("Couldn't capture download: %1.").arg(partial_->errorString()));
+        fail(QCoreApplication::translate("ModelFileDownload", "Couldn't capture download: %1.").arg(partial_->errorString()));
         return;
     }
     // Progress is counted here, where the bytes are written, once per arrival.
@@ -81,7 +82,7 @@ void ModelFileDownload::onFinished() {
     QNetworkReply* reply = reply_;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
-        fail(QStringLiteral("The model server answered HTTP %1 instead of the model.").arg(status.toInt()));
+        fail(QCoreApplication::translate("ModelFileDownload", "The model server answered HTTP %1 instead of the model.").arg(status.toInt()));
         return;
     }
     // No answer, or one cut short (a stall mid-way, a dropped connection): what arrived is not the file.
@@ -92,18 +93,18 @@ void ModelFileDownload::onFinished() {
     onReadyRead();
     if (!partial_) return;
     if (!partial_->flush()) {
-        fail(QStringLiteral("Couldn't capture download: %1.").arg(partial_->errorString()));
+        fail(QCoreApplication::translate("ModelFileDownload", "Couldn't capture download: %1.").arg(partial_->errorString()));
         return;
     }
     ::fsync(partial_->handle());
     partial_->close();
     if (hash_->result().toHex() != request_.expectedSHA1) {
-        fail(QStringLiteral("The downloaded model is damaged (its checksum doesn't match). Try again."));
+        fail(QCoreApplication::translate("ModelFileDownload", "The downloaded model is damaged (its checksum doesn't match). Try again."));
         return;
     }
     // rename() replaces the old model in one step; the old one stays if this fails.
     if (std::rename(QFile::encodeName(partial_->fileName()).constData(), QFile::encodeName(request_.targetPath).constData()) != 0) {
-        fail(QStringLiteral("Couldn't save model: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        fail(QCoreApplication::translate("ModelFileDownload", "Couldn't save model: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
     partial_.reset();

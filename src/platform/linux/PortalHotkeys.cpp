@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <X11/Xlib.h>
+#include <QCoreApplication>
 
 const QString PortalHotkeys::interface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
@@ -51,7 +52,7 @@ constexpr auto bindLimit = std::chrono::seconds(60);
 Result<QString> bindSession(PortalRequests& portal, const QString& old, const QList<PortalShortcut>& shortcuts) {
     portal.closeSession(old);
     if (shortcuts.isEmpty()) return QString();
-    const QString refused = QStringLiteral("The desktop did not take Susso's hotkeys");
+    const QString refused = QCoreApplication::translate("PortalHotkeys", "The desktop did not take Susso's hotkeys");
     const Result<QVariantMap> created =
         portal.request(PortalHotkeys::interface, QStringLiteral("CreateSession"), {},
                        {{QStringLiteral("session_handle_token"), PortalRequests::token()}}, setupLimit, refused);

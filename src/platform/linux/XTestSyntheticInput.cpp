@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 #include <vector>
+#include <QCoreApplication>
 
 namespace {
 
@@ -138,7 +139,7 @@ private:
 };
 
 Result<void> cannotType(const QString& why) {
-    return failure(QStringLiteral("Susso"), -1, QStringLiteral("The text couldn't be typed: %1.").arg(why));
+    return failure(QStringLiteral("Susso"), -1, QCoreApplication::translate("XTestSyntheticInput", "The text couldn't be typed: %1.").arg(why));
 }
 
 Result<void> displayTrouble(const Connection& connection) {
