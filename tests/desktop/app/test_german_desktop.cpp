@@ -1,6 +1,6 @@
-// The real app on a German desktop (LANG=de_DE.UTF-8): its tray menu, read the way a desktop
-// panel reads it (over the StatusNotifierItem's D-Bus menu), and its settings window, opened
-// from that menu and read the way a screen reader reads it (AT-SPI), speak German.
+// The real app on a German desktop (LANG=de_DE.UTF-8): the first-run window, the tray menu
+// (read the way a desktop panel reads it, over the StatusNotifierItem's D-Bus menu) and the
+// settings window opened from it (read the way a screen reader reads it, over AT-SPI) speak German.
 // The app gets a session bus of its own with a tray watcher on it, so the other tests of the
 // harness keep their XEmbed tray.
 #include "support/DesktopDriver.h"
@@ -10,6 +10,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,18 @@ QStringList accessibleNames(QDBusConnection& bus) {
     return names;
 }
 
+// With SUSSO_SHOTS set, the window titled `title` is saved there as `file`, for the eye.
+void shoot(const QString& title, const QString& file) {
+    if (!qEnvironmentVariableIsSet("SUSSO_SHOTS")) return;
+    QTest::qWait(800);
+    const QStringList ids = visibleWindows("^" + title + "$");
+    const std::optional<QRect> at = ids.isEmpty() ? std::nullopt : windowGeometry(ids.first());
+    if (!at) return;
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, at->x(), at->y(), at->width(), at->height())
+        .save(qEnvironmentVariable("SUSSO_SHOTS") + u'/' + file);
+}
+
 }  // namespace
 
 class GermanDesktopTest : public QObject {
@@ -129,6 +143,7 @@ private slots:
         }, 10'000));
 
         app = std::make_unique<SussoProcess>(home.path());
+        app->forgetOnboarding();
         QProcessEnvironment german = app->environment();
         german.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
         german.insert("LANG", "de_DE.UTF-8");
@@ -146,6 +161,12 @@ private slots:
             process->terminate();
             if (!process->waitForFinished(5'000)) process->kill();
         }
+    }
+
+    void theFirstRunWindowSpeaksGerman() {
+        const QString title = QStringLiteral("Willkommen bei Susso");
+        QVERIFY2(waitUntil([&] { return !visibleWindows("^" + title + "$").isEmpty(); }, 10'000), qPrintable(app->log()));
+        shoot(title, QStringLiteral("first_run_de.png"));
     }
 
     void theTrayMenuSpeaksGerman() {
@@ -180,10 +201,11 @@ private slots:
         QDBusMessage click = QDBusMessage::createMethodCall(service, menu, QStringLiteral("com.canonical.dbusmenu"),
                                                             QStringLiteral("Event"));
         click << labels.value(QStringLiteral("Einstellungen …")) << QStringLiteral("clicked")
-              << QVariant::fromValue(QDBusVariant(0)) << 0u;
+              << QVariant::fromValue(QDBusVariant(QVariant(0))) << 0u;
         QCOMPARE(connection.call(click, QDBus::Block, 5'000).type(), QDBusMessage::ReplyMessage);
         QVERIFY2(app->waitForLog(QRegularExpression("settings window: first frame after \\d+ ms")), qPrintable(app->log()));
         QVERIFY(waitUntil([] { return !visibleWindows(QStringLiteral("^Susso-Einstellungen$")).isEmpty(); }, 10'000));
+        shoot(QStringLiteral("Susso-Einstellungen"), QStringLiteral("settings_de.png"));
     }
 
     void theSettingsSectionsSpeakGerman() {
