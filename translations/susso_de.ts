@@ -5,7 +5,7 @@
     <name>AppDelegate</name>
     <message>
         <source>Transcribing the kept recording…</source>
-        <translation>Die aufbewahrte Aufnahme wird abgeschrieben …</translation>
+        <translation>Die aufbewahrte Aufnahme wird transkribiert …</translation>
     </message>
     <message>
         <source>Your recording is kept.</source>
@@ -16,7 +16,7 @@
     <name>AudioPCMDecoder</name>
     <message>
         <source>The recording is too long to transcribe in one piece.</source>
-        <translation>Die Aufnahme ist zu lang, um sie in einem Stück abzuschreiben.</translation>
+        <translation>Die Aufnahme ist zu lang, um sie in einem Stück zu transkribieren.</translation>
     </message>
     <message>
         <source>No audio converter from %1 Hz / %2ch to %3 Hz / %4ch.</source>
@@ -718,11 +718,11 @@
     <name>KeptRecordings</name>
     <message>
         <source>Susso found an unfinished recording from %1 — transcribe it?</source>
-        <translation>Susso hat eine unfertige Aufnahme von %1 gefunden. Abschreiben?</translation>
+        <translation>Susso hat eine unfertige Aufnahme von %1 gefunden. Transkribieren?</translation>
     </message>
     <message>
         <source>Susso kept a recording from %1 that could not be transcribed — transcribe it now?</source>
-        <translation>Susso hat eine Aufnahme von %1 aufbewahrt, die nicht abgeschrieben werden konnte. Jetzt abschreiben?</translation>
+        <translation>Susso hat eine Aufnahme von %1 aufbewahrt, die nicht transkribiert werden konnte. Jetzt transkribieren?</translation>
     </message>
     <message>
         <source>The recording is still kept.</source>
@@ -742,11 +742,11 @@
     </message>
     <message>
         <source>Transcribed: the words are in History and on the clipboard.</source>
-        <translation>Abgeschrieben: Die Wörter stehen im Verlauf und in der Zwischenablage.</translation>
+        <translation>Transkribiert: Die Wörter stehen im Verlauf und in der Zwischenablage.</translation>
     </message>
     <message>
         <source>Transcribed: the words are in History.</source>
-        <translation>Abgeschrieben: Die Wörter stehen im Verlauf.</translation>
+        <translation>Transkribiert: Die Wörter stehen im Verlauf.</translation>
     </message>
 </context>
 <context>
@@ -839,7 +839,7 @@
     </message>
     <message>
         <source>System speech shows the words as you talk; %1 transcribes the take when you stop.</source>
-        <translation>Die Systemerkennung zeigt die Wörter, während du sprichst; %1 schreibt die Aufnahme ab, wenn du aufhörst.</translation>
+        <translation>Die Systemerkennung zeigt die Wörter, während du sprichst; %1 transkribiert die Aufnahme, wenn du aufhörst.</translation>
     </message>
     <message>
         <source>Live, with System speech. The words settle as you talk.</source>
@@ -1398,7 +1398,7 @@
     </message>
     <message>
         <source>System speech shows the words as you talk; %1 transcribes the take when you stop.</source>
-        <translation>Die Systemerkennung zeigt die Wörter, während du sprichst; %1 schreibt die Aufnahme ab, wenn du aufhörst.</translation>
+        <translation>Die Systemerkennung zeigt die Wörter, während du sprichst; %1 transkribiert die Aufnahme, wenn du aufhörst.</translation>
     </message>
     <message>
         <source>Live, with System speech. The words settle as you talk.</source>
@@ -1485,7 +1485,7 @@
     </message>
     <message>
         <source>Tap the bot</source>
-        <translation>Tippe den Bot an:</translation>
+        <translation>Bot antippen</translation>
     </message>
     <message>
         <source>starts and stops listening.</source>
@@ -1493,7 +1493,7 @@
     </message>
     <message>
         <source>Double-tap the bot</source>
-        <translation>Tippe zweimal auf den Bot:</translation>
+        <translation>Bot doppelt antippen</translation>
     </message>
     <message>
         <source>copies the words; it blinks to say it did.</source>
@@ -1501,7 +1501,7 @@
     </message>
     <message>
         <source>Drag the bot</source>
-        <translation>Ziehe den Bot:</translation>
+        <translation>Bot ziehen</translation>
     </message>
     <message>
         <source>moves it. Its corner resizes it.</source>
@@ -1602,7 +1602,7 @@
     </message>
     <message>
         <source>Transcribe</source>
-        <translation>Abschreiben</translation>
+        <translation>Transkribieren</translation>
     </message>
 </context>
 <context>
@@ -1736,7 +1736,7 @@
     </message>
     <message>
         <source>Whisper couldn&apos;t transcribe this recording.</source>
-        <translation>Whisper konnte diese Aufnahme nicht abschreiben.</translation>
+        <translation>Whisper konnte diese Aufnahme nicht transkribieren.</translation>
     </message>
 </context>
 <context>
