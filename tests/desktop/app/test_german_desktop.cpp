@@ -206,6 +206,15 @@ private slots:
         QVERIFY2(app->waitForLog(QRegularExpression("settings window: first frame after \\d+ ms")), qPrintable(app->log()));
         QVERIFY(waitUntil([] { return !visibleWindows(QStringLiteral("^Susso-Einstellungen$")).isEmpty(); }, 10'000));
         shoot(QStringLiteral("Susso-Einstellungen"), QStringLiteral("settings_de.png"));
+        // Further down the settings, a screenful at a time, for the eye.
+        if (qEnvironmentVariableIsSet("SUSSO_SHOTS")) {
+            const QStringList ids = visibleWindows(QStringLiteral("^Susso-Einstellungen$"));
+            const std::optional<QRect> at = ids.isEmpty() ? std::nullopt : windowGeometry(ids.first());
+            for (int page = 2; at && page <= 6; ++page) {
+                for (int notch = 0; notch < 10; ++notch) click(at->center(), 5);
+                shoot(QStringLiteral("Susso-Einstellungen"), QStringLiteral("settings_de_%1.png").arg(page));
+            }
+        }
     }
 
     void theSettingsSectionsSpeakGerman() {
