@@ -1,5 +1,7 @@
 #include "engines/AudioPCMDecoder.h"
 
+#include <QCoreApplication>
+
 #include "engines/MultipartForm.h"
 
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <new>
 #include <sndfile.h>
 #include <soxr.h>
-#include <QCoreApplication>
 
 namespace AudioPCMDecoder {
 

@@ -1,12 +1,13 @@
 #include "platform/linux/PocketSphinxRecognizer.h"
 
+#include <QCoreApplication>
+
 #include "platform/linux/PackageKitInstaller.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <pocketsphinx.h>
-#include <QCoreApplication>
 
 namespace {
 

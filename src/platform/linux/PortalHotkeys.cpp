@@ -1,5 +1,7 @@
 #include "platform/linux/PortalHotkeys.h"
 
+#include <QCoreApplication>
+
 #include "core/BlockingPool.h"
 #include "core/Log.h"
 #include "platform/linux/PortalRequests.h"
@@ -12,7 +14,6 @@
 #include <QTimer>
 
 #include <X11/Xlib.h>
-#include <QCoreApplication>
 
 const QString PortalHotkeys::interface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 

@@ -1,9 +1,10 @@
 #include "platform/linux/PulseSampleSource.h"
 
+#include <QCoreApplication>
+
 #include <pulse/pulseaudio.h>
 
 #include <vector>
-#include <QCoreApplication>
 
 namespace {
 

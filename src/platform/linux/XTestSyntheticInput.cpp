@@ -1,5 +1,7 @@
 #include "platform/linux/XTestSyntheticInput.h"
 
+#include <QCoreApplication>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,7 +18,6 @@
 #include <set>
 #include <thread>
 #include <vector>
-#include <QCoreApplication>
 
 namespace {
 
