@@ -132,7 +132,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
-    if (!engine) co_return keepAndFail(nothingCanHearText, ErrorCode::nothingCanHear);
+    if (!engine) co_return keepAndFail(nothingCanHearText(), ErrorCode::nothingCanHear);
     auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;

@@ -168,7 +168,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
     const QString selection = *capturedSelection_;
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
-    if (!engine) co_return finish(State::error, nothingCanHearText, ErrorCode::nothingCanHear);
+    if (!engine) co_return finish(State::error, nothingCanHearText(), ErrorCode::nothingCanHear);
     auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;
