@@ -194,8 +194,8 @@ private slots:
         const QMap<QString, int> labels = menuLabels(connection, service, menu);
         for (const char* german : {"Zuhören", "Mitschrift zeigen", "Verlauf", "Einstellungen …", "Bot ausblenden",
                                    "Susso beenden"})
-            QVERIFY2(labels.contains(QString::fromUtf8(german)), qPrintable(labels.keys().join(u" | ")));
-        QVERIFY2(!labels.contains(QStringLiteral("Quit Susso")), qPrintable(labels.keys().join(u" | ")));
+            QVERIFY2(labels.contains(QString::fromUtf8(german)), qPrintable(labels.keys().join(QStringLiteral(" | "))));
+        QVERIFY2(!labels.contains(QStringLiteral("Quit Susso")), qPrintable(labels.keys().join(QStringLiteral(" | "))));
 
         // Chosen from the menu, "Einstellungen …" opens the settings window under its German title.
         QDBusMessage click = QDBusMessage::createMethodCall(service, menu, QStringLiteral("com.canonical.dbusmenu"),
@@ -235,7 +235,7 @@ private slots:
             return true;
         }, 20'000);
         QDBusConnection::disconnectFromBus(a11yName);
-        QVERIFY2(found, qPrintable(names.join(u" | ")));
+        QVERIFY2(found, qPrintable(names.join(QStringLiteral(" | "))));
         for (const char* english : {"Transcription", "Hotkeys", "Keys", "About"})
             QVERIFY2(!names.contains(QString::fromLatin1(english)), english);
     }

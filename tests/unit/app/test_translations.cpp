@@ -43,7 +43,7 @@ QList<Message> readTs(const QString& path) {
         } else if (xml.name() == u"source" && !messages.isEmpty()) {
             messages.last().source = xml.readElementText();
         } else if (xml.name() == u"translation" && !messages.isEmpty()) {
-            const QString type = xml.attributes().value(u"type").toString();
+            const QString type = xml.attributes().value(QStringLiteral("type")).toString();
             messages.last().unfinished = !type.isEmpty();  // "unfinished", "vanished" or "obsolete"
             QStringList forms;
             QString text;
@@ -119,7 +119,7 @@ private slots:
         const QList<Message> messages = readTs(tsPath);
         QVERIFY2(messages.size() > 300, qPrintable(tsPath));
         for (const Message& message : messages) {
-            const QString where = message.context + u": " + message.source;
+            const QString where = message.context + QStringLiteral(": ") + message.source;
             QVERIFY2(!message.unfinished, qPrintable(where));
             for (const QString& translation : message.translations) {
                 QVERIFY2(!translation.trimmed().isEmpty(), qPrintable(where));
@@ -128,7 +128,7 @@ private slots:
                 if (message.translations.size() > 1 && translation == message.translations.first())
                     expected.removeAll(QStringLiteral("%n"));
                 for (const QString& placeholder : expected)
-                    QVERIFY2(translation.contains(placeholder), qPrintable(where + u" → " + translation));
+                    QVERIFY2(translation.contains(placeholder), qPrintable(where + QStringLiteral(" → ") + translation));
             }
         }
     }
@@ -137,7 +137,7 @@ private slots:
     // German fails here until the file is brought up to date (`cmake --build build --target
     // update_translations`) and translated.
     void everyTextInTheSourcesIsInTheFile() {
-        const QString lupdate = QLibraryInfo::path(QLibraryInfo::BinariesPath) + u"/lupdate";
+        const QString lupdate = QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lupdate");
         if (!QFile::exists(lupdate)) QSKIP("lupdate is not installed (scripts/setup installs it).");
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("susso_de.ts"));
@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
         QStringList untranslated;
         for (const Message& message : readTs(copy))
-            if (message.unfinished) untranslated << message.context + u": " + message.source;
+            if (message.unfinished) untranslated << message.context + QStringLiteral(": ") + message.source;
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(u'\n')));
     }
 };
