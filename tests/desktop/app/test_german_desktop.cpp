@@ -7,6 +7,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
@@ -22,7 +23,7 @@ namespace {
 
 const QString privateBus = QStringLiteral("susso-german-test");
 
-QVariant property(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
+QVariant dbusProperty(QDBusConnection& bus, const QString& service, const QString& path, const QString& interface,
                   const QString& name) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
@@ -88,7 +89,7 @@ QStringList accessibleNames(QDBusConnection& bus) {
     QList<Node> todo{{QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/accessible/root")}};
     while (!todo.isEmpty() && names.size() < 5'000) {
         const Node node = todo.takeFirst();
-        const QString name = property(bus, node.first, node.second, QStringLiteral("org.a11y.atspi.Accessible"),
+        const QString name = dbusProperty(bus, node.first, node.second, QStringLiteral("org.a11y.atspi.Accessible"),
                                       QStringLiteral("Name"))
                                  .toString();
         if (!name.isEmpty()) names << name;
@@ -173,7 +174,7 @@ private slots:
         QDBusConnection connection = bus();
         QString item;
         QVERIFY(waitUntil([&] {
-            const QStringList items = property(connection, QStringLiteral("org.kde.StatusNotifierWatcher"),
+            const QStringList items = dbusProperty(connection, QStringLiteral("org.kde.StatusNotifierWatcher"),
                                                QStringLiteral("/StatusNotifierWatcher"),
                                                QStringLiteral("org.kde.StatusNotifierWatcher"),
                                                QStringLiteral("RegisteredStatusNotifierItems"))
@@ -185,7 +186,7 @@ private slots:
         const qsizetype slash = item.indexOf(u'/');
         const QString service = slash < 0 ? item : item.left(slash);
         const QString itemPath = slash < 0 ? QStringLiteral("/StatusNotifierItem") : item.mid(slash);
-        const QString menu = property(connection, service, itemPath, QStringLiteral("org.kde.StatusNotifierItem"),
+        const QString menu = dbusProperty(connection, service, itemPath, QStringLiteral("org.kde.StatusNotifierItem"),
                                       QStringLiteral("Menu"))
                                  .value<QDBusObjectPath>()
                                  .path();
