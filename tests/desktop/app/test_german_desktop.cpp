@@ -199,11 +199,11 @@ private slots:
         QVERIFY2(!labels.contains(QStringLiteral("Quit Susso")), qPrintable(labels.keys().join(QStringLiteral(" | "))));
 
         // Chosen from the menu, "Einstellungen …" opens the settings window under its German title.
-        QDBusMessage click = QDBusMessage::createMethodCall(service, menu, QStringLiteral("com.canonical.dbusmenu"),
+        QDBusMessage choose = QDBusMessage::createMethodCall(service, menu, QStringLiteral("com.canonical.dbusmenu"),
                                                             QStringLiteral("Event"));
-        click << labels.value(QStringLiteral("Einstellungen …")) << QStringLiteral("clicked")
+        choose << labels.value(QStringLiteral("Einstellungen …")) << QStringLiteral("clicked")
               << QVariant::fromValue(QDBusVariant(QVariant(0))) << 0u;
-        QCOMPARE(connection.call(click, QDBus::Block, 5'000).type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(connection.call(choose, QDBus::Block, 5'000).type(), QDBusMessage::ReplyMessage);
         QVERIFY2(app->waitForLog(QRegularExpression("settings window: first frame after \\d+ ms")), qPrintable(app->log()));
         QVERIFY(waitUntil([] { return !visibleWindows(QStringLiteral("^Susso-Einstellungen$")).isEmpty(); }, 10'000));
         shoot(QStringLiteral("Susso-Einstellungen"), QStringLiteral("settings_de.png"));
