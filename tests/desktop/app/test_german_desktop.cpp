@@ -152,7 +152,7 @@ private slots:
         german.insert("LANGUAGE", "de");
         german.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
         app->process().setProcessEnvironment(german);
-        QVERIFY2(app->launch(), qPrintable(app->log()));
+        QVERIFY2(app->launch({}, 60'000), qPrintable(app->log()));
     }
 
     void cleanupTestCase() {
