@@ -167,7 +167,7 @@ void AppDelegate::listen() {
         startListening();
     } else {
         qCDebug(appLog) << "listen: nothing can hear yet";
-        panelModel_->setNotice(PanelNotice{HoldFlow::nothingCanHearText, PanelNotice::Action::openSettings, {}});
+        panelModel_->setNotice(PanelNotice{HoldFlow::nothingCanHearText(), PanelNotice::Action::openSettings, {}});
     }
     showPanel(true);
 }

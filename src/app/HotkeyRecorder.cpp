@@ -89,7 +89,7 @@ bool HotkeyRecorder::keyPressed(int key, int modifiers) {
     }
     const bool functionKey = key >= Qt::Key_F1 && key <= Qt::Key_F35;
     if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !functionKey) {
-        setRefusal(QStringLiteral("Use Ctrl, Alt or Super with that key"));
+        setRefusal(tr("Use Ctrl, Alt or Super with that key"));
         return true;
     }
     // Recording ends before the new shortcut is set, so it is grabbed at once.

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "platform/HotkeyGrabber.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QPointer>
 #include <QVariantMap>
@@ -19,13 +20,13 @@ struct Definition {
 const std::array<Definition, 5>& definitions() {
     static const std::array<Definition, 5> table{{
         {HotkeyRegistry::toggleListen, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Space),
-         "Start or stop listening"},
+         QT_TRANSLATE_NOOP("HotkeyRegistry", "Start or stop listening")},
         {HotkeyRegistry::showPanel, QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_P),
-         "Show or hide the transcript panel"},
-        {HotkeyRegistry::pasteDictate, QKeyCombination(Qt::AltModifier, Qt::Key_Space), "Dictate at the cursor (hold)"},
+         QT_TRANSLATE_NOOP("HotkeyRegistry", "Show or hide the transcript panel")},
+        {HotkeyRegistry::pasteDictate, QKeyCombination(Qt::AltModifier, Qt::Key_Space), QT_TRANSLATE_NOOP("HotkeyRegistry", "Dictate at the cursor (hold)")},
         {HotkeyRegistry::rewriteSelection, QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Space),
-         "Rewrite the selected text by voice (hold)"},
-        {HotkeyRegistry::pasteLastTranscript, QKeyCombination(), "Paste the last transcript"},
+         QT_TRANSLATE_NOOP("HotkeyRegistry", "Rewrite the selected text by voice (hold)")},
+        {HotkeyRegistry::pasteLastTranscript, QKeyCombination(), QT_TRANSLATE_NOOP("HotkeyRegistry", "Paste the last transcript")},
     }};
     return table;
 }
@@ -98,14 +99,14 @@ QKeyCombination HotkeyRegistry::shortcut(const QString& name) const {
     return defaultShortcut(name);
 }
 
-QString HotkeyRegistry::shortcutText(const QString& name) const { return text(shortcut(name)); }
+QString HotkeyRegistry::shortcutText(const QString& name) const { return nativeText(shortcut(name)); }
 
 std::optional<QString> HotkeyRegistry::setShortcut(const QString& name, QKeyCombination keys) {
-    if (idOf(name) < 0) return QStringLiteral("There is no hotkey called %1.").arg(name);
+    if (idOf(name) < 0) return tr("There is no hotkey called %1.").arg(name);
     if (!isEmpty(keys)) {
         for (const QString& other : names()) {
             if (other != name && shortcut(other) == keys)
-                return QStringLiteral("%1 is already used by another Susso hotkey").arg(text(keys));
+                return tr("%1 is already used by another Susso hotkey").arg(nativeText(keys));
         }
     }
     const bool changed = shortcut(name) != keys;
@@ -138,7 +139,7 @@ void HotkeyRegistry::start() {
     started_ = true;
     QList<platform::HotkeyGrabber::Name> byId;
     for (const auto& definition : definitions())
-        byId.append({QString::fromLatin1(definition.name), QString::fromUtf8(definition.description)});
+        byId.append({QString::fromLatin1(definition.name), tr(definition.description)});
     grabber_.setNames(byId);
     QPointer<HotkeyRegistry> self(this);
     grabber_.setHandlers({
@@ -209,17 +210,17 @@ QString HotkeyRegistry::errorText(platform::HotkeyGrabber::Outcome outcome, QKey
     using Outcome = platform::HotkeyGrabber::Outcome;
     switch (outcome) {
     case Outcome::grabbed: return {};
-    case Outcome::taken: return QStringLiteral("%1 is taken by another program").arg(text(keys));
-    case Outcome::noSuchKey: return QStringLiteral("No key on this keyboard makes %1").arg(text(keys));
-    case Outcome::noDesktop: return QStringLiteral("Global hotkeys need an X11 desktop");
+    case Outcome::taken: return tr("%1 is taken by another program").arg(nativeText(keys));
+    case Outcome::noSuchKey: return tr("No key on this keyboard makes %1").arg(nativeText(keys));
+    case Outcome::noDesktop: return tr("Global hotkeys need an X11 desktop");
     case Outcome::byDesktop:
-        return QStringLiteral("Your desktop keeps %1 to itself: bind it in its keyboard settings to \"susso press %2\" "
-                              "(and its release to \"susso release %2\")")
-            .arg(text(keys), name);
+        return tr("Your desktop keeps %1 to itself: bind it in its keyboard settings to \"susso press %2\" "
+                  "(and its release to \"susso release %2\")")
+            .arg(nativeText(keys), name);
     case Outcome::byDesktopOnPress:
-        return QStringLiteral("Your desktop keeps %1 to itself: bind it in its keyboard settings to \"susso toggle %2\" "
-                              "(press once to start, again to finish)")
-            .arg(text(keys), name);
+        return tr("Your desktop keeps %1 to itself: bind it in its keyboard settings to \"susso toggle %2\" "
+                  "(press once to start, again to finish)")
+            .arg(nativeText(keys), name);
     }
     return {};
 }
@@ -271,6 +272,20 @@ QString HotkeyRegistry::text(QKeyCombination keys) {
     if (modifiers & Qt::ShiftModifier) parts << QStringLiteral("Shift");
     if (modifiers & Qt::MetaModifier) parts << QStringLiteral("Super");
     parts << QKeySequence(keys.key()).toString(QKeySequence::PortableText);
+    return parts.join(u'+');
+}
+
+QString HotkeyRegistry::nativeText(QKeyCombination keys) {
+    if (isEmpty(keys)) return {};
+    // The modifiers in the order Susso stores them, named as Qt names them for the language
+    // ("Strg", "Umschalt"); Super is ours, Qt would say Meta.
+    QStringList parts;
+    const Qt::KeyboardModifiers modifiers = keys.keyboardModifiers();
+    if (modifiers & Qt::ControlModifier) parts << QCoreApplication::translate("QShortcut", "Ctrl");
+    if (modifiers & Qt::AltModifier) parts << QCoreApplication::translate("QShortcut", "Alt");
+    if (modifiers & Qt::ShiftModifier) parts << QCoreApplication::translate("QShortcut", "Shift");
+    if (modifiers & Qt::MetaModifier) parts << tr("Super");
+    parts << QKeySequence(keys.key()).toString(QKeySequence::NativeText);
     return parts.join(u'+');
 }
 

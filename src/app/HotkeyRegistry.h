@@ -76,6 +76,8 @@ public:
 
     // "Ctrl+Alt+Shift+Super+Key", the desktop's usual notation; empty for no shortcut.
     static QString text(QKeyCombination keys);
+    // The keys as a person reads them, in the desktop's language: "Strg+Umschalt+Leertaste".
+    static QString nativeText(QKeyCombination keys);
     static QKeyCombination parse(const QString& text);
 
 signals:

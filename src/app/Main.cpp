@@ -4,9 +4,11 @@
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "app/ProcessBindings.h"
+#include "app/Translations.h"
 #include "core/Log.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -83,6 +85,7 @@ int runApplication(int argc, char** argv) {
     preferXWayland();
     QApplication app(argc, argv);
     nameApplication();
+    installTranslations(app, QLocale::system());
 
     SingleInstance instance(SussoStorage::recordingsDirectory());
     if (!instance.claim()) {

@@ -34,17 +34,17 @@ TrayIcon::TrayIcon(AppDelegate& app, LastTranscript& last, QObject* parent)
       menu_(std::make_unique<QMenu>()),
       tray_(std::make_unique<QSystemTrayIcon>()),
       last_(last) {
-    listenAction_ = menu_->addAction(QStringLiteral("Listen"), &app_, &AppDelegate::listen);
-    menu_->addAction(QStringLiteral("Show transcript"), &app_, [this] { app_.showPanel(true); });
-    menu_->addAction(QStringLiteral("History"), &app_, &AppDelegate::showHistory);
-    auto* settings = menu_->addAction(QStringLiteral("Settings…"), &app_, &AppDelegate::showSettings);
+    listenAction_ = menu_->addAction(tr("Listen"), &app_, &AppDelegate::listen);
+    menu_->addAction(tr("Show transcript"), &app_, [this] { app_.showPanel(true); });
+    menu_->addAction(tr("History"), &app_, &AppDelegate::showHistory);
+    auto* settings = menu_->addAction(tr("Settings…"), &app_, &AppDelegate::showSettings);
     settings->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     menu_->addSeparator();
     // Disabled while the history is empty, and then skipped by the keyboard like any such item.
     copyLastAction_ = menu_->addAction(tr("Copy last transcript"), &last_, [this] { last_.copy(); });
-    botAction_ = menu_->addAction(QStringLiteral("Hide bot"), &app_, [this] { app_.setBotVisible(!app_.botVisible()); });
+    botAction_ = menu_->addAction(tr("Hide bot"), &app_, [this] { app_.setBotVisible(!app_.botVisible()); });
     menu_->addSeparator();
-    auto* quit = menu_->addAction(QStringLiteral("Quit Susso"), qApp, &QCoreApplication::quit);
+    auto* quit = menu_->addAction(tr("Quit Susso"), qApp, &QCoreApplication::quit);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
     connect(menu_.get(), &QMenu::aboutToShow, this, &TrayIcon::updateTitles);
@@ -81,8 +81,8 @@ QString TrayIcon::missingText() {
 }
 
 void TrayIcon::updateTitles() {
-    listenAction_->setText(app_.isTranscriberRecording() ? QStringLiteral("Stop listening") : QStringLiteral("Listen"));
-    botAction_->setText(app_.botVisible() ? QStringLiteral("Hide bot") : QStringLiteral("Show bot"));
+    listenAction_->setText(app_.isTranscriberRecording() ? tr("Stop listening") : tr("Listen"));
+    botAction_->setText(app_.botVisible() ? tr("Hide bot") : tr("Show bot"));
     copyLastAction_->setEnabled(!last_.text().isEmpty());
 }
 
@@ -90,5 +90,5 @@ void TrayIcon::updateIcon() {
     const bool live = app_.isAnythingListening();
     tray_->setIcon(live ? QIcon(QPixmap::fromImage(TrayIconImage::liveImage()))
                         : tinted(TrayIconImage::image(), QApplication::palette().color(QPalette::WindowText)));
-    tray_->setToolTip(live ? QStringLiteral("Susso, listening") : QStringLiteral("Susso"));
+    tray_->setToolTip(live ? tr("Susso, listening") : tr("Susso"));
 }

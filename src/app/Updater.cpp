@@ -49,11 +49,11 @@ QCoro::Task<void> Updater::check() {
     const QJsonObject feed = QJsonDocument::fromJson(reply->readAll()).object();
     const auto latest = QVersionNumber::fromString(feed.value(QStringLiteral("version")).toString());
     if (reply->error() != QNetworkReply::NoError || httpStatus != 200 || latest.isNull())
-        status = QStringLiteral("Couldn't check for updates. Try again later.");
+        status = tr("Couldn't check for updates. Try again later.");
     else if (latest > QVersionNumber::fromString(currentVersion()))
-        status = QStringLiteral("Susso %1 is available. Update it with your package manager.").arg(latest.toString());
+        status = tr("Susso %1 is available. Update it with your package manager.").arg(latest.toString());
     else
-        status = QStringLiteral("Susso is up to date.");
+        status = tr("Susso is up to date.");
     busy_ = false;
     setStatus(status);
     setCanCheck(!feedURL().isEmpty());

@@ -1,17 +1,17 @@
 #include "bot/BotMenu.h"
 
 BotMenu::BotMenu() {
-    listen_ = menu_.addAction(QStringLiteral("Listen"), this, &BotMenu::listenChosen);
-    menu_.addAction(QStringLiteral("Show transcript"), this, &BotMenu::showTranscriptChosen);
-    menu_.addAction(QStringLiteral("History"), this, &BotMenu::historyChosen);
-    menu_.addAction(QStringLiteral("Settings…"), this, &BotMenu::settingsChosen);
+    listen_ = menu_.addAction(tr("Listen"), this, &BotMenu::listenChosen);
+    menu_.addAction(tr("Show transcript"), this, &BotMenu::showTranscriptChosen);
+    menu_.addAction(tr("History"), this, &BotMenu::historyChosen);
+    menu_.addAction(tr("Settings…"), this, &BotMenu::settingsChosen);
     menu_.addSeparator();
-    menu_.addAction(QStringLiteral("Reset position"), this, &BotMenu::resetPositionChosen);
-    menu_.addAction(QStringLiteral("Hide"), this, &BotMenu::hideChosen);
-    menu_.addAction(QStringLiteral("Quit Susso"), this, &BotMenu::quitChosen);
+    menu_.addAction(tr("Reset position"), this, &BotMenu::resetPositionChosen);
+    menu_.addAction(tr("Hide"), this, &BotMenu::hideChosen);
+    menu_.addAction(tr("Quit Susso"), this, &BotMenu::quitChosen);
 }
 
 void BotMenu::popup(QPoint at, bool recording) {
-    listen_->setText(recording ? QStringLiteral("Stop listening") : QStringLiteral("Listen"));
+    listen_->setText(recording ? tr("Stop listening") : tr("Listen"));
     menu_.popup(at);
 }

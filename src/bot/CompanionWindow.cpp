@@ -19,7 +19,7 @@ CompanionWindow::CompanionWindow(QQmlEngine* engine, BotGestures& gestures)
     setFormat(format);
     setColor(Qt::transparent);
     setResizeMode(QQuickView::SizeRootObjectToView);
-    setTitle(QStringLiteral("Susso bot"));
+    setTitle(tr("Susso bot"));
     connect(this, &QWindow::visibilityChanged, this, [this](QWindow::Visibility v) {
         const bool showing = v != QWindow::Hidden && v != QWindow::Minimized;
         if (showing == showing_) return;

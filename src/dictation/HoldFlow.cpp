@@ -20,7 +20,7 @@ HoldFlow::ErrorCode HoldFlow::codeOf(const Error& error, ErrorCode otherwise) {
 }
 
 std::optional<HoldFlow::Failure> HoldFlow::refusal(const HoldFlowServices& services) {
-    if (!services.engines.anythingReady()) return Failure{nothingCanHearText, ErrorCode::nothingCanHear};
+    if (!services.engines.anythingReady()) return Failure{nothingCanHearText(), ErrorCode::nothingCanHear};
     services.typing.refresh();
     if (services.typing.isTrusted()) return std::nullopt;
     services.typing.askAgain();

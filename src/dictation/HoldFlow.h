@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "dictation/HoldFlowServices.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -42,8 +43,9 @@ public:
         ErrorCode code = ErrorCode::none;
         bool operator==(const Failure&) const = default;
     };
-    static inline const QString nothingCanHearText =
-        QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
+    static QString nothingCanHearText() {
+        return QCoreApplication::translate("HoldFlow", "Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
+    }
 
     // The message while the state is the error case; nothing otherwise.
     virtual std::optional<QString> errorMessage() const {

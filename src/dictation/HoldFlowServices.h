@@ -3,6 +3,7 @@
 #include "platform/MicrophoneGate.h"
 #include "dictation/TypingGate.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class APIKeys;
@@ -30,6 +31,6 @@ struct HoldFlowServices {
     // What the user is told when the permission is missing.
     QString untrustedText() const {
         const QString reason = typing.untrustedReason();
-        return reason.isEmpty() ? QStringLiteral("Let Susso type for you, then try again") : reason;
+        return reason.isEmpty() ? QCoreApplication::translate("HoldFlow", "Let Susso type for you, then try again") : reason;
     }
 };

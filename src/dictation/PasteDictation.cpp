@@ -75,7 +75,7 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     const bool granted = co_await std::move(asking);
     // Released while the question was open, or a newer press took over: nothing happened.
     if (!self || beginGeneration_ != generation || endRequested_) co_return;
-    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
+    if (!granted) co_return fail(tr("Microphone permission denied"), ErrorCode::microphoneDenied);
 
     if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
         engine && engine->id() == TranscriptionEngineKind::whisperLarge)
@@ -84,7 +84,7 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     auto take = HoldTake::start(capture_, QStringLiteral("dictate"),
                                 Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true,
                                 services_.cues);
-    if (!take) co_return fail(QStringLiteral("Could not start recorder: ") + take.error().message, ErrorCode::recorderFailed);
+    if (!take) co_return fail(tr("Could not start recorder: %1").arg(take.error().message), ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
     startLevelMonitoring();
@@ -136,7 +136,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
-    if (!engine) co_return keepAndFail(nothingCanHearText, ErrorCode::nothingCanHear);
+    if (!engine) co_return keepAndFail(nothingCanHearText(), ErrorCode::nothingCanHear);
     auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;

@@ -154,7 +154,7 @@ QCoro::Task<void> PasteInjector::paste(QString text, Chord keys, quint64 job, bo
         qCWarning(appLog).noquote() << "injection: the paste keys did not go out, the words stay on the clipboard:"
                                     << pressed.error().message;
         pendingRestore_.reset();
-        emit pasteRefused(QStringLiteral("%1 Your words are on the clipboard: paste them with Ctrl+V.")
+        emit pasteRefused(tr("%1 Your words are on the clipboard: paste them with Ctrl+V.")
                               .arg(pressed.error().message));
         emit finished();
         co_return;

@@ -23,8 +23,6 @@
 #include <QPointer>
 
 namespace {
-const QString noKey = QStringLiteral("Rewrite uses your OpenAI key. Add it in Settings ▸ Keys.");
-const QString nothingSelected = QStringLiteral("Nothing selected — highlight some text first");
 constexpr double shortestTake = 0.3;
 }  // namespace
 
@@ -69,7 +67,7 @@ void ReplaceSelection::setState(State state, const QString& errorText, ErrorCode
 std::optional<HoldFlow::Failure> ReplaceSelection::chatRefusal() const {
     const auto target = ChatRoute::target(services_.keys, ModelRegistry::rewriteCandidates());
     if (target) return std::nullopt;
-    if (target.error().domain == QLatin1String(OpenAIError::domain)) return Failure{noKey, ErrorCode::needsKey};
+    if (target.error().domain == QLatin1String(OpenAIError::domain)) return Failure{tr("Rewrite uses your OpenAI key. Add it in Settings ▸ Keys."), ErrorCode::needsKey};
     return Failure{target.error().message, ErrorCode::needsKey};
 }
 
@@ -99,12 +97,12 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
         pendingSelection_.reset();
         co_return;
     }
-    if (!granted) co_return fail(QStringLiteral("Microphone permission denied"), ErrorCode::microphoneDenied);
+    if (!granted) co_return fail(tr("Microphone permission denied"), ErrorCode::microphoneDenied);
 
     auto take = HoldTake::start(capture_, QStringLiteral("rewrite"),
-                                Error::make(errorDomain, -1, QStringLiteral("The microphone could not start.")), false,
+                                Error::make(errorDomain, -1, tr("The microphone could not start.")), false,
                                 services_.cues);
-    if (!take) co_return fail(QStringLiteral("Recorder failed: ") + take.error().message, ErrorCode::recorderFailed);
+    if (!take) co_return fail(tr("Recorder failed: %1").arg(take.error().message), ErrorCode::recorderFailed);
     take_ = std::move(*take);
     setState(State::recording);
 }
@@ -168,13 +166,13 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
         auto copying = SelectedText::copied(clipboard_, input_);
         std::optional<QString> copied = co_await std::move(copying);
         if (!self) co_return;
-        if (!copied) co_return finish(State::error, nothingSelected, ErrorCode::nothingSelected);
+        if (!copied) co_return finish(State::error, tr("Nothing selected — highlight some text first"), ErrorCode::nothingSelected);
         capturedSelection_ = std::move(copied);
     }
     const QString selection = *capturedSelection_;
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
-    if (!engine) co_return finish(State::error, nothingCanHearText, ErrorCode::nothingCanHear);
+    if (!engine) co_return finish(State::error, nothingCanHearText(), ErrorCode::nothingCanHear);
     auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;

@@ -1,5 +1,7 @@
 #include "engines/AudioPCMDecoder.h"
 
+#include <QCoreApplication>
+
 #include "engines/MultipartForm.h"
 
 #include <QFile>
@@ -19,7 +21,7 @@ constexpr std::uint64_t frameLimit = std::numeric_limits<std::uint32_t>::max();
 
 Error tooLongError() {
     return Error{QString::fromLatin1(errorDomain), tooLong,
-                 QStringLiteral("The recording is too long to transcribe in one piece.")};
+                 QCoreApplication::translate("AudioPCMDecoder", "The recording is too long to transcribe in one piece.")};
 }
 
 struct SndFile {
@@ -44,7 +46,7 @@ bool declaresMoreThanItHolds(SNDFILE* handle) {
 
 Error converterUnavailableError(double fromRate, int fromChannels, double toRate, int toChannels) {
     return Error{QString::fromLatin1(errorDomain), converterUnavailable,
-                 QStringLiteral("No audio converter from %1 Hz / %2ch to %3 Hz / %4ch.")
+                 QCoreApplication::translate("AudioPCMDecoder", "No audio converter from %1 Hz / %2ch to %3 Hz / %4ch.")
                      .arg(formatRate(fromRate))
                      .arg(fromChannels)
                      .arg(formatRate(toRate))
@@ -53,12 +55,12 @@ Error converterUnavailableError(double fromRate, int fromChannels, double toRate
 
 Error unsupportedTargetFormatError() {
     return Error{QString::fromLatin1(errorDomain), unsupportedTargetFormat,
-                 QStringLiteral("Couldn't build the 16 kHz mono target format.")};
+                 QCoreApplication::translate("AudioPCMDecoder", "Couldn't build the 16 kHz mono target format.")};
 }
 
 Error bufferAllocationFailedError() {
     return Error{QString::fromLatin1(errorDomain), bufferAllocationFailed,
-                 QStringLiteral("Couldn't allocate an audio buffer for conversion.")};
+                 QCoreApplication::translate("AudioPCMDecoder", "Couldn't allocate an audio buffer for conversion.")};
 }
 
 QString formatRate(double rate) {
@@ -96,15 +98,15 @@ Result<std::vector<float>> monoFloat(const QString& path, double targetSampleRat
     file.handle = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file.handle) {
         const QString reason = QFileInfo::exists(path) ? QString::fromUtf8(sf_strerror(nullptr)).trimmed()
-                                                        : QStringLiteral("there is no such file");
+                                                        : QCoreApplication::translate("AudioPCMDecoder", "there is no such file");
         return std::unexpected(audioFileUnreadable(path, reason.endsWith(u'.') ? reason.chopped(1) : reason));
     }
     if (declaresMoreThanItHolds(file.handle))
-        return std::unexpected(audioFileUnreadable(path, QStringLiteral("the file ends before its audio does")));
+        return std::unexpected(audioFileUnreadable(path, QCoreApplication::translate("AudioPCMDecoder", "the file ends before its audio does")));
     if (info.frames <= 0) return std::vector<float>{};
     if (std::uint64_t(info.frames) > frameLimit) return std::unexpected(tooLongError());
     if (info.channels <= 0 || info.samplerate <= 0)
-        return std::unexpected(audioFileUnreadable(path, QStringLiteral("its format makes no sense")));
+        return std::unexpected(audioFileUnreadable(path, QCoreApplication::translate("AudioPCMDecoder", "its format makes no sense")));
     if (!(targetSampleRate > 0) || !std::isfinite(targetSampleRate))
         return std::unexpected(unsupportedTargetFormatError());
 
@@ -116,7 +118,7 @@ Result<std::vector<float>> monoFloat(const QString& path, double targetSampleRat
     }
     const sf_count_t read = sf_readf_float(file.handle, interleaved.data(), info.frames);
     if (sf_error(file.handle) != SF_ERR_NO_ERROR || read != info.frames) {
-        const QString reason = read != info.frames ? QStringLiteral("the file ends before its audio does")
+        const QString reason = read != info.frames ? QCoreApplication::translate("AudioPCMDecoder", "the file ends before its audio does")
                                                    : QString::fromUtf8(sf_strerror(file.handle));
         return std::unexpected(audioFileUnreadable(path, reason));
     }

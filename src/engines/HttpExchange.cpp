@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QTimer>
 #include <memory>
+#include <QCoreApplication>
 
 namespace HttpExchange {
 
@@ -66,7 +67,7 @@ QCoro::Task<Result<HttpAnswer>> send(QNetworkRequest request, QByteArray method,
     deadline.stop();
     if (*cut == CutShort::tooLarge)
         co_return std::unexpected(Error{QStringLiteral("Susso.Network"), QNetworkReply::ContentAccessDenied,
-                                        QStringLiteral("The server's answer was too large to be a reply.")});
+                                        QCoreApplication::translate("HttpExchange", "The server's answer was too large to be a reply.")});
     if (*cut == CutShort::tooSlow)
         co_return std::unexpected(transportError(QNetworkReply::TimeoutError, QString()));
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -82,20 +83,20 @@ Error transportError(int networkError, const QString& detail) {
     QString message;
     switch (networkError) {
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: message = QStringLiteral("The request timed out."); break;
+    case QNetworkReply::OperationCanceledError: message = QCoreApplication::translate("HttpExchange", "The request timed out."); break;
     case QNetworkReply::HostNotFoundError:
-        message = QStringLiteral("A server with the specified hostname could not be found.");
+        message = QCoreApplication::translate("HttpExchange", "A server with the specified hostname could not be found.");
         break;
-    case QNetworkReply::ConnectionRefusedError: message = QStringLiteral("Could not connect to the server."); break;
+    case QNetworkReply::ConnectionRefusedError: message = QCoreApplication::translate("HttpExchange", "Could not connect to the server."); break;
     case QNetworkReply::RemoteHostClosedError:
-        message = QStringLiteral("The network connection was lost.");
+        message = QCoreApplication::translate("HttpExchange", "The network connection was lost.");
         break;
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
-        message = QStringLiteral("The Internet connection appears to be offline.");
+        message = QCoreApplication::translate("HttpExchange", "The Internet connection appears to be offline.");
         break;
     default:
-        message = QStringLiteral("The request failed: %1.").arg(detail);
+        message = QCoreApplication::translate("HttpExchange", "The request failed: %1.").arg(detail);
         break;
     }
     return Error{QStringLiteral("Susso.Network"), networkError, message};

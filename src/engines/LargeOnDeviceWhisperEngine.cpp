@@ -11,19 +11,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QCoreApplication>
 
 namespace {
 
 Error notDownloaded() {
     return Error{LargeOnDeviceWhisperEngine::errorDomain, -201,
-                 QStringLiteral("Whisper large-v3-turbo isn't downloaded yet. Settings → Transcription → Download.")};
+                 QCoreApplication::translate("LargeOnDeviceWhisperEngine", "Whisper large-v3-turbo isn't downloaded yet. Settings → Transcription → Download.")};
 }
 
 // The core refuses any other model file before whisper.cpp reads it.
 Result<void> acceptsLargeV3(const WhisperModelCheck::Shape& shape, const QString& path) {
     if (shape.isLargeV3Family()) return {};
     return std::unexpected(Error{LargeOnDeviceWhisperEngine::errorDomain, -203,
-                                 QStringLiteral("The file at %1 isn't a Whisper large-v3 model. Delete the model "
+                                 QCoreApplication::translate("LargeOnDeviceWhisperEngine", "The file at %1 isn't a Whisper large-v3 model. Delete the model "
                                                 "and download it again.")
                                      .arg(path)});
 }

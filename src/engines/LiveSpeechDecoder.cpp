@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <vector>
+#include <QCoreApplication>
 
 struct LiveSpeechDecoder::Shared {
     std::mutex lock;
@@ -76,13 +77,13 @@ double LiveSpeechDecoder::levelOf(const float* samples, std::size_t count) {
 }
 
 QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
-    if (tap_ >= 0 || finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening has already started."));
+    if (tap_ >= 0 || finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QCoreApplication::translate("LiveSpeechDecoder", "Live listening has already started."));
     QPointer<LiveSpeechDecoder> self(this);
     platform::SpeechRecognizer& recognizer = recognizer_;
     const auto model = recognizer.supportedLocale(locale);  // "en" finds the installed "en-US"
     if (!model)
         co_return failure(QStringLiteral("Susso.AppleSpeech"), -302,
-                          QStringLiteral("System speech doesn't support the selected language on this computer."));
+                          QCoreApplication::translate("LiveSpeechDecoder", "System speech doesn't support the selected language on this computer."));
 
     // The microphone is tapped before the model loads: what is said meanwhile waits in the
     // queue and is decoded as soon as the model is ready, so the first words are not lost.
@@ -111,7 +112,7 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
             return std::shared_ptr<platform::LiveRecognition>(std::move(*made));
         });
     auto recognition = co_await loading;
-    if (!self) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
+    if (!self) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QCoreApplication::translate("LiveSpeechDecoder", "Live listening was stopped."));
     if (!recognition) {
         removeTap();
         std::lock_guard lock(shared_->lock);
@@ -119,7 +120,7 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
         co_return std::unexpected(recognition.error());
     }
     // Stopped while the model loaded: the tap is gone already.
-    if (finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening was stopped."));
+    if (finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QCoreApplication::translate("LiveSpeechDecoder", "Live listening was stopped."));
 
     loop_ = QtConcurrent::run(&thread_, decodeLoop, *recognition, shared,
                               [this] { QMetaObject::invokeMethod(this, &LiveSpeechDecoder::drain, Qt::QueuedConnection); });

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace {
 
@@ -81,7 +82,7 @@ bool ModelFileDownload::start(const Request& request) {
     if (!partial_->open(mode) || !partial_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         const QString reason = partial_->errorString();
         partial_.reset();
-        emit failed(QStringLiteral("Couldn't capture download: %1.").arg(reason));
+        emit failed(QCoreApplication::translate("ModelFileDownload", "Couldn't capture download: %1.").arg(reason));
         return false;
     }
     resumedFrom_ = have;
@@ -93,8 +94,8 @@ bool ModelFileDownload::start(const Request& request) {
     deadline_.disconnect(this);
     deadline_.callOnTimeout(this, [this] {
         const auto hours = std::chrono::duration_cast<std::chrono::hours>(request_.deadline).count();
-        fail(hours > 1 ? QStringLiteral("The download took more than %1 hours and was stopped.").arg(hours)
-                       : QStringLiteral("The download took more than an hour and was stopped."),
+        fail(hours > 1 ? QCoreApplication::translate("ModelFileDownload", "The download took more than %1 hours and was stopped.").arg(hours)
+                       : QCoreApplication::translate("ModelFileDownload", "The download took more than an hour and was stopped."),
              Partial::keep);
     });
     deadline_.start(request.deadline);
@@ -121,7 +122,7 @@ bool ModelFileDownload::acceptFirstBytes(int status) {
     if (status == 206) {
         const auto range = contentRange(reply_->rawHeader("Content-Range"));
         if (!range || range->first != resumedFrom_) {
-            fail(QStringLiteral("The model server sent the wrong part of the model. Try again."), Partial::drop);
+            fail(QCoreApplication::translate("ModelFileDownload", "The model server sent the wrong part of the model. Try again."), Partial::drop);
             return false;
         }
         total_ = range->second;
@@ -152,7 +153,7 @@ void ModelFileDownload::onReadyRead() {
     if (hash_) hash_->addData(chunk);
     if (partial_->write(chunk) != chunk.size()) {
         // Most likely a full disk: the partial bytes go, to give the space back.
-        fail(QStringLiteral("Couldn't capture download: %1.").arg(partial_->errorString()), Partial::drop);
+        fail(QCoreApplication::translate("ModelFileDownload", "Couldn't capture download: %1.").arg(partial_->errorString()), Partial::drop);
         return;
     }
     // Progress is counted here, where the bytes are written, once per arrival.
@@ -177,7 +178,7 @@ void ModelFileDownload::onFinished() {
         return;
     }
     if (status.isValid() && status.toInt() != 200 && status.toInt() != 206) {
-        fail(QStringLiteral("The model server answered HTTP %1 instead of the model.").arg(status.toInt()), Partial::keep);
+        fail(QCoreApplication::translate("ModelFileDownload", "The model server answered HTTP %1 instead of the model.").arg(status.toInt()), Partial::keep);
         return;
     }
     // What is still buffered belongs to the file, even when the answer was cut short after it.
@@ -190,7 +191,7 @@ void ModelFileDownload::onFinished() {
         return;
     }
     if (!partial_->flush()) {
-        fail(QStringLiteral("Couldn't capture download: %1.").arg(partial_->errorString()), Partial::drop);
+        fail(QCoreApplication::translate("ModelFileDownload", "Couldn't capture download: %1.").arg(partial_->errorString()), Partial::drop);
         return;
     }
     ::fsync(partial_->handle());
@@ -216,12 +217,12 @@ void ModelFileDownload::checkAndPlace() {
 
 void ModelFileDownload::place(const QByteArray& sha1) {
     if (sha1 != request_.expectedSHA1) {
-        fail(QStringLiteral("The downloaded model is damaged (its checksum doesn't match). Try again."), Partial::drop);
+        fail(QCoreApplication::translate("ModelFileDownload", "The downloaded model is damaged (its checksum doesn't match). Try again."), Partial::drop);
         return;
     }
     // rename() replaces the old model in one step; the old one stays if this fails.
     if (std::rename(QFile::encodeName(partial_->fileName()).constData(), QFile::encodeName(request_.targetPath).constData()) != 0) {
-        fail(QStringLiteral("Couldn't save model: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))), Partial::drop);
+        fail(QCoreApplication::translate("ModelFileDownload", "Couldn't save model: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))), Partial::drop);
         return;
     }
     partial_.reset();

@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
+#include <QCoreApplication>
 
 Error audioFileUnreadable(const QString& path, const QString& reason) {
     return Error{QStringLiteral("Susso.AudioFile"), 1,
-                 QStringLiteral("Couldn't read the audio file “%1”: %2.").arg(QFileInfo(path).fileName(), reason)};
+                 QCoreApplication::translate("MultipartForm", "Couldn't read the audio file “%1”: %2.").arg(QFileInfo(path).fileName(), reason)};
 }
 
 Result<MultipartForm> MultipartForm::build(const QList<QPair<QString, QString>>& fields, const QString& audioPath) {

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QCoreApplication>
 
 using namespace std::chrono_literals;
 
@@ -16,11 +17,11 @@ namespace ScribeClient {
 
 Error httpError(int status, const QString& body) {
     return Error{QString::fromLatin1(errorDomain), status,
-                 QStringLiteral("ElevenLabs HTTP %1: %2").arg(status).arg(body.left(200))};
+                 QCoreApplication::translate("ScribeClient", "ElevenLabs HTTP %1: %2").arg(status).arg(body.left(200))};
 }
 
 Error decodingError() {
-    return Error{QString::fromLatin1(errorDomain), -1, QStringLiteral("Could not decode ElevenLabs response")};
+    return Error{QString::fromLatin1(errorDomain), -1, QCoreApplication::translate("ScribeClient", "Could not decode ElevenLabs response")};
 }
 
 QString keepLatinScript(const QString& text) {
@@ -60,11 +61,11 @@ QCoro::Task<Result<QString>> transcribe(QString filePath, QString apiKey, QStrin
     const QJsonDocument document = QJsonDocument::fromJson(answer->body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         co_return std::unexpected(Error{QString::fromLatin1(errorDomain), -2,
-                                        QStringLiteral("ElevenLabs' reply isn't valid JSON.")});
+                                        QCoreApplication::translate("ScribeClient", "ElevenLabs' reply isn't valid JSON.")});
     const QJsonObject reply = document.object();
     if (!reply.value(u"text").isString())
         co_return std::unexpected(Error{QString::fromLatin1(errorDomain), -3,
-                                        QStringLiteral("ElevenLabs' reply has no text.")});
+                                        QCoreApplication::translate("ScribeClient", "ElevenLabs' reply has no text.")});
     QString text = reply.value(u"text").toString().trimmed();
     if (reply.value(u"language_code").toString() == u"en") text = keepLatinScript(text);
     co_return text;

@@ -6,12 +6,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 
 namespace {
 
 Error notDownloaded() {
     return Error{QStringLiteral("Susso.Whisper"), -101,
-                 QStringLiteral("Whisper small.en isn't downloaded yet. Settings → Transcription → Download.")};
+                 QCoreApplication::translate("SmallOnDeviceWhisperEngine", "Whisper small.en isn't downloaded yet. Settings → Transcription → Download.")};
 }
 
 }  // namespace

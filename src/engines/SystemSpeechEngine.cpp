@@ -9,13 +9,14 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace {
 
 Error speechError(int code, const QString& message) { return Error{SystemSpeechEngine::errorDomain, code, message}; }
 
 Error unsupportedLocale(const QString& tag) {
-    return speechError(-301, QStringLiteral("System speech doesn't support “%1” on this computer.").arg(tag));
+    return speechError(-301, QCoreApplication::translate("SystemSpeechEngine", "System speech doesn't support “%1” on this computer.").arg(tag));
 }
 
 Result<QString> recognizeFile(platform::SpeechRecognizer& recognizer, const QString& path, const QString& locale) {
@@ -77,7 +78,7 @@ QCoro::Task<void> SystemSpeechEngine::runInstall(quint64 generation) {
         co_return;
     }
     if (!recognizer.supportedLocale(tag)) {
-        failInstall(QStringLiteral("The package %1 was installed, but no model for “%2” came with it.").arg(*package, tag));
+        failInstall(QCoreApplication::translate("SystemSpeechEngine", "The package %1 was installed, but no model for “%2” came with it.").arg(*package, tag));
         co_return;
     }
     finishInstall();
@@ -109,7 +110,7 @@ QCoro::Task<Result<QString>> SystemSpeechEngine::transcribe(QString filePath, QS
     if (isGivenLanguage(languageCode)) locale = recognizer.supportedLocale(languageCode);
     if (!locale) locale = recognizer.supportedLocale(preferredLocale());
     if (!locale)
-        co_return std::unexpected(speechError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
+        co_return std::unexpected(speechError(-302, QCoreApplication::translate("SystemSpeechEngine", "System speech doesn't support the selected language on this computer.")));
     const QString chosen = *locale;
     QFuture<Result<QString>> recognizing =
         QtConcurrent::run([&recognizer, filePath, chosen] { return recognizeFile(recognizer, filePath, chosen); });

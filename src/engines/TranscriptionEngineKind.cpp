@@ -2,6 +2,7 @@
 
 #include "engines/SystemRecognizer.h"
 #include "platform/SpeechRecognizer.h"
+#include <QCoreApplication>
 
 namespace EngineKind {
 
@@ -51,12 +52,12 @@ std::optional<TranscriptionEngineKind> fromCommandName(const QString& name) {
 
 QString displayName(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::systemSpeech: return QStringLiteral("System speech");
+    case TranscriptionEngineKind::systemSpeech: return QCoreApplication::translate("EngineKind", "System speech");
     case TranscriptionEngineKind::whisperLarge: return QStringLiteral("Whisper large-v3-turbo");
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("Whisper small.en");
     case TranscriptionEngineKind::scribe: return QStringLiteral("ElevenLabs Scribe");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("OpenAI Whisper");
-    case TranscriptionEngineKind::ownServer: return QStringLiteral("Your server");
+    case TranscriptionEngineKind::ownServer: return QCoreApplication::translate("EngineKind", "Your server");
     }
     return {};
 }
@@ -64,14 +65,14 @@ QString displayName(TranscriptionEngineKind kind) {
 QString blurb(TranscriptionEngineKind kind) {
     switch (kind) {
     case TranscriptionEngineKind::systemSpeech:
-        return QStringLiteral("PocketSphinx, from your system's packages. No key, nothing to buy.");
+        return QCoreApplication::translate("EngineKind", "PocketSphinx, from your system's packages. No key, nothing to buy.");
     case TranscriptionEngineKind::whisperLarge:
-        return QStringLiteral("Most accurate on-device. Many languages. Wants a roomy computer.");
-    case TranscriptionEngineKind::whisperLocal: return QStringLiteral("On-device, English only. Light and quick.");
-    case TranscriptionEngineKind::scribe: return QStringLiteral("Cloud. Very accurate. Uses your ElevenLabs key.");
-    case TranscriptionEngineKind::whisperCloud: return QStringLiteral("Cloud. Many languages. Uses your OpenAI key.");
+        return QCoreApplication::translate("EngineKind", "Most accurate on-device. Many languages. Wants a roomy computer.");
+    case TranscriptionEngineKind::whisperLocal: return QCoreApplication::translate("EngineKind", "On-device, English only. Light and quick.");
+    case TranscriptionEngineKind::scribe: return QCoreApplication::translate("EngineKind", "Cloud. Very accurate. Uses your ElevenLabs key.");
+    case TranscriptionEngineKind::whisperCloud: return QCoreApplication::translate("EngineKind", "Cloud. Many languages. Uses your OpenAI key.");
     case TranscriptionEngineKind::ownServer:
-        return QStringLiteral("A Whisper server of your own, on your network or a GPU box.");
+        return QCoreApplication::translate("EngineKind", "A Whisper server of your own, on your network or a GPU box.");
     }
     return {};
 }

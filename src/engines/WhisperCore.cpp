@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <cmath>
 #include <numbers>
+#include <QCoreApplication>
 
 // A load in progress, shared by everyone who needs the model meanwhile.
 struct WhisperCore::Load {
@@ -22,7 +23,7 @@ namespace {
 constexpr int cancelledCode = -5;
 const QString errorDomain = QStringLiteral("Susso.WhisperBridge");
 
-Error cancelled() { return Error{errorDomain, cancelledCode, QStringLiteral("The model load was cancelled.")}; }
+Error cancelled() { return Error{errorDomain, cancelledCode, QCoreApplication::translate("WhisperCore", "The model load was cancelled.")}; }
 
 }  // namespace
 

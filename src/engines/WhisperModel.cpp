@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <mutex>
 #include <whisper.h>
+#include <QCoreApplication>
 
 namespace {
 
@@ -48,7 +49,7 @@ Result<std::shared_ptr<const WhisperModel>> WhisperModel::load(const QString& pa
     params.use_gpu = false;
     whisper_context* context = whisper_init_from_file_with_params_no_state(QFile::encodeName(path).constData(), params);
     if (!context)
-        return std::unexpected(modelError(-3, QStringLiteral("Whisper couldn't load the model at %1. Delete it and "
+        return std::unexpected(modelError(-3, QCoreApplication::translate("WhisperModel", "Whisper couldn't load the model at %1. Delete it and "
                                                              "download it again.")
                                                   .arg(path)));
     return std::shared_ptr<const WhisperModel>(new WhisperModel(path, context));
@@ -82,7 +83,7 @@ Result<QString> WhisperModel::transcribe(const std::vector<float>& samples, cons
 
     const std::unique_ptr<whisper_state, StateDeleter> state(whisper_init_state(context_));
     if (!state || whisper_full_with_state(context_, state.get(), params, samples.data(), int(samples.size())) != 0)
-        return std::unexpected(modelError(-4, QStringLiteral("Whisper couldn't transcribe this recording.")));
+        return std::unexpected(modelError(-4, QCoreApplication::translate("WhisperModel", "Whisper couldn't transcribe this recording.")));
     QStringList segments;
     const int count = whisper_full_n_segments_from_state(state.get());
     for (int i = 0; i < count; ++i) segments.append(QString::fromUtf8(whisper_full_get_segment_text_from_state(state.get(), i)));

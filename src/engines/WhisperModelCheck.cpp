@@ -3,6 +3,7 @@
 #include <QFile>
 #include <optional>
 #include <ggml.h>
+#include <QCoreApplication>
 
 namespace WhisperModelCheck {
 
@@ -15,7 +16,7 @@ constexpr std::int32_t fftBins = 201;
 
 Error damaged(const QString& path, const QString& why) {
     return Error{QStringLiteral("Susso.WhisperBridge"), -2,
-                 QStringLiteral("The Whisper model at %1 is damaged or not a Whisper model (%2). Delete it and "
+                 QCoreApplication::translate("WhisperModelCheck", "The Whisper model at %1 is damaged or not a Whisper model (%2). Delete it and "
                                 "download it again.")
                      .arg(path, why)};
 }

@@ -71,7 +71,7 @@ Result<void> DebouncedFileWriter::flushSync() {
 
 Result<void> DebouncedFileWriter::write(const QString& path, const Encoder& encode) {
     const std::optional<QByteArray> bytes = encode();
-    if (!bytes) return failure(QStringLiteral("Susso.History"), 3, QStringLiteral("The history could not be encoded."));
+    if (!bytes) return failure(QStringLiteral("Susso.History"), 3, QCoreApplication::translate("DebouncedFileWriter", "The history could not be encoded."));
     if (Result<void> written = writeFileAtomically(path, *bytes); !written) return written;
     SussoStorage::protectFile(path);
     return {};

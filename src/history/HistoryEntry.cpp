@@ -5,11 +5,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace {
 
 Error undecodable(const QString& why) {
-    return Error{QStringLiteral("Susso.History"), 1, QStringLiteral("The history file can't be read: %1.").arg(why)};
+    return Error{QStringLiteral("Susso.History"), 1, QCoreApplication::translate("HistoryEntry", "The history file can't be read: %1.").arg(why)};
 }
 
 QString dateText(const QDateTime& date) { return date.toUTC().toString(Qt::ISODate); }

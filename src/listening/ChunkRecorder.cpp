@@ -36,7 +36,7 @@ Result<void> ChunkRecorder::startChunk(std::optional<std::int64_t> from) {
     recorder->setMeteringEnabled(true);
     if (!(from ? recorder->recordFrom(*from) : recorder->record())) {
         QFile::remove(path);
-        return std::unexpected(Error{QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start.")});
+        return std::unexpected(Error{QStringLiteral("Susso"), -1, tr("The microphone could not start.")});
     }
     recorder_ = std::move(recorder);
     current_ = {path, nextSeq_++};

@@ -4,6 +4,7 @@
 #include "engines/SystemSpeechEngine.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/SpeechRecognizer.h"
+#include <QCoreApplication>
 
 namespace ListenModes {
 
@@ -32,11 +33,11 @@ std::optional<ListenMode> fromStoredValue(const QString& value) {
 
 QString label(ListenMode mode) {
     switch (mode) {
-    case ListenMode::live: return QStringLiteral("As I speak");
-    case ListenMode::every5: return QStringLiteral("Every 5 seconds");
-    case ListenMode::every10: return QStringLiteral("Every 10 seconds");
-    case ListenMode::every20: return QStringLiteral("Every 20 seconds");
-    case ListenMode::onStop: return QStringLiteral("When I stop");
+    case ListenMode::live: return QCoreApplication::translate("ListenMode", "As I speak");
+    case ListenMode::every5: return QCoreApplication::translate("ListenMode", "Every 5 seconds");
+    case ListenMode::every10: return QCoreApplication::translate("ListenMode", "Every 10 seconds");
+    case ListenMode::every20: return QCoreApplication::translate("ListenMode", "Every 20 seconds");
+    case ListenMode::onStop: return QCoreApplication::translate("ListenMode", "When I stop");
     }
     return {};
 }
@@ -44,10 +45,10 @@ QString label(ListenMode mode) {
 QString note(ListenMode mode) {
     switch (mode) {
     case ListenMode::live: return {};
-    case ListenMode::every5: return QStringLiteral("Quickest of the chunked modes; more work per minute.");
-    case ListenMode::every10: return QStringLiteral("A good balance.");
-    case ListenMode::every20: return QStringLiteral("Longer chunks read better, arrive slower.");
-    case ListenMode::onStop: return QStringLiteral("Nothing until you stop, then one clean pass.");
+    case ListenMode::every5: return QCoreApplication::translate("ListenMode", "Quickest of the chunked modes; more work per minute.");
+    case ListenMode::every10: return QCoreApplication::translate("ListenMode", "A good balance.");
+    case ListenMode::every20: return QCoreApplication::translate("ListenMode", "Longer chunks read better, arrive slower.");
+    case ListenMode::onStop: return QCoreApplication::translate("ListenMode", "Nothing until you stop, then one clean pass.");
     }
     return {};
 }
@@ -71,15 +72,15 @@ ListenMode effective(const SystemSpeechEngine* speech) {
 
 QString liveNote(LiveSupport support, TranscriptionEngineKind chosen) {
     switch (support) {
-    case LiveSupport::noRecogniser: return QStringLiteral("Live needs System speech. On this computer: every 10 seconds.");
+    case LiveSupport::noRecogniser: return QCoreApplication::translate("ListenMode", "Live needs System speech. On this computer: every 10 seconds.");
     case LiveSupport::noLanguageFiles:
-        return QStringLiteral("Live needs System speech — download its language files above. Until then: every 10 seconds.");
+        return QCoreApplication::translate("ListenMode", "Live needs System speech — download its language files above. Until then: every 10 seconds.");
     case LiveSupport::ready: break;
     }
     if (chosen != TranscriptionEngineKind::systemSpeech)
-        return QStringLiteral("System speech shows the words as you talk; %1 transcribes the take when you stop.")
+        return QCoreApplication::translate("ListenMode", "System speech shows the words as you talk; %1 transcribes the take when you stop.")
             .arg(EngineKind::displayName(chosen));
-    return QStringLiteral("Live, with System speech. The words settle as you talk.");
+    return QCoreApplication::translate("ListenMode", "Live, with System speech. The words settle as you talk.");
 }
 
 QString liveNote(const SystemSpeechEngine* speech) {

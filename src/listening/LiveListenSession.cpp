@@ -33,9 +33,9 @@ LiveListenSession::~LiveListenSession() { cancel(); }
 
 QCoro::Task<Result<void>> LiveListenSession::start(QString languageCode, std::optional<QString> capturePath) {
     if (!decoder_)
-        co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("System speech isn't on this computer."));
+        co_return failure(QStringLiteral("Susso.LiveListen"), -1, tr("System speech isn't on this computer."));
     if (finished_ || capture_ || decoder_->isRunning())
-        co_return failure(QStringLiteral("Susso.LiveListen"), -1, QStringLiteral("Live listening has already started."));
+        co_return failure(QStringLiteral("Susso.LiveListen"), -1, tr("Live listening has already started."));
 
     // The capture recorder starts first, so the second pass also hears what is said while the
     // decoder's model loads.

@@ -61,7 +61,7 @@ MicrophoneListeningSession::MicrophoneListeningSession(const platform::Desktop& 
     });
     connect(&chunks_, &ChunkRecorder::failed, this, [this](const Error& error) {
         stopLevelMonitoring();
-        setState(State::error, QStringLiteral("Chunk rotation failed: ") + error.message);
+        setState(State::error, tr("Chunk rotation failed: %1").arg(error.message));
     });
 }
 
@@ -155,7 +155,7 @@ QCoro::Task<void> MicrophoneListeningSession::start() {
     if (!self) co_return;
     starting_ = false;
     if (!granted) {
-        setState(State::error, micDenied);
+        setState(State::error, micDenied());
         co_return;
     }
     if (state_ == State::recording) co_return;
@@ -173,7 +173,7 @@ QCoro::Task<void> MicrophoneListeningSession::start() {
     setSessionStart(Clock::shared().wallNow());
 
     if (Result<void> started = chunks_.start(); !started) {
-        setState(State::error, QStringLiteral("Recorder failed: ") + started.error().message);
+        setState(State::error, tr("Recorder failed: %1").arg(started.error().message));
         co_return;
     }
     setState(State::recording);
@@ -240,9 +240,9 @@ QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, q
     if (!engine || !engine->isAvailable()) {
         if (gen == sessionGen_) {
             if (state_ == State::recording)
-                setLastChunkError(QStringLiteral("Part %1 was not heard: ").arg(shown) + nothingCanHear);
+                setLastChunkError(tr("Part %1 was not heard: %2").arg(shown).arg(nothingCanHear()));
             else
-                setState(State::error, nothingCanHear);
+                setState(State::error, nothingCanHear());
         }
         keepFailedChunk(path, seq, gen);
     } else {
@@ -257,7 +257,7 @@ QCoro::Task<void> MicrophoneListeningSession::shipChunk(QString path, int seq, q
             if (gen == sessionGen_) {
                 qCDebug(listenLog) << "chunk" << shown << "failed";
                 if (state_ == State::recording)
-                    setLastChunkError(QStringLiteral("Part %1 failed: ").arg(shown) + answer.error().message);
+                    setLastChunkError(tr("Part %1 failed: %2").arg(shown).arg(answer.error().message));
                 else
                     setState(State::error, answer.error().message);
             }
@@ -291,7 +291,7 @@ void MicrophoneListeningSession::keepFailedChunk(const QString& path, int seq, q
     failedChunks_.insert(seq, kept);
     emit failedChunksChanged();
     if (state_ != State::recording)
-        setLastChunkError(QStringLiteral("The recording is kept: try again, or pick another engine in Settings ▸ Transcription first."));
+        setLastChunkError(tr("The recording is kept: try again, or pick another engine in Settings ▸ Transcription first."));
 }
 
 void MicrophoneListeningSession::retryFailedChunks() { retryChunks(); }
@@ -308,7 +308,7 @@ QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
         const QString path = it.value();
         TranscriptionEngine* engine = engines_.forChunks();
         if (!engine || !engine->isAvailable()) {
-            setLastChunkError(nothingCanHear);
+            setLastChunkError(nothingCanHear());
             break;
         }
         const TranscriptionEngineKind kind = engine->id();
@@ -317,7 +317,7 @@ QCoro::Task<void> MicrophoneListeningSession::retryChunks() {
         if (!self) co_return;
         if (gen != sessionGen_) break;  // a new session: the recording stays kept on disk
         if (!answer) {
-            setLastChunkError(QStringLiteral("Part %1 failed again: ").arg(seq + 1) + answer.error().message);
+            setLastChunkError(tr("Part %1 failed again: %2").arg(seq + 1).arg(answer.error().message));
             continue;
         }
         auto shaping = words_.process(*answer, kind);
@@ -491,7 +491,7 @@ QCoro::Task<void> MicrophoneListeningSession::startLive() {
     resetSessionState();
     setSessionStart(Clock::shared().wallNow());
     if (!chunks_.start()) {
-        setState(State::error, QStringLiteral("The microphone could not start."));
+        setState(State::error, tr("The microphone could not start."));
         co_return;
     }
     setState(State::recording);

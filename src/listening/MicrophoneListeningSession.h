@@ -43,10 +43,8 @@ class MicrophoneListeningSession : public ListeningSession {
 public:
     using State = ListeningSession::State;
 
-    static inline const QString micDenied =
-        QStringLiteral("Microphone permission denied — check your sound settings");
-    static inline const QString nothingCanHear =
-        QStringLiteral("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.");
+    static QString micDenied() { return tr("Microphone permission denied — check your sound settings"); }
+    static QString nothingCanHear() { return tr("Nothing can hear you yet. Pick an engine in Settings ▸ Transcription."); }
 
     // Records from the desktop's microphone once `microphone` allows it, and listens live with
     // the desktop's recogniser where it has one. `engines` answers which engine hears what,

@@ -1,4 +1,5 @@
 #include "platform/DesktopRoutes.h"
+#include <QCoreApplication>
 
 namespace platform {
 
@@ -28,25 +29,25 @@ const QString remoteDesktopPortal = QStringLiteral("org.freedesktop.portal.Remot
 QString bindingsNotice(Family family) {
     switch (family) {
     case Family::gnome:
-        return QStringLiteral("GNOME keeps global hotkeys to itself: in Settings ▸ Keyboard ▸ Custom Shortcuts, "
+        return QCoreApplication::translate("DesktopRoutes", "GNOME keeps global hotkeys to itself: in Settings ▸ Keyboard ▸ Custom Shortcuts, "
                               "add one that runs \"susso toggle pasteDictate\" (press once to start, again to finish).");
     case Family::wlroots:
-        return QStringLiteral("Bind Susso's hotkeys in your compositor, for example in sway: "
+        return QCoreApplication::translate("DesktopRoutes", "Bind Susso's hotkeys in your compositor, for example in sway: "
                               "bindsym --no-repeat Mod1+space exec susso press pasteDictate and "
                               "bindsym --release Mod1+space exec susso release pasteDictate.");
     case Family::kde:
-        return QStringLiteral("Plasma's custom shortcuts fire on press only: in System Settings ▸ Shortcuts, add a "
+        return QCoreApplication::translate("DesktopRoutes", "Plasma's custom shortcuts fire on press only: in System Settings ▸ Shortcuts, add a "
                               "command that runs \"susso toggle pasteDictate\" (press once to start, again to finish).");
     case Family::other:
         break;
     }
-    return QStringLiteral("Your desktop keeps global hotkeys to itself: bind a key to \"susso press pasteDictate\" "
+    return QCoreApplication::translate("DesktopRoutes", "Your desktop keeps global hotkeys to itself: bind a key to \"susso press pasteDictate\" "
                           "and its release to \"susso release pasteDictate\" (or one key to \"susso toggle pasteDictate\").");
 }
 
 // Said before the desktop's dialog first appears, so that the user knows what it asks.
 QString permissionNotice() {
-    return QStringLiteral("Your desktop asks once per session whether Susso may press keys: allow it at the first paste, "
+    return QCoreApplication::translate("DesktopRoutes", "Your desktop asks once per session whether Susso may press keys: allow it at the first paste, "
                           "and Susso presses Ctrl+V for you; otherwise the words wait on the clipboard.");
 }
 
@@ -55,7 +56,7 @@ QString permissionNotice() {
 DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
     DesktopRoutes routes;
     if (facts.session == DesktopFacts::Session::none) {
-        routes.notices << QStringLiteral("There is no desktop session here, so Susso can't reach the clipboard or the keyboard.");
+        routes.notices << QCoreApplication::translate("DesktopRoutes", "There is no desktop session here, so Susso can't reach the clipboard or the keyboard.");
         routes.insertNotice = routes.notices.last();
         return routes;
     }
@@ -67,7 +68,7 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
             routes.paste = Paste::xtest;
             routes.typing = Typing::xtest;
         } else {
-            routes.notices << QStringLiteral("Your display doesn't take keystrokes from other programs, so Susso can't type or "
+            routes.notices << QCoreApplication::translate("DesktopRoutes", "Your display doesn't take keystrokes from other programs, so Susso can't type or "
                                              "paste at the cursor; your words wait in the transcript panel and in history.");
             routes.insertNotice = routes.notices.last();
         }
@@ -117,26 +118,26 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
     if (routes.hotkeys == Hotkeys::desktopBindings) routes.notices << bindingsNotice(family);
     if (routes.clipboard == Clipboard::none) {
         if (dataControl)
-            routes.notices << QStringLiteral("Install wl-clipboard (wl-copy and wl-paste) so Susso can reach the clipboard.");
+            routes.notices << QCoreApplication::translate("DesktopRoutes", "Install wl-clipboard (wl-copy and wl-paste) so Susso can reach the clipboard.");
         else if (family == Family::gnome && mutterNamed)
-            routes.notices << QStringLiteral("GNOME's remote desktop service is older than Susso can use, so Susso can't "
+            routes.notices << QCoreApplication::translate("DesktopRoutes", "GNOME's remote desktop service is older than Susso can use, so Susso can't "
                                              "reach the clipboard or press keys: your words wait in the transcript panel "
                                              "and in history.");
         else if (family == Family::gnome)
-            routes.notices << QStringLiteral("GNOME's remote desktop service (org.gnome.Mutter.RemoteDesktop) isn't running, "
+            routes.notices << QCoreApplication::translate("DesktopRoutes", "GNOME's remote desktop service (org.gnome.Mutter.RemoteDesktop) isn't running, "
                                              "so Susso can't reach the clipboard or press keys: your words wait in the "
                                              "transcript panel and in history.");
         else
-            routes.notices << QStringLiteral("Your desktop gives Susso no way to reach the clipboard, so words can't be "
+            routes.notices << QCoreApplication::translate("DesktopRoutes", "Your desktop gives Susso no way to reach the clipboard, so words can't be "
                                              "pasted at the cursor.");
     }
     if (routes.clipboard == Clipboard::none) routes.insertNotice = routes.notices.last();
     if (routes.paste == Paste::remoteDesktopPortal) routes.notices << permissionNotice();
     if (routes.typing == Typing::none && keyboard && !wtype) {
-        routes.notices << QStringLiteral("Install wtype so Susso can type and paste at the cursor.");
+        routes.notices << QCoreApplication::translate("DesktopRoutes", "Install wtype so Susso can type and paste at the cursor.");
         if (routes.paste == Paste::none && routes.insertNotice.isEmpty()) routes.insertNotice = routes.notices.last();
     } else if (routes.paste == Paste::none && routes.clipboard != Clipboard::none) {
-        routes.notices << QStringLiteral("Your desktop gives Susso no way to press keys, so words can't be pasted at the "
+        routes.notices << QCoreApplication::translate("DesktopRoutes", "Your desktop gives Susso no way to press keys, so words can't be pasted at the "
                                          "cursor; they wait on the clipboard for you to paste.");
         if (routes.typing == Typing::none) routes.insertNotice = routes.notices.last();
     }
@@ -146,7 +147,7 @@ DesktopRoutes DesktopRoutes::choose(const DesktopFacts& facts) {
 QString DesktopRoutes::cannotInsert() const {
     if (paste != Paste::none || typing != Typing::none) return {};
     if (!insertNotice.isEmpty()) return insertNotice;
-    return QStringLiteral("Susso can't type or paste at the cursor here.");
+    return QCoreApplication::translate("DesktopRoutes", "Susso can't type or paste at the cursor here.");
 }
 
 QString DesktopRoutes::describe() const {
@@ -164,18 +165,20 @@ QString DesktopRoutes::describe() const {
 QString DesktopRoutes::summary() const {
     if (paste == Paste::none && typing == Typing::none) return cannotInsert();
     // What works here and what the user does about it, in plain words.
-    static const char* pasteWords[] = {"pastes your words for you with Ctrl+V",
-                                       "pastes your words for you with Ctrl+V, through wtype",
-                                       "pastes your words for you through GNOME's remote desktop service",
-                                       "pastes your words for you once your desktop allows it", ""};
-    static const char* typingWords[] = {"types your words for you", "types your words for you through wtype", ""};
-    static const char* hotkeyWords[] = {"its hotkeys work in every program",
-                                        "its hotkeys are set in your desktop's shortcut settings",
-                                        "its hotkeys are keys you bind in your desktop's settings", ""};
-    QString words = QStringLiteral("On this desktop Susso ") +
-                    QLatin1String(paste != Paste::none ? pasteWords[int(paste)] : typingWords[int(typing)]);
-    if (hotkeys != Hotkeys::none) words += QStringLiteral(", and ") + QLatin1String(hotkeyWords[int(hotkeys)]);
-    words += u'.';
+    static const char* pasteWords[] = {QT_TRANSLATE_NOOP("DesktopRoutes", "pastes your words for you with Ctrl+V"),
+                                       QT_TRANSLATE_NOOP("DesktopRoutes", "pastes your words for you with Ctrl+V, through wtype"),
+                                       QT_TRANSLATE_NOOP("DesktopRoutes", "pastes your words for you through GNOME's remote desktop service"),
+                                       QT_TRANSLATE_NOOP("DesktopRoutes", "pastes your words for you once your desktop allows it"), ""};
+    static const char* typingWords[] = {QT_TRANSLATE_NOOP("DesktopRoutes", "types your words for you"),
+                                        QT_TRANSLATE_NOOP("DesktopRoutes", "types your words for you through wtype"), ""};
+    static const char* hotkeyWords[] = {QT_TRANSLATE_NOOP("DesktopRoutes", "its hotkeys work in every program"),
+                                        QT_TRANSLATE_NOOP("DesktopRoutes", "its hotkeys are set in your desktop's shortcut settings"),
+                                        QT_TRANSLATE_NOOP("DesktopRoutes", "its hotkeys are keys you bind in your desktop's settings"), ""};
+    const QString does = QCoreApplication::translate("DesktopRoutes", paste != Paste::none ? pasteWords[int(paste)] : typingWords[int(typing)]);
+    QString words = hotkeys != Hotkeys::none
+                        ? QCoreApplication::translate("DesktopRoutes", "On this desktop Susso %1, and %2.")
+                              .arg(does, QCoreApplication::translate("DesktopRoutes", hotkeyWords[int(hotkeys)]))
+                        : QCoreApplication::translate("DesktopRoutes", "On this desktop Susso %1.").arg(does);
     if (paste == Paste::remoteDesktopPortal) words += u' ' + permissionNotice();
     return words;
 }

@@ -24,7 +24,7 @@ constexpr std::size_t meterWindow = AudioCapture::sampleRate / 30;
 constexpr float silenceFloor = -160.0f;
 
 QString lostReasonOrDefault(const QString& reason) {
-    return reason.isEmpty() ? QStringLiteral("The microphone stopped.") : reason;
+    return reason.isEmpty() ? QCoreApplication::translate("SharedCaptureStream", "The microphone stopped.") : reason;
 }
 
 const QString writeFailed = QStringLiteral("The recording couldn't be written to disk.");
@@ -135,7 +135,7 @@ struct SharedCaptureStream::Core : std::enable_shared_from_this<Core> {
         sourceStarted = true;
         std::lock_guard lock(data);
         // Lost during the start itself.
-        if (!flowing) return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start."));
+        if (!flowing) return failure(QStringLiteral("Susso"), -1, QCoreApplication::translate("SharedCaptureStream", "The microphone could not start."));
         return {};
     }
 
@@ -415,7 +415,7 @@ SharedCaptureStream::~SharedCaptureStream() {
 
 Result<std::unique_ptr<AudioRecorder>> SharedCaptureStream::makeRecorder(const QString& path) {
     if (!path.endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
-        return failure(QStringLiteral("Susso"), -1, QStringLiteral("A recording must go into a .wav file."));
+        return failure(QStringLiteral("Susso"), -1, QCoreApplication::translate("SharedCaptureStream", "A recording must go into a .wav file."));
     auto recorder = std::make_unique<StreamRecorder>(core_, path);
     if (auto opened = recorder->open(); !opened) return std::unexpected(opened.error());
     return std::unique_ptr<AudioRecorder>(std::move(recorder));
@@ -438,7 +438,7 @@ Result<int> SharedCaptureStream::addTap(TapFunction onSamples, QObject* context,
     }
     // Lost right after it started.
     core_->stopIfIdle();
-    return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start."));
+    return failure(QStringLiteral("Susso"), -1, QCoreApplication::translate("SharedCaptureStream", "The microphone could not start."));
 }
 
 void SharedCaptureStream::removeTap(int tap) {

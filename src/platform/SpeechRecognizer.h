@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include <QCoreApplication>
 
 namespace platform {
 
@@ -51,7 +52,7 @@ public:
     // loads; callable from any thread.
     virtual Result<std::unique_ptr<LiveRecognition>> startLive(const QString& locale) {
         Q_UNUSED(locale);
-        return failure(QStringLiteral("Susso.AppleSpeech"), -306, QStringLiteral("System speech can't listen live on this computer."));
+        return failure(QStringLiteral("Susso.AppleSpeech"), -306, QCoreApplication::translate("SpeechRecognizer", "System speech can't listen live on this computer."));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace platform {
 
@@ -49,7 +50,7 @@ Result<void> WavFileWriter::open(const QString& path, int sampleRate) {
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return failure(QStringLiteral("Susso"), errno,
-                       QStringLiteral("The recording file could not be created: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
+                       QCoreApplication::translate("WavFileWriter", "The recording file could not be created: %1.").arg(QString::fromLocal8Bit(std::strerror(errno))));
     // An existing file keeps its mode through O_TRUNC: tighten it before any audio goes in.
     ::fchmod(fd, 0600);
     unsigned char header[headerSize] = {};
@@ -75,7 +76,7 @@ Result<void> WavFileWriter::open(const QString& path, int sampleRate) {
             ::unlink(native.constData());
         ::close(fd);
         return failure(QStringLiteral("Susso"), error,
-                       QStringLiteral("The recording file could not be written: %1.").arg(QString::fromLocal8Bit(std::strerror(error))));
+                       QCoreApplication::translate("WavFileWriter", "The recording file could not be written: %1.").arg(QString::fromLocal8Bit(std::strerror(error))));
     }
     fd_ = fd;
     frames_ = 0;

@@ -40,10 +40,10 @@ Result<void> AutostartEntry::setEnabled(bool enabled) {
     if (!enabled) {
         QFile file(filePath());
         if (!file.exists() || file.remove()) return {};
-        return failure(domain, 1, QStringLiteral("Could not remove %1: %2.").arg(filePath(), file.errorString()));
+        return failure(domain, 1, QCoreApplication::translate("AutostartEntry", "Could not remove %1: %2.").arg(filePath(), file.errorString()));
     }
     if (!QDir().mkpath(folder_))
-        return failure(domain, 2, QStringLiteral("Could not create the folder %1.").arg(folder_));
+        return failure(domain, 2, QCoreApplication::translate("AutostartEntry", "Could not create the folder %1.").arg(folder_));
     Result<void> written = writeFileAtomically(filePath(), desktopEntry(program_), 0644);
     if (!written) qCWarning(appLog) << "login item:" << written.error().message;
     return written;

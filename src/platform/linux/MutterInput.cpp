@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "platform/linux/GnomeInputSources.h"
 #include "platform/linux/MutterSession.h"
+#include <QCoreApplication>
 
 namespace {
 constexpr quint32 controlKeysym = 0xffe3;  // Control_L
@@ -53,5 +54,5 @@ Result<void> MutterInput::pressEnter() {
 Result<void> MutterInput::typeText(const QString& text) {
     if (text.isEmpty()) return {};
     return failure(QStringLiteral("Susso.MutterInput"), 1,
-                   QStringLiteral("GNOME lets Susso press the paste keys but not type text."));
+                   QCoreApplication::translate("MutterInput", "GNOME lets Susso press the paste keys but not type text."));
 }

@@ -323,7 +323,7 @@ Result<void> MutterSession::keys(const QList<Key>& keys) {
             // Leave no key held down.
             for (const Key& up : keys)
                 if (!up.down) notify(up, false);
-            return sentence(4, QStringLiteral("GNOME did not take the keystrokes: %1").arg(reply.errorMessage()));
+            return sentence(4, QCoreApplication::translate("MutterSession", "GNOME did not take the keystrokes: %1").arg(reply.errorMessage()));
         }
     }
     return {};
@@ -345,13 +345,13 @@ Result<void> MutterSession::setSelection(const QStringList& types, bool expectOu
             QMutexLocker lock(&state_->mutex);
             state_->path.clear();
         }
-        return sentence(5, QStringLiteral("GNOME did not take the clipboard: %1").arg(reply.errorMessage()));
+        return sentence(5, QCoreApplication::translate("MutterSession", "GNOME did not take the clipboard: %1").arg(reply.errorMessage()));
     }
     // The call returns before mutter tells its sessions about the new owner.
     QDeadlineTimer deadline(ownerTimeoutMs);
     QMutexLocker lock(&state_->mutex);
     while (!(state_->owner.changes > before && state_->owner.ours == expectOurs)) {
-        if (state_->path.isEmpty()) return sentence(5, QStringLiteral("GNOME closed the remote desktop session."));
+        if (state_->path.isEmpty()) return sentence(5, QCoreApplication::translate("MutterSession", "GNOME closed the remote desktop session."));
         if (!state_->ownerMoved.wait(&state_->mutex, deadline))
             return sentence(5, QStringLiteral("GNOME did not confirm the clipboard's new contents within %1 s.").arg(ownerTimeoutMs / 1000));
     }
@@ -362,7 +362,7 @@ Result<void> MutterSession::offer(const platform::ClipboardContents& contents) {
     QMutexLocker calls(&calls_);
     QStringList types;
     for (const auto& format : contents.formats) types << format.first;
-    if (types.isEmpty()) return sentence(5, QStringLiteral("There is nothing to put on the clipboard."));
+    if (types.isEmpty()) return sentence(5, QCoreApplication::translate("MutterSession", "There is nothing to put on the clipboard."));
     {
         QMutexLocker lock(&state_->mutex);
         state_->served = contents;
@@ -413,3 +413,4 @@ Result<MutterSession::Owner> MutterSession::owner() {
 }
 
 #include "MutterSession.moc"
+#include <QCoreApplication>

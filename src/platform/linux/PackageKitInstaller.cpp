@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <QCoreApplication>
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr quint64 onlyTrusted = 1 << 1;  // PK_TRANSACTION_FLAG_ENUM_ONLY_TRUSTE
 
 Error installError(const QString& package, const QString& why) {
     return Error{QStringLiteral("Susso.AppleSpeech"), -310,
-                 QStringLiteral("Couldn't install the language files: %1. Install the package “%2” with your package "
+                 QCoreApplication::translate("PackageKitInstaller", "Couldn't install the language files: %1. Install the package “%2” with your package "
                                 "manager, then try again.")
                      .arg(why, package)};
 }
@@ -78,26 +79,26 @@ QCoro::Task<Result<void>> install(QString package, std::function<void(double)> p
     const bool present = bus.isConnected() && bus.interface() &&
                          (bus.interface()->isServiceRegistered(service).value() ||
                           bus.interface()->activatableServiceNames().value().contains(service));
-    if (!present) co_return std::unexpected(installError(package, QStringLiteral("the system's package service isn't running")));
+    if (!present) co_return std::unexpected(installError(package, QCoreApplication::translate("PackageKitInstaller", "the system's package service isn't running")));
 
     auto resolve = startTransaction(bus);
-    if (!resolve) co_return std::unexpected(installError(package, QStringLiteral("the system's package service refused")));
+    if (!resolve) co_return std::unexpected(installError(package, QCoreApplication::translate("PackageKitInstaller", "the system's package service refused")));
     QVariantList resolveArgs;
     resolveArgs << QVariant::fromValue(filterNone) << QVariant(QStringList{package});
     auto resolving = runTransaction(bus, resolve.get(), QStringLiteral("Resolve"), resolveArgs);
     const bool resolved = co_await std::move(resolving);
     if (!resolved || resolve->packageIds.isEmpty())
-        co_return std::unexpected(installError(package, QStringLiteral("the package wasn't found")));
+        co_return std::unexpected(installError(package, QCoreApplication::translate("PackageKitInstaller", "the package wasn't found")));
 
     auto installing = startTransaction(bus);
-    if (!installing) co_return std::unexpected(installError(package, QStringLiteral("the system's package service refused")));
+    if (!installing) co_return std::unexpected(installError(package, QCoreApplication::translate("PackageKitInstaller", "the system's package service refused")));
     installing->onPercentage = progress;
     QVariantList installArgs;
     installArgs << QVariant::fromValue(onlyTrusted) << QVariant(QStringList{resolve->packageIds.first()});
     auto running = runTransaction(bus, installing.get(), QStringLiteral("InstallPackages"), installArgs);
     const bool installed = co_await std::move(running);
     if (!installed) {
-        const QString why = installing->errorDetails.isEmpty() ? QStringLiteral("the installation failed")
+        const QString why = installing->errorDetails.isEmpty() ? QCoreApplication::translate("PackageKitInstaller", "the installation failed")
                                                                : installing->errorDetails.trimmed();
         co_return std::unexpected(installError(package, why.endsWith(u'.') ? why.chopped(1) : why));
     }

@@ -1,5 +1,7 @@
 #include "platform/linux/PocketSphinxRecognizer.h"
 
+#include <QCoreApplication>
+
 #include "platform/linux/PackageKitInstaller.h"
 
 #include <QDir>
@@ -76,7 +78,7 @@ Result<QString> PocketSphinxRecognizer::recognize(const QString& locale, const s
     auto* decoder = static_cast<ps_decoder_t*>(decoder_);
     if (ps_start_utt(decoder) < 0 ||
         ps_process_raw(decoder, samples.data(), samples.size(), FALSE, TRUE) < 0 || ps_end_utt(decoder) < 0)
-        return std::unexpected(recognizerError(-305, QStringLiteral("System speech couldn't process this recording.")));
+        return std::unexpected(recognizerError(-305, QCoreApplication::translate("PocketSphinxRecognizer", "System speech couldn't process this recording.")));
     int32 score = 0;
     const char* hypothesis = ps_get_hyp(decoder, &score);
     return hypothesis ? QString::fromUtf8(hypothesis).trimmed() : QString();
@@ -85,7 +87,7 @@ Result<QString> PocketSphinxRecognizer::recognize(const QString& locale, const s
 Result<void*> PocketSphinxRecognizer::makeDecoder(const QString& locale) const {
     const auto model = modelFor(locale);
     if (!model)
-        return std::unexpected(recognizerError(-302, QStringLiteral("System speech doesn't support the selected language on this computer.")));
+        return std::unexpected(recognizerError(-302, QCoreApplication::translate("PocketSphinxRecognizer", "System speech doesn't support the selected language on this computer.")));
     const QByteArray hmm = QFile::encodeName(model->hmm), lm = QFile::encodeName(model->lm),
                      dict = QFile::encodeName(model->dict);
     cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
@@ -96,7 +98,7 @@ Result<void*> PocketSphinxRecognizer::makeDecoder(const QString& locale) const {
         cmd_ln_free_r(config);
     }
     if (!decoder)
-        return std::unexpected(recognizerError(-304, QStringLiteral("System speech couldn't load its model for “%1”.").arg(locale)));
+        return std::unexpected(recognizerError(-304, QCoreApplication::translate("PocketSphinxRecognizer", "System speech couldn't load its model for “%1”.").arg(locale)));
     return static_cast<void*>(decoder);
 }
 

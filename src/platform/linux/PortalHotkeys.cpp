@@ -1,5 +1,7 @@
 #include "platform/linux/PortalHotkeys.h"
 
+#include <QCoreApplication>
+
 #include "core/BlockingPool.h"
 #include "core/Log.h"
 #include "platform/linux/PortalRequests.h"
@@ -51,7 +53,7 @@ constexpr auto bindLimit = std::chrono::seconds(60);
 Result<QString> bindSession(PortalRequests& portal, const QString& old, const QList<PortalShortcut>& shortcuts) {
     portal.closeSession(old);
     if (shortcuts.isEmpty()) return QString();
-    const QString refused = QStringLiteral("The desktop did not take Susso's hotkeys");
+    const QString refused = QCoreApplication::translate("PortalHotkeys", "The desktop did not take Susso's hotkeys");
     const Result<QVariantMap> created =
         portal.request(PortalHotkeys::interface, QStringLiteral("CreateSession"), {},
                        {{QStringLiteral("session_handle_token"), PortalRequests::token()}}, setupLimit, refused);

@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/linux/PortalRemoteDesktop.h"
+#include <QCoreApplication>
 
 namespace {
 constexpr quint32 controlKeysym = 0xffe3;  // Control_L
@@ -40,5 +41,5 @@ Result<void> PortalInput::pressEnter() { return send({}, returnKeysym); }
 Result<void> PortalInput::typeText(const QString& text) {
     if (text.isEmpty()) return {};
     return failure(QStringLiteral("Susso.PortalInput"), 1,
-                   QStringLiteral("This desktop lets Susso press the paste keys but not type text."));
+                   QCoreApplication::translate("PortalInput", "This desktop lets Susso press the paste keys but not type text."));
 }

@@ -4,6 +4,7 @@
 #include "platform/linux/PortalRequests.h"
 
 #include <QDBusObjectPath>
+#include <QCoreApplication>
 
 const QString PortalRemoteDesktop::interface = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 
@@ -51,7 +52,7 @@ Result<QString> PortalRemoteDesktop::ensureStarted() {
         QMutexLocker lock(pathLock_.get());
         if (!path_->isEmpty()) return *path_;
     }
-    const QString refused = QStringLiteral("The desktop would not open a session for Susso to press keys");
+    const QString refused = QCoreApplication::translate("PortalRemoteDesktop", "The desktop would not open a session for Susso to press keys");
     const Result<QVariantMap> created = portal_->request(
         interface, QStringLiteral("CreateSession"), {}, {{QStringLiteral("session_handle_token"), PortalRequests::token()}},
         setupLimit, refused);
@@ -75,16 +76,16 @@ Result<QString> PortalRemoteDesktop::ensureStarted() {
     qCInfo(appLog) << "remote desktop portal: asking to press keys";
     const Result<QVariantMap> started =
         portal_->request(interface, QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(path)), QString()}, {},
-                         startLimit_, QStringLiteral("The desktop did not let Susso press keys"));
+                         startLimit_, QCoreApplication::translate("PortalRemoteDesktop", "The desktop did not let Susso press keys"));
     if (!started) {
         portal_->closeSession(path);
         if (started.error().code == 3)
-            return failure(domain, 2, QStringLiteral("Susso wasn't allowed to press keys; it asks again next time."));
+            return failure(domain, 2, QCoreApplication::translate("PortalRemoteDesktop", "Susso wasn't allowed to press keys; it asks again next time."));
         return std::unexpected(started.error());
     }
     if (started->contains(QStringLiteral("devices")) && !(started->value(QStringLiteral("devices")).toUInt() & keyboardDevice)) {
         portal_->closeSession(path);
-        return failure(domain, 3, QStringLiteral("The desktop let Susso in without a keyboard, so it can't press the paste keys."));
+        return failure(domain, 3, QCoreApplication::translate("PortalRemoteDesktop", "The desktop let Susso in without a keyboard, so it can't press the paste keys."));
     }
     {
         QMutexLocker lock(pathLock_.get());
@@ -108,7 +109,7 @@ Result<void> PortalRemoteDesktop::keys(const QList<Key>& keys) {
             for (const Key& up : keys)
                 if (!up.down) send(up.keysym, false);
             forget(*path);
-            return failure(domain, 4, QStringLiteral("The desktop did not take the keystrokes: %1").arg(sent.error().message));
+            return failure(domain, 4, QCoreApplication::translate("PortalRemoteDesktop", "The desktop did not take the keystrokes: %1").arg(sent.error().message));
         }
     }
     return {};

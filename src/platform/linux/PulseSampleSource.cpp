@@ -1,5 +1,7 @@
 #include "platform/linux/PulseSampleSource.h"
 
+#include <QCoreApplication>
+
 #include <pulse/pulseaudio.h>
 
 #include <vector>
@@ -11,7 +13,7 @@ constexpr int startTimeoutMs = 3000;
 constexpr std::uint32_t fragmentBytes = 640;
 
 Result<void> cannotStart(const QString& detail) {
-    return failure(QStringLiteral("Susso"), -1, QStringLiteral("The microphone could not start: %1.").arg(detail));
+    return failure(QStringLiteral("Susso"), -1, QCoreApplication::translate("PulseSampleSource", "The microphone could not start: %1.").arg(detail));
 }
 
 }  // namespace
@@ -22,7 +24,7 @@ void PulseSampleSource::onContextState(pa_context* context, void* self) {
     auto* source = static_cast<PulseSampleSource*>(self);
     const pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_FAILED || state == PA_CONTEXT_TERMINATED)
-        source->reportLost(QStringLiteral("The sound server went away."));
+        source->reportLost(QCoreApplication::translate("PulseSampleSource", "The sound server went away."));
     pa_threaded_mainloop_signal(source->loop_, 0);
 }
 
@@ -30,7 +32,7 @@ void PulseSampleSource::onStreamState(pa_stream* stream, void* self) {
     auto* source = static_cast<PulseSampleSource*>(self);
     const pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
-        source->reportLost(QStringLiteral("The microphone stream ended."));
+        source->reportLost(QCoreApplication::translate("PulseSampleSource", "The microphone stream ended."));
     pa_threaded_mainloop_signal(source->loop_, 0);
 }
 
@@ -104,7 +106,7 @@ Result<void> PulseSampleSource::start(Sink sink) {
     if (!context_) return cannotStart(QStringLiteral("no sound server context"));
     pa_context_set_state_callback(context_, &PulseSampleSource::onContextState, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        return cannotStart(QStringLiteral("no sound server answers"));
+        return cannotStart(QCoreApplication::translate("PulseSampleSource", "no sound server answers"));
     pa_threaded_mainloop_lock(loop_);
     if (pa_threaded_mainloop_start(loop_) < 0) {
         pa_threaded_mainloop_unlock(loop_);
@@ -115,11 +117,11 @@ Result<void> PulseSampleSource::start(Sink sink) {
         return cannotStart(detail);
     };
     if (!waitFor([](PulseSampleSource* s) { return pa_context_get_state(s->context_) == PA_CONTEXT_READY; }, startTimeoutMs))
-        return fail(QStringLiteral("no sound server answers"));
+        return fail(QCoreApplication::translate("PulseSampleSource", "no sound server answers"));
 
     const pa_sample_spec spec{PA_SAMPLE_S16LE, platform::AudioCapture::sampleRate, 1};
     stream_ = pa_stream_new(context_, "Microphone", &spec, nullptr);
-    if (!stream_) return fail(QStringLiteral("the sound server refused the stream"));
+    if (!stream_) return fail(QCoreApplication::translate("PulseSampleSource", "the sound server refused the stream"));
     pa_stream_set_state_callback(stream_, &PulseSampleSource::onStreamState, this);
     pa_stream_set_read_callback(stream_, &PulseSampleSource::onRead, this);
     pa_buffer_attr attr;
@@ -129,9 +131,9 @@ Result<void> PulseSampleSource::start(Sink sink) {
     attr.minreq = std::uint32_t(-1);
     attr.fragsize = fragmentBytes;
     if (pa_stream_connect_record(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0)
-        return fail(QStringLiteral("no microphone"));
+        return fail(QCoreApplication::translate("PulseSampleSource", "no microphone"));
     if (!waitFor([](PulseSampleSource* s) { return pa_stream_get_state(s->stream_) == PA_STREAM_READY; }, startTimeoutMs))
-        return fail(QStringLiteral("no microphone"));
+        return fail(QCoreApplication::translate("PulseSampleSource", "no microphone"));
     ready_ = true;
     pa_threaded_mainloop_unlock(loop_);
     return {};

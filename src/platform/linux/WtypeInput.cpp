@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QCoreApplication>
 
 namespace {
 
@@ -63,7 +64,7 @@ Result<void> WtypeInput::typeText(const QString& text) {
     // "-" reads the text from standard input, so no character of it is taken for an option.
     const HelperRun run = runHelper(wtype, {QStringLiteral("-")}, text.toUtf8(), 10'000 + 20 * int(text.size()));
     if (!run.ok())
-        return failure(QStringLiteral("Susso.WtypeInput"), 1, QStringLiteral("wtype could not type the text."));
+        return failure(QStringLiteral("Susso.WtypeInput"), 1, QCoreApplication::translate("WtypeInput", "wtype could not type the text."));
     return {};
 }
 

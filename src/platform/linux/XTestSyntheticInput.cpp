@@ -1,5 +1,7 @@
 #include "platform/linux/XTestSyntheticInput.h"
 
+#include <QCoreApplication>
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -138,7 +140,7 @@ private:
 };
 
 Result<void> cannotType(const QString& why) {
-    return failure(QStringLiteral("Susso"), -1, QStringLiteral("The text couldn't be typed: %1.").arg(why));
+    return failure(QStringLiteral("Susso"), -1, QCoreApplication::translate("XTestSyntheticInput", "The text couldn't be typed: %1.").arg(why));
 }
 
 Result<void> displayTrouble(const Connection& connection) {

@@ -39,14 +39,14 @@ FirstRunController::FirstRunController(EngineSources& sources, Checks checks, Te
 FirstRunController::~FirstRunController() = default;
 
 QString FirstRunController::stepText() const {
-    return QStringLiteral("Step %1 of %2").arg(step_ + 1).arg(stepCount);
+    return tr("Step %1 of %2").arg(step_ + 1).arg(stepCount);
 }
 
 QString FirstRunController::typingText() const {
     const QString& shortcut = texts_.dictateShortcut;
-    return QStringLiteral("Hold %1, speak, let go: your words land where the cursor is. That needs permission to type for you. "
+    return tr("Hold %1, speak, let go: your words land where the cursor is. That needs permission to type for you. "
                           "You can skip this and turn it on later.")
-        .arg(shortcut.isEmpty() ? QStringLiteral("Alt+Space") : shortcut);
+        .arg(shortcut.isEmpty() ? tr("Alt+Space") : shortcut);
 }
 
 QString FirstRunController::micStatusName() const {
@@ -59,9 +59,9 @@ QString FirstRunController::micStatusName() const {
 }
 
 QString FirstRunController::forwardTitle() const {
-    if (step_ == 0) return QStringLiteral("Next");
-    if (step_ == 1) return typingAllowed_ ? QStringLiteral("Next") : QStringLiteral("Skip for now");
-    return QStringLiteral("Done");
+    if (step_ == 0) return tr("Next");
+    if (step_ == 1) return typingAllowed_ ? tr("Next") : tr("Skip for now");
+    return tr("Done");
 }
 
 bool FirstRunController::forwardEmphasised() const {
@@ -170,7 +170,7 @@ void FirstRunController::requestMicrophone() { checkMicrophone(); }
 
 QString FirstRunController::routeText() const { return texts_.routeText; }
 
-QString FirstRunController::trySample() const { return QStringLiteral("Susso can type here."); }
+QString FirstRunController::trySample() const { return tr("Susso can type here."); }
 
 void FirstRunController::setTry(const QString& state, const QString& message) {
     if (state == tryState_ && message == tryMessage_) return;
@@ -184,18 +184,18 @@ void FirstRunController::tryInsert() {
     if (tryState_ == u"trying") return;
     const quint64 job = ++tryJob_;
     if (!checks_.insertText || !checks_.insertText(trySample())) {
-        setTry(QStringLiteral("failed"), typingAllowed_ ? QStringLiteral("Susso couldn't start typing here.")
-                                                        : QStringLiteral("Susso may not type into other programs yet: "
+        setTry(QStringLiteral("failed"), typingAllowed_ ? tr("Susso couldn't start typing here.")
+                                                        : tr("Susso may not type into other programs yet: "
                                                                          "allow it above, then try again."));
         return;
     }
-    setTry(QStringLiteral("trying"), QStringLiteral("Typing…"));
+    setTry(QStringLiteral("trying"), tr("Typing…"));
     giveUpOnTry(job);
 }
 
 void FirstRunController::noteTryText(const QString& text) {
     if (tryState_ == u"trying" && text.contains(trySample()))
-        setTry(QStringLiteral("worked"), QStringLiteral("It works: Susso typed into this field."));
+        setTry(QStringLiteral("worked"), tr("It works: Susso typed into this field."));
 }
 
 QCoro::Task<void> FirstRunController::giveUpOnTry(quint64 job) {
@@ -203,7 +203,7 @@ QCoro::Task<void> FirstRunController::giveUpOnTry(quint64 job) {
     auto sleeping = Clock::shared().sleep(tryWait);
     co_await std::move(sleeping);
     if (!self || job != tryJob_ || tryState_ != u"trying") co_return;
-    setTry(QStringLiteral("failed"), QStringLiteral("Nothing arrived in the field. Check the permission above, "
+    setTry(QStringLiteral("failed"), tr("Nothing arrived in the field. Check the permission above, "
                                                     "or see the help page for your desktop."));
 }
 

@@ -58,7 +58,7 @@ Rectangle {
 
                 Illustration { name: "mic" }
                 Text {
-                    text: "Let Susso hear you"
+                    text: qsTr("Let Susso hear you")
                     font.family: Style.family
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
@@ -66,7 +66,7 @@ Rectangle {
                 }
                 Text {
                     width: parent.width
-                    text: "Susso opens the microphone only while you ask it to listen: a tap on the bot, or a hotkey."
+                    text: qsTr("Susso opens the microphone only while you ask it to listen: a tap on the bot, or a hotkey.")
                     wrapMode: Text.WordWrap
                     font.family: Style.family
                     font.pixelSize: 13
@@ -75,11 +75,11 @@ Rectangle {
                 StatusLine {
                     objectName: "microphoneAllowed"
                     visible: root.controller.micStatus === "allowed"
-                    text: "Microphone allowed"
+                    text: qsTr("Microphone allowed")
                 }
                 Text {
                     visible: root.controller.micStatus === "denied"
-                    text: "The microphone is turned off for Susso."
+                    text: qsTr("The microphone is turned off for Susso.")
                     font.family: Style.family
                     font.pixelSize: 13
                     color: Style.primary
@@ -87,7 +87,7 @@ Rectangle {
                 QuietButton {
                     objectName: "openSoundSettings"
                     visible: root.controller.micStatus === "denied"
-                    text: "Open sound settings"
+                    text: qsTr("Open sound settings")
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
@@ -97,7 +97,7 @@ Rectangle {
                 CopperButton {
                     objectName: "allowMicrophone"
                     visible: root.controller.micStatus === "unknown"
-                    text: "Allow microphone"
+                    text: qsTr("Allow microphone")
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
@@ -115,7 +115,7 @@ Rectangle {
 
                 Illustration { name: "cursor" }
                 Text {
-                    text: "Let it type for you"
+                    text: qsTr("Let it type for you")
                     font.family: Style.family
                     font.pixelSize: 20
                     font.weight: Font.DemiBold
@@ -132,12 +132,12 @@ Rectangle {
                 StatusLine {
                     objectName: "typingAllowed"
                     visible: root.controller.typingAllowed
-                    text: "Typing allowed"
+                    text: qsTr("Typing allowed")
                 }
                 CopperButton {
                     objectName: "openTypingSettings"
                     visible: !root.controller.typingAllowed
-                    text: "How to let Susso type"
+                    text: qsTr("How to let Susso type")
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: text
                     Keys.onReturnPressed: clicked()
@@ -164,12 +164,12 @@ Rectangle {
                         objectName: "tryField"
                         width: parent.width - tryButton.width - parent.spacing
                         anchors.verticalCenter: parent.verticalCenter
-                        placeholderText: "Words typed by Susso land here"
+                        placeholderText: qsTr("Words typed by Susso land here")
                         placeholderTextColor: Style.tertiary
                         color: Style.primary
                         selectionColor: Style.selection
                         font.pixelSize: Style.labelSize
-                        Accessible.name: "Try field"
+                        Accessible.name: qsTr("Try field")
                         onTextChanged: root.controller.noteTryText(text)
                         background: Rectangle {
                             radius: Style.buttonRadius
@@ -181,9 +181,9 @@ Rectangle {
                         id: tryButton
                         objectName: "tryInsert"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Try it"
+                        text: qsTr("Try it")
                         focusPolicy: Qt.StrongFocus
-                        Accessible.name: "Try typing into the field"
+                        Accessible.name: qsTr("Try typing into the field")
                         Keys.onReturnPressed: clicked()
                         onClicked: {
                             tryField.text = ""
@@ -221,7 +221,7 @@ Rectangle {
                     width: parent.width
                     spacing: 10
                     Text {
-                        text: "Pick how it hears you"
+                        text: qsTr("Pick how it hears you")
                         font.family: Style.family
                         font.pixelSize: 20
                         font.weight: Font.DemiBold
@@ -229,7 +229,7 @@ Rectangle {
                     }
                     Text {
                         width: parent.width
-                        text: "On-device engines need no key. Cloud engines use your own key, added later in Settings."
+                        text: qsTr("On-device engines need no key. Cloud engines use your own key, added later in Settings.")
                         wrapMode: Text.WordWrap
                         font.family: Style.family
                         font.pixelSize: 12
@@ -268,7 +268,7 @@ Rectangle {
             QuietButton {
                 objectName: "backButton"
                 visible: root.controller.step > 0
-                text: "Back"
+                text: qsTr("Back")
                 focusPolicy: Qt.StrongFocus
                 Accessible.name: text
                 Keys.onReturnPressed: clicked()

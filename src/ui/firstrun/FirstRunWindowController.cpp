@@ -25,7 +25,7 @@ void FirstRunWindowController::build(int startStep) {
 
     WindowHost::Options options;
     options.name = QStringLiteral("first-run");
-    options.title = QStringLiteral("Welcome to Susso");
+    options.title = tr("Welcome to Susso");
     options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/FirstRun/FirstRunWindow.qml"));
     options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.data())}};
     options.size = QSize(520, 470);

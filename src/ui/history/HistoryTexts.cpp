@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <QTextBoundaryFinder>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace HistoryTexts {
 
 QString sourceLabel(HistoryEntry::Source source) {
     switch (source) {
-    case HistoryEntry::Source::listen: return QStringLiteral("Listen");
-    case HistoryEntry::Source::dictate: return QStringLiteral("Dictated");
-    case HistoryEntry::Source::rewrite: return QStringLiteral("Before rewrite");
+    case HistoryEntry::Source::listen: return QCoreApplication::translate("HistoryTexts", "Listen");
+    case HistoryEntry::Source::dictate: return QCoreApplication::translate("HistoryTexts", "Dictated");
+    case HistoryEntry::Source::rewrite: return QCoreApplication::translate("HistoryTexts", "Before rewrite");
     }
     return {};
 }
@@ -33,7 +34,7 @@ qint64 wholeSeconds(double seconds) {
 QString rowDuration(double seconds) {
     const qint64 s = wholeSeconds(seconds);
     if (s < 60) return QStringLiteral("%1s").arg(s);
-    return QStringLiteral("%1m %2s").arg(s / 60).arg(s % 60);
+    return QCoreApplication::translate("HistoryTexts", "%1m %2s").arg(s / 60).arg(s % 60);
 }
 
 int perceivedLength(const QString& text) {
@@ -46,7 +47,7 @@ int perceivedLength(const QString& text) {
 
 QString detailLine(const HistoryEntry& entry) {
     QStringList parts{sourceLabel(entry.source), QStringLiteral("%1s").arg(wholeSeconds(entry.durationSeconds)),
-                      QStringLiteral("%1 characters").arg(perceivedLength(entry.text))};
+                      QCoreApplication::translate("HistoryTexts", "%n characters", nullptr, perceivedLength(entry.text))};
     const QString engine = engineName(entry.engine);
     if (!engine.isEmpty()) parts << engine;
     return parts.join(QStringLiteral(" · "));
@@ -58,8 +59,10 @@ QString rowDate(const QDateTime& when) {
     // The short time format, without seconds where the locale puts them in.
     QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
     timeFormat.remove(QStringLiteral(":ss"));
-    return locale.toString(local.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-           locale.toString(local.time(), timeFormat);
+    //: The date of a history row, as a QDate format: "Dec 14, 2026"
+    const QString dateFormat = QCoreApplication::translate("HistoryTexts", "MMM d, yyyy");
+    return QCoreApplication::translate("HistoryTexts", "%1, %2")
+        .arg(locale.toString(local.date(), dateFormat), locale.toString(local.time(), timeFormat));
 }
 
 QString detailDate(const QDateTime& when) {
@@ -68,8 +71,9 @@ QString detailDate(const QDateTime& when) {
     // The long time format with seconds, less the time zone.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove(u't');
-    return locale.toString(local.date(), QLocale::LongFormat) + QStringLiteral(" at ") +
-           locale.toString(local.time(), timeFormat.trimmed());
+    //: A long date, then a time
+    return QCoreApplication::translate("HistoryTexts", "%1 at %2")
+        .arg(locale.toString(local.date(), QLocale::LongFormat), locale.toString(local.time(), timeFormat.trimmed()));
 }
 
 QList<HistoryEntry> filter(const QList<HistoryEntry>& entries, const QString& search) {

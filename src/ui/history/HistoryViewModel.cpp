@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "history/HistoryStore.h"
 #include "ui/history/HistoryTexts.h"
+#include <QCoreApplication>
 
 int HistoryListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entries_.size()); }
 
@@ -12,7 +13,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case idRole: return entry.id.toString(QUuid::WithoutBraces);
     case dateRole: return HistoryTexts::rowDate(entry.createdAt);
-    case textRole: return entry.text.isEmpty() ? QStringLiteral("(empty)") : entry.text;
+    case textRole: return entry.text.isEmpty() ? QCoreApplication::translate("HistoryListModel", "(empty)") : entry.text;
     case sourceRole: return HistoryTexts::sourceLabel(entry.source);
     case durationRole: return HistoryTexts::rowDuration(entry.durationSeconds);
     }
@@ -100,8 +101,8 @@ QString HistoryViewModel::detailText() const {
 }
 
 QString HistoryViewModel::emptyDescription() const {
-    return storeCount() > 0 ? QStringLiteral("Pick one from the list.")
-                            : QStringLiteral("What Susso hears is kept here, on this computer only.");
+    return storeCount() > 0 ? tr("Pick one from the list.")
+                            : tr("What Susso hears is kept here, on this computer only.");
 }
 
 void HistoryViewModel::copyEntry(const QString& id) {

@@ -62,7 +62,7 @@ Rectangle {
                     objectName: "search"
                     Layout.fillWidth: true
                     Layout.margins: 8
-                    placeholderText: "Search…"
+                    placeholderText: qsTr("Search…")
                     placeholderTextColor: Style.tertiary
                     text: root.model.searchText
                     onTextEdited: root.model.searchText = text
@@ -70,7 +70,7 @@ Rectangle {
                     selectionColor: Style.selection
                     font.pixelSize: Style.labelSize
                     focus: true
-                    Accessible.name: "Search transcripts"
+                    Accessible.name: qsTr("Search transcripts")
                     background: Rectangle {
                         radius: Style.buttonRadius
                         color: Style.tint(Style.primary, 0.07)
@@ -92,7 +92,7 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                     Accessible.role: Accessible.List
-                    Accessible.name: "Transcripts"
+                    Accessible.name: qsTr("Transcripts")
 
                     // Moving through the list with the keys selects as it goes.
                     onCurrentIndexChanged: {
@@ -180,8 +180,8 @@ Rectangle {
 
                         Menu {
                             id: menu
-                            MenuItem { text: "Copy"; onTriggered: root.model.copyEntry(row.entryId) }
-                            MenuItem { text: "Delete"; onTriggered: root.model.deleteEntry(row.entryId) }
+                            MenuItem { text: qsTr("Copy"); onTriggered: root.model.copyEntry(row.entryId) }
+                            MenuItem { text: qsTr("Delete"); onTriggered: root.model.deleteEntry(row.entryId) }
                         }
                     }
                 }
@@ -227,9 +227,9 @@ Rectangle {
                     KeyQuietButton { objectName: "copy"; text: "Copy"; onClicked: root.model.copyDetail() }
                     KeyQuietButton {
                         objectName: "delete"
-                        text: "Delete"
+                        text: qsTr("Delete")
                         contentItem: Text {
-                            text: "Delete"
+                            text: qsTr("Delete")
                             font.pixelSize: Style.labelSize
                             font.weight: Font.Medium
                             color: Style.crimson
@@ -239,11 +239,11 @@ Rectangle {
                     KeyQuietButton {
                         id: more
                         text: "⋯"
-                        Accessible.name: "More"
+                        Accessible.name: qsTr("More")
                         onClicked: moreMenu.popup(more, 0, more.height)
                         Menu {
                             id: moreMenu
-                            MenuItem { text: "Clear All"; onTriggered: root.model.clearAll() }
+                            MenuItem { text: qsTr("Clear All"); onTriggered: root.model.clearAll() }
                         }
                     }
                 }
@@ -269,7 +269,7 @@ Rectangle {
                         selectionColor: Style.selection
                         selectedTextColor: Style.primary
                         Accessible.role: Accessible.EditableText
-                        Accessible.name: "Transcript"
+                        Accessible.name: qsTr("Transcript")
                     }
                 }
             }
@@ -280,7 +280,7 @@ Rectangle {
                 spacing: 6
                 Text {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "No transcript selected"
+                    text: qsTr("No transcript selected")
                     font.pixelSize: 17
                     font.weight: Font.DemiBold
                     color: Style.secondary

@@ -12,7 +12,7 @@ HistoryWindowController::HistoryWindowController(HistoryStore& store, QObject* p
     : QObject(parent), model_(std::make_unique<HistoryViewModel>(store)) {
     WindowHost::Options options;
     options.name = QStringLiteral("history");
-    options.title = QStringLiteral("Susso History");
+    options.title = tr("Susso History");
     options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/HistoryWindow/HistoryWindow.qml"));
     options.properties = {{QStringLiteral("model"), QVariant::fromValue<QObject*>(model_.get())}};
     options.size = QSize(760, 500);

@@ -1,15 +1,16 @@
 #include "ui/panel/PanelTexts.h"
+#include <QCoreApplication>
 
 namespace PanelTexts {
 
 QString statusText(Status status, const QString& errorText, bool hasCopyable) {
     switch (status) {
-    case Status::recording: return QStringLiteral("Listening");
-    case Status::transcribing: return QStringLiteral("Writing it down");
+    case Status::recording: return QCoreApplication::translate("PanelTexts", "Listening");
+    case Status::transcribing: return QCoreApplication::translate("PanelTexts", "Writing it down");
     case Status::error: return errorText;
     case Status::idle: break;
     }
-    return hasCopyable ? QStringLiteral("Done") : QStringLiteral("Ready");
+    return hasCopyable ? QCoreApplication::translate("PanelTexts", "Done") : QCoreApplication::translate("PanelTexts", "Ready");
 }
 
 QString elapsed(qint64 seconds) {
@@ -19,27 +20,27 @@ QString elapsed(qint64 seconds) {
 
 QString shortName(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::systemSpeech: return QStringLiteral("System speech");
+    case TranscriptionEngineKind::systemSpeech: return QCoreApplication::translate("PanelTexts", "System speech");
     case TranscriptionEngineKind::whisperLarge: return QStringLiteral("Whisper turbo");
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("Whisper small.en");
     case TranscriptionEngineKind::scribe: return QStringLiteral("Scribe");
     case TranscriptionEngineKind::whisperCloud: return QStringLiteral("OpenAI Whisper");
-    case TranscriptionEngineKind::ownServer: return QStringLiteral("Your server");
+    case TranscriptionEngineKind::ownServer: return QCoreApplication::translate("PanelTexts", "Your server");
     }
     return {};
 }
 
 QString engineLabel(bool isLive, TranscriptionEngineKind chosen, const QString& lastEngineName) {
     if (isLive && chosen != TranscriptionEngineKind::systemSpeech)
-        return QStringLiteral("System speech → ") + shortName(chosen);
+        return QCoreApplication::translate("PanelTexts", "System speech → %1").arg(shortName(chosen));
     return lastEngineName;
 }
 
 QString hint(Status status, const QString& listenShortcut) {
-    if (status == Status::transcribing) return QStringLiteral("Writing it down…");
-    if (status == Status::recording) return QStringLiteral("Listening. Speak, then tap the bot again.");
-    if (listenShortcut.isEmpty()) return QStringLiteral("Tap the bot, then speak.");
-    return QStringLiteral("Tap the bot or press %1, then speak.").arg(listenShortcut);
+    if (status == Status::transcribing) return QCoreApplication::translate("PanelTexts", "Writing it down…");
+    if (status == Status::recording) return QCoreApplication::translate("PanelTexts", "Listening. Speak, then tap the bot again.");
+    if (listenShortcut.isEmpty()) return QCoreApplication::translate("PanelTexts", "Tap the bot, then speak.");
+    return QCoreApplication::translate("PanelTexts", "Tap the bot or press %1, then speak.").arg(listenShortcut);
 }
 
 QString latestLine(const QString& transcript) {

@@ -119,10 +119,10 @@ QString TranscriptPanelController::noticeActionTitle() const {
     const auto& notice = model_->notice();
     if (!notice || !notice->action) return {};
     switch (*notice->action) {
-    case PanelNotice::Action::showTypingHelp: return QStringLiteral("How to let Susso type");
-    case PanelNotice::Action::openSettings: return QStringLiteral("Settings");
-    case PanelNotice::Action::tryAgain: return QStringLiteral("Try again");
-    case PanelNotice::Action::transcribeRecording: return QStringLiteral("Transcribe");
+    case PanelNotice::Action::showTypingHelp: return tr("How to let Susso type");
+    case PanelNotice::Action::openSettings: return tr("Settings");
+    case PanelNotice::Action::tryAgain: return tr("Try again");
+    case PanelNotice::Action::transcribeRecording: return tr("Transcribe");
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "ui/panel/PanelTexts.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -94,7 +95,7 @@ public:
     QString elapsedText() const { return elapsedText_; }
     QString noticeActionTitle() const;
     bool noticeCanDiscard() const;
-    QString collapseShortcut() const { return QStringLiteral("Ctrl+M"); }
+    QString collapseShortcut() const { return QKeySequence(Qt::CTRL | Qt::Key_M).toString(QKeySequence::NativeText); }
 
     // The panel's window, once it has been shown.
     QQuickWindow* window() const;

@@ -121,7 +121,7 @@ Item {
             QuietButton {
                 objectName: "closeButton"
                 glyph: "xmark"
-                help: "Hide (Esc)"
+                help: qsTr("Hide (Esc)")
                 implicitWidth: 18
                 implicitHeight: 18
                 padding: 0
@@ -180,7 +180,7 @@ Item {
                     Layout.row: 1
                     Layout.column: 2
                     visible: noticeLayout.twoRows
-                    text: "Discard"
+                    text: qsTr("Discard")
                     onClicked: controller.discardNoticeRecording()
                 }
                 QuietButton {
@@ -189,7 +189,7 @@ Item {
                     Layout.column: 3
                     Layout.alignment: Qt.AlignTop
                     glyph: "xmark"
-                    help: "Dismiss"
+                    help: qsTr("Dismiss")
                     horizontalPadding: 6
                     onClicked: controller.dismissNotice()
                 }
@@ -292,13 +292,13 @@ Item {
                 QuietButton {
                     objectName: "chunkErrorRetry"
                     visible: root.session ? root.session.failedChunkCount > 0 : false
-                    text: "Try again"
+                    text: qsTr("Try again")
                     onClicked: root.session.retryFailedChunks()
                 }
                 QuietButton {
                     objectName: "chunkErrorDismiss"
                     glyph: "xmark.circle.fill"
-                    help: "Dismiss"
+                    help: qsTr("Dismiss")
                     horizontalPadding: 3
                     verticalPadding: 3
                     background: null
@@ -314,14 +314,14 @@ Item {
             CopperButton {
                 id: listenButton
                 objectName: "listenButton"
-                text: root.recording ? "Stop" : "Listen"
+                text: root.recording ? qsTr("Stop") : qsTr("Listen")
                 tint: root.recording ? Style.crimson : Style.copper
                 enabled: root.status !== "transcribing"
                 onClicked: controller.listen()
             }
             QuietButton {
                 objectName: "copyButton"
-                text: root.copied ? "Copied" : "Copy"
+                text: root.copied ? qsTr("Copied") : qsTr("Copy")
                 enabled: controller.canCopy
                 onClicked: root.copyNow()
             }
@@ -329,14 +329,14 @@ Item {
             QuietButton {
                 objectName: "historyButton"
                 visible: !root.compact
-                text: "History"
+                text: qsTr("History")
                 onClicked: controller.showHistory()
             }
             QuietButton {
                 objectName: "collapseButton"
                 glyph: root.compact ? "chevron.up" : "chevron.down"
-                help: root.compact ? "Open it up (" + controller.collapseShortcut + ")"
-                                   : "Collapse to a bar (" + controller.collapseShortcut + ")"
+                help: root.compact ? qsTr("Open it up (%1)").arg(controller.collapseShortcut)
+                                   : qsTr("Collapse to a bar (%1)").arg(controller.collapseShortcut)
                 onClicked: controller.toggleCompact()
             }
         }

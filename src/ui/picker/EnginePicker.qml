@@ -9,7 +9,7 @@ Column {
 
     spacing: 6
     Accessible.role: Accessible.List
-    Accessible.name: "Speech-to-text engines"
+    Accessible.name: qsTr("Speech-to-text engines")
 
     Repeater {
         model: root.picker

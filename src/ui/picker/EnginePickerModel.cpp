@@ -32,7 +32,7 @@ EnginePickerModel::EnginePickerModel(EngineSources& sources, bool showsDelete, T
       selection_(selection),
       kinds_(sources.kinds()),
       recommended_(sources.recommended()),
-      footer_(QStringLiteral("This computer: ") + sources.machineSummary()) {
+      footer_(tr("This computer: %1").arg(sources.machineSummary())) {
     for (TranscriptionEngineKind kind : kinds_) statuses_ << engineRowStatus(kind, sources.facts(kind), showsDelete_);
     connect(&sources, &EngineSources::changed, this, &EnginePickerModel::refresh);
 }

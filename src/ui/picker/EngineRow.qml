@@ -31,7 +31,7 @@ Rectangle {
 
     activeFocusOnTab: true
     Accessible.role: Accessible.RadioButton
-    Accessible.name: name + (recommended ? ", best for this computer" : "")
+    Accessible.name: recommended ? qsTr("%1, best for this computer").arg(name) : name
     Accessible.description: blurb + " " + statusText()
     Accessible.checkable: true
     Accessible.checked: selected
@@ -42,12 +42,12 @@ Rectangle {
     function pick() { picker.select(identifier) }
     function statusText() {
         switch (shows) {
-        case "ready": return "Ready"
-        case "needsKey": return "Needs key"
-        case "checking": return "Checking…"
-        case "notReady": return "Not ready"
+        case "ready": return qsTr("Ready")
+        case "needsKey": return qsTr("Needs key")
+        case "checking": return qsTr("Checking…")
+        case "notReady": return qsTr("Not ready")
         case "download": return downloadTitle
-        case "progress": return "Downloading, " + percent + "%"
+        case "progress": return qsTr("Downloading, %1%").arg(percent)
         }
         return ""
     }
@@ -87,7 +87,7 @@ Rectangle {
                 objectName: "recommendedBadge"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.recommended
-                text: "Best for this computer"
+                text: qsTr("Best for this computer")
                 tint: Style.copper
             }
         }
@@ -151,7 +151,7 @@ Rectangle {
                     visible: row.shows === "progress"
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "xmark.circle.fill"
-                    Accessible.name: "Cancel download"
+                    Accessible.name: qsTr("Cancel download")
                     onClicked: row.picker.cancel(row.identifier)
                 }
 
@@ -164,8 +164,8 @@ Rectangle {
                     objectName: "deleteButton"
                     visible: row.shows === "ready" && row.deletable
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Delete"
-                    Accessible.name: "Delete " + row.name
+                    text: qsTr("Delete")
+                    Accessible.name: qsTr("Delete %1").arg(row.name)
                     onClicked: row.picker.remove(row.identifier)
                 }
 
@@ -186,7 +186,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.downloadTitle
                     focusPolicy: Qt.StrongFocus
-                    Accessible.name: row.downloadTitle + " for " + row.name
+                    Accessible.name: qsTr("%1 for %2").arg(row.downloadTitle).arg(row.name)
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     onClicked: row.picker.download(row.identifier)

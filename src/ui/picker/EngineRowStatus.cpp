@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
 
 namespace {
 
@@ -26,7 +27,7 @@ EngineRowStatus downloadControl(TranscriptionEngineKind kind, const EngineFacts&
     }
     status.shows = Shows::download;
     const QString size = EngineRowStatusText::downloadSize(kind);
-    status.downloadTitle = size.isEmpty() ? QStringLiteral("Download") : QStringLiteral("Download \u00B7 ") + size;
+    status.downloadTitle = size.isEmpty() ? QCoreApplication::translate("EngineRowStatus", "Download") : QCoreApplication::translate("EngineRowStatus", "Download · %1").arg(size);
     return status;
 }
 
@@ -34,7 +35,7 @@ EngineRowStatus downloadControl(TranscriptionEngineKind kind, const EngineFacts&
 
 QString EngineRowStatusText::downloadSize(TranscriptionEngineKind kind) {
     switch (kind) {
-    case TranscriptionEngineKind::systemSpeech: return QStringLiteral("from your system");
+    case TranscriptionEngineKind::systemSpeech: return QCoreApplication::translate("EngineRowStatus", "from your system");
     // The quantised large-v3-turbo file this build downloads.
     case TranscriptionEngineKind::whisperLarge: return QStringLiteral("574 MB");
     case TranscriptionEngineKind::whisperLocal: return QStringLiteral("488 MB");

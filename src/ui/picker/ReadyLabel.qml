@@ -5,7 +5,7 @@ import Susso.Style
 Row {
     spacing: 4
     Accessible.role: Accessible.StaticText
-    Accessible.name: "Ready"
+    Accessible.name: qsTr("Ready")
 
     CheckMark {
         anchors.verticalCenter: parent.verticalCenter
@@ -13,7 +13,7 @@ Row {
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: "Ready"
+        text: qsTr("Ready")
         font.family: Style.family
         font.pixelSize: 11
         font.weight: Font.DemiBold

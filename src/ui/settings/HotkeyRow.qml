@@ -35,8 +35,8 @@ RowLayout {
 
     KeyButton {
         visible: !row.recorder.isDefault && !row.recorder.recording
-        text: "Default"
-        Accessible.name: "Put back the default for " + row.title
+        text: qsTr("Default")
+        Accessible.name: qsTr("Put back the default for %1").arg(row.title)
         onClicked: row.recorder.resetToDefault()
     }
 
@@ -44,9 +44,9 @@ RowLayout {
         id: recorderButton
         objectName: row.recorder.name + "Recorder"
         Layout.preferredWidth: 150
-        text: row.recorder.recording ? "Press keys…" : (row.recorder.shortcutText || "None")
-        Accessible.name: row.title + " shortcut, " + text
-        Accessible.description: "Press to record a new shortcut"
+        text: row.recorder.recording ? qsTr("Press keys…") : (row.recorder.shortcutText || qsTr("None"))
+        Accessible.name: qsTr("%1 shortcut, %2").arg(row.title).arg(text)
+        Accessible.description: qsTr("Press to record a new shortcut")
         background: Rectangle {
             radius: Style.buttonRadius
             color: row.recorder.recording ? Style.tint(Style.copper, 0.3) : Style.tint(Style.primary, recorderButton.down ? 0.16 : 0.08)

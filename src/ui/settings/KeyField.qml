@@ -32,14 +32,14 @@ ColumnLayout {
         }
         Text {
             visible: row.saved
-            text: "Saved"
+            text: qsTr("Saved")
             font.pixelSize: Style.labelSize
             color: Style.positive
         }
         KeyButton {
             visible: row.saved
-            text: "Remove"
-            Accessible.name: "Remove the " + row.title + " key"
+            text: qsTr("Remove")
+            Accessible.name: qsTr("Remove the %1 key").arg(row.title)
             onClicked: row.controller.removeKey(row.key)
         }
         TextField {
@@ -53,7 +53,7 @@ ColumnLayout {
             color: Style.primary
             selectionColor: Style.selection
             font.pixelSize: Style.labelSize
-            Accessible.name: row.title + " key"
+            Accessible.name: qsTr("%1 key").arg(row.title)
             Accessible.passwordEdit: true
             onAccepted: row.save()
             background: Rectangle {
@@ -64,15 +64,15 @@ ColumnLayout {
         }
         KeyButton {
             visible: !row.saved
-            text: "Save"
-            Accessible.name: "Save the " + row.title + " key"
+            text: qsTr("Save")
+            Accessible.name: qsTr("Save the %1 key").arg(row.title)
             enabled: row.controller.canSave(field.text)
             onClicked: row.save()
         }
     }
     Text {
         visible: row.failed
-        text: "Keyring refused it"
+        text: qsTr("Keyring refused it")
         font.pixelSize: Style.smallSize
         color: Style.crimson
     }

@@ -7,23 +7,23 @@ import Susso.Style
 SettingsSection {
     id: section
     required property QtObject fields
-    title: "Rewrite"
+    title: qsTr("Rewrite")
 
     RowLayout {
         spacing: 10
-        Text { text: "Model from"; font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
+        Text { text: qsTr("Model from"); font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
         Choice {
             objectName: "rewriteProvider"
-            model: ["OpenAI", "Your server"]
+            model: ["OpenAI", qsTr("Your server")]
             currentIndex: section.fields.useServer ? 1 : 0
             onActivated: (index) => section.fields.useServer = index === 1
-            Accessible.name: "Rewrite model from"
+            Accessible.name: qsTr("Rewrite model from")
         }
     }
     Text {
         visible: !section.fields.useServer
         Layout.fillWidth: true
-        text: "Rewriting and tidying use your OpenAI key."
+        text: qsTr("Rewriting and tidying use your OpenAI key.")
         wrapMode: Text.Wrap
         font.pixelSize: Style.smallSize
         color: Style.secondary

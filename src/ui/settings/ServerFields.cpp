@@ -25,8 +25,8 @@ QString ServerFields::consentQuestion() const {
     if (!settings_.waitsForConsent()) return {};
     const QString host = ServerAddress::hostLabel(*ServerAddress::parseBase(settings_.baseText()));
     return role_ == Role::transcription
-               ? QStringLiteral("Your recordings will travel unencrypted to %1. Use it anyway?").arg(host)
-               : QStringLiteral("Your selected text will travel unencrypted to %1. Use it anyway?").arg(host);
+               ? tr("Your recordings will travel unencrypted to %1. Use it anyway?").arg(host)
+               : tr("Your selected text will travel unencrypted to %1. Use it anyway?").arg(host);
 }
 
 bool ServerFields::ready() const {
@@ -37,16 +37,16 @@ bool ServerFields::ready() const {
 QString ServerFields::status() const {
     if (engine_) {
         switch (engine_->status()) {
-        case OwnServerEngine::Status::ready: return QStringLiteral("Ready");
-        case OwnServerEngine::Status::checking: return QStringLiteral("Checking…");
+        case OwnServerEngine::Status::ready: return tr("Ready");
+        case OwnServerEngine::Status::checking: return tr("Checking…");
         case OwnServerEngine::Status::notSet:
         case OwnServerEngine::Status::problem: return engine_->problem();
         }
         return {};
     }
-    if (checking_) return QStringLiteral("Checking…");
+    if (checking_) return tr("Checking…");
     if (const auto target = settings_.target(keys_); !target) return target.error().message;
-    return problem_.isEmpty() ? QStringLiteral("Ready") : problem_;
+    return problem_.isEmpty() ? tr("Ready") : problem_;
 }
 
 bool ServerFields::useServer() const { return ChatRoute::usesOwnServer(); }

@@ -36,20 +36,20 @@ ColumnLayout {
 
     RowLayout {
         spacing: 8
-        Label { text: "Address" }
+        Label { text: qsTr("Address") }
         Field {
             id: address
             objectName: "serverAddress"
             text: form.fields.baseURL
             placeholderText: form.addressHint
-            Accessible.name: "Server address"
+            Accessible.name: qsTr("Server address")
             onAccepted: form.apply()
             onActiveFocusChanged: if (!activeFocus) form.apply()
         }
     }
     RowLayout {
         spacing: 8
-        Label { text: "Model" }
+        Label { text: qsTr("Model") }
         Choice {
             id: modelBox
             objectName: "serverModel"
@@ -57,7 +57,7 @@ ColumnLayout {
             editable: true
             model: form.fields.models
             editText: form.fields.model
-            Accessible.name: "Model"
+            Accessible.name: qsTr("Model")
             Component.onCompleted: editText = form.fields.model
             onAccepted: form.apply()
             onActivated: (index) => form.fields.apply(address.text, modelBox.textAt(index))
@@ -70,17 +70,17 @@ ColumnLayout {
     }
     RowLayout {
         spacing: 8
-        Label { text: "Key" }
+        Label { text: qsTr("Key") }
         Text {
             visible: form.fields.keySaved
-            text: "Saved"
+            text: qsTr("Saved")
             font.pixelSize: Style.labelSize
             color: Style.positive
         }
         KeyButton {
             visible: form.fields.keySaved
-            text: "Remove"
-            Accessible.name: "Remove the server key"
+            text: qsTr("Remove")
+            Accessible.name: qsTr("Remove the server key")
             onClicked: form.fields.removeKey()
         }
         Field {
@@ -88,22 +88,22 @@ ColumnLayout {
             objectName: "serverKey"
             visible: !form.fields.keySaved
             echoMode: TextInput.Password
-            placeholderText: "Optional"
-            Accessible.name: "Server key"
+            placeholderText: qsTr("Optional")
+            Accessible.name: qsTr("Server key")
             Accessible.passwordEdit: true
             onAccepted: if (form.fields.saveKey(text)) clear()
         }
         KeyButton {
             visible: !form.fields.keySaved
-            text: "Save"
-            Accessible.name: "Save the server key"
+            text: qsTr("Save")
+            Accessible.name: qsTr("Save the server key")
             enabled: key.text.trim() !== ""
             onClicked: if (form.fields.saveKey(key.text)) key.clear()
         }
     }
     Text {
         visible: form.fields.keyFailed
-        text: "Keyring refused it"
+        text: qsTr("Keyring refused it")
         font.pixelSize: Style.smallSize
         color: Style.crimson
     }
@@ -119,7 +119,7 @@ ColumnLayout {
             color: Style.warning
         }
         KeyButton {
-            text: "Use it anyway"
+            text: qsTr("Use it anyway")
             onClicked: form.fields.allowInClear()
         }
     }
@@ -135,7 +135,7 @@ ColumnLayout {
             color: form.fields.ready ? Style.positive : Style.secondary
         }
         KeyButton {
-            text: "Check again"
+            text: qsTr("Check again")
             visible: form.fields.baseURL !== ""
             onClicked: { form.apply(); form.fields.check() }
         }

@@ -12,7 +12,7 @@ ColumnLayout {
 
     Text {
         Layout.fillWidth: true
-        text: "Your server speaks OpenAI's transcription API, like whisper.cpp's own server."
+        text: qsTr("Your server speaks OpenAI's transcription API, like whisper.cpp's own server.")
         wrapMode: Text.Wrap
         font.pixelSize: Style.smallSize
         color: Style.secondary

@@ -132,8 +132,8 @@ void SettingsController::setTidy(bool on) {
 bool SettingsController::tidyEnabled() const { return tidy_ || rewriteReady(); }
 
 QString SettingsController::tidyCaption() const {
-    return ChatRoute::usesOwnServer() ? QStringLiteral("Punctuation and filler words, using your server.")
-                                      : QStringLiteral("Punctuation and filler words, using your OpenAI key.");
+    return ChatRoute::usesOwnServer() ? tr("Punctuation and filler words, using your server.")
+                                      : tr("Punctuation and filler words, using your OpenAI key.");
 }
 
 bool SettingsController::rewriteReady() const {
@@ -142,7 +142,7 @@ bool SettingsController::rewriteReady() const {
 
 QString SettingsController::rewriteNote() const {
     if (rewriteReady()) return {};
-    return ChatRoute::usesOwnServer() ? QStringLiteral("Needs your server, in Rewrite") : QStringLiteral("Needs your OpenAI key");
+    return ChatRoute::usesOwnServer() ? tr("Needs your server, in Rewrite") : tr("Needs your OpenAI key");
 }
 
 bool SettingsController::elevenLabsSaved() const { return keys_.elevenLabsSet(); }
@@ -196,7 +196,7 @@ void SettingsController::setLaunchAtLogin(bool on) {
         qCDebug(appLog) << "login item" << (on ? "on" : "off");
         return;
     }
-    setLoginError(QStringLiteral("The system said no: ") + done.error().message);
+    setLoginError(tr("The system said no: %1").arg(done.error().message));
     // The switch shows what is really there.
     setLaunchAtLoginShown(autostart_.isEnabled());
 }

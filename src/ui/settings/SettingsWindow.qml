@@ -76,7 +76,7 @@ Rectangle {
             }
 
             SettingsSection {
-                title: "Transcription"
+                title: qsTr("Transcription")
 
                 EnginePicker {
                     objectName: "enginePicker"
@@ -90,13 +90,13 @@ Rectangle {
 
                 RowLayout {
                     spacing: 10
-                    Text { text: "Words come back"; font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
+                    Text { text: qsTr("Words come back"); font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
                     Choice {
                         objectName: "listenMode"
                         model: root.controller.listenModeLabels
                         currentIndex: root.controller.listenModeIndex
                         onActivated: (index) => root.controller.listenModeIndex = index
-                        Accessible.name: "Words come back"
+                        Accessible.name: qsTr("Words come back")
                     }
                 }
                 Text {
@@ -110,13 +110,13 @@ Rectangle {
 
                 RowLayout {
                     spacing: 10
-                    Text { text: "Language"; font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
+                    Text { text: qsTr("Language"); font.pixelSize: Style.labelSize; color: Style.primary; Layout.fillWidth: true }
                     Choice {
                         objectName: "language"
-                        model: ["English", "Detect automatically"]
+                        model: [qsTr("English"), qsTr("Detect automatically")]
                         currentIndex: root.controller.languageIndex
                         onActivated: (index) => root.controller.languageIndex = index
-                        Accessible.name: "Language"
+                        Accessible.name: qsTr("Language")
                     }
                 }
 
@@ -124,7 +124,7 @@ Rectangle {
                     spacing: 2
                     Toggle {
                         objectName: "tidy"
-                        text: "Tidy the words"
+                        text: qsTr("Tidy the words")
                         value: root.controller.tidy
                         enabled: root.controller.tidyEnabled
                         onFlipped: (on) => root.controller.tidy = on
@@ -142,11 +142,11 @@ Rectangle {
             AppsSection { apps: root.apps }
 
             SettingsSection {
-                title: "Keys"
+                title: qsTr("Keys")
                 KeyField { controller: root.controller; key: 0; title: "ElevenLabs"; placeholder: "sk_…" }
                 KeyField { controller: root.controller; key: 1; title: "OpenAI"; placeholder: "sk-…" }
                 Text {
-                    text: "Your keys stay in your keyring. We never see them."
+                    text: qsTr("Your keys stay in your keyring. We never see them.")
                     font.pixelSize: Style.smallSize
                     color: Style.secondary
                 }
@@ -155,13 +155,13 @@ Rectangle {
             RewriteSection { fields: root.rewrite }
 
             SettingsSection {
-                title: "Hotkeys"
-                HotkeyRow { recorder: root.hotkeys[0]; title: "Listen on or off" }
-                HotkeyRow { recorder: root.hotkeys[1]; title: "Show the transcript" }
-                HotkeyRow { recorder: root.hotkeys[2]; title: "Hold to dictate at the cursor" }
+                title: qsTr("Hotkeys")
+                HotkeyRow { recorder: root.hotkeys[0]; title: qsTr("Listen on or off") }
+                HotkeyRow { recorder: root.hotkeys[1]; title: qsTr("Show the transcript") }
+                HotkeyRow { recorder: root.hotkeys[2]; title: qsTr("Hold to dictate at the cursor") }
                 HotkeyRow {
                     recorder: root.hotkeys[3]
-                    title: "Hold to rewrite the selection"
+                    title: qsTr("Hold to rewrite the selection")
                     note: root.controller.rewriteNote
                     enabled: root.controller.rewriteReady
                     opacity: enabled ? 1 : 0.45
@@ -199,14 +199,14 @@ Rectangle {
                     spacing: 8
                     Text {
                         Layout.fillWidth: true
-                        text: "Dictate and rewrite need permission to type for you."
+                        text: qsTr("Dictate and rewrite need permission to type for you.")
                         wrapMode: Text.Wrap
                         font.pixelSize: Style.smallSize
                         color: Style.secondary
                     }
                     KeyButton {
-                        text: "Allow"
-                        Accessible.name: "Allow typing for you"
+                        text: qsTr("Allow")
+                        Accessible.name: qsTr("Allow typing for you")
                         onClicked: root.controller.allowTyping()
                     }
                 }
@@ -215,18 +215,18 @@ Rectangle {
             SoundsSection { holds: root.holds }
 
             SettingsSection {
-                title: "Bot"
+                title: qsTr("Bot")
                 ColumnLayout {
                     spacing: 8
                     Toggle {
                         objectName: "showOnDesktop"
-                        text: "Show on desktop"
+                        text: qsTr("Show on desktop")
                         value: root.controller.botVisible
                         onFlipped: (on) => root.controller.botVisible = on
                     }
                     Toggle {
                         objectName: "launchAtLogin"
-                        text: "Launch at login"
+                        text: qsTr("Launch at login")
                         value: root.controller.launchAtLogin
                         onFlipped: (on) => root.controller.launchAtLogin = on
                     }
@@ -244,10 +244,10 @@ Rectangle {
                         spacing: 3
                         Repeater {
                             model: [
-                                ["Tap the bot", "starts and stops listening."],
-                                ["Double-tap the bot", "copies the words; it blinks to say it did."],
-                                ["Drag the bot", "moves it. Its corner resizes it."],
-                                ["The panel", "collapses to a bar with Ctrl+M or its collapse button."]
+                                [qsTr("Tap the bot"), qsTr("starts and stops listening.")],
+                                [qsTr("Double-tap the bot"), qsTr("copies the words; it blinks to say it did.")],
+                                [qsTr("Drag the bot"), qsTr("moves it. Its corner resizes it.")],
+                                [qsTr("The panel"), qsTr("collapses to a bar with Ctrl+M or its collapse button.")]
                             ]
                             delegate: Text {
                                 required property var modelData
@@ -264,7 +264,7 @@ Rectangle {
             }
 
             SettingsSection {
-                title: "About"
+                title: qsTr("About")
                 Text {
                     text: root.controller.versionText
                     font.pixelSize: Style.labelSize
@@ -273,7 +273,7 @@ Rectangle {
                 RowLayout {
                     spacing: 8
                     KeyButton {
-                        text: "Check for updates"
+                        text: qsTr("Check for updates")
                         enabled: root.controller.canCheckForUpdates
                         onClicked: root.controller.checkForUpdates()
                     }

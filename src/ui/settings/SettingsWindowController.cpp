@@ -40,7 +40,7 @@ SettingsWindowController::SettingsWindowController(SettingsController::About abo
     connect(rewrite_, &ServerFields::routeChanged, controller_.get(), &SettingsController::showChatRouteMoved);
     WindowHost::Options options;
     options.name = QStringLiteral("settings");
-    options.title = QStringLiteral("Susso Settings");
+    options.title = tr("Susso Settings");
     options.source = QUrl(QStringLiteral("qrc:/qt/qml/Susso/Settings/SettingsWindow.qml"));
     options.properties = {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller_.get())},
                           {QStringLiteral("picker"), QVariant::fromValue<QObject*>(picker_)},

@@ -8,10 +8,10 @@ import Susso.Style
 SettingsSection {
     id: section
     required property QtObject words
-    title: "Words"
+    title: qsTr("Words")
 
     Text {
-        text: "Words and names you use, one a line"
+        text: qsTr("Words and names you use, one a line")
         font.pixelSize: Style.labelSize
         color: Style.primary
     }
@@ -30,7 +30,7 @@ SettingsSection {
             selectionColor: Style.selection
             font.pixelSize: Style.labelSize
             wrapMode: TextEdit.NoWrap
-            Accessible.name: "Words and names you use"
+            Accessible.name: qsTr("Words and names you use")
             // Tab moves on to the next control rather than into the list.
             Keys.onTabPressed: vocabulary.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
             Keys.onBacktabPressed: vocabulary.nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
@@ -53,7 +53,7 @@ SettingsSection {
 
     Text {
         Layout.topMargin: 4
-        text: "Replacements: what is heard, and what to write instead"
+        text: qsTr("Replacements: what is heard, and what to write instead")
         font.pixelSize: Style.labelSize
         color: Style.primary
     }
@@ -81,13 +81,13 @@ SettingsSection {
                 objectName: "write" + row.index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                placeholderText: "write (empty: leave it out)"
+                placeholderText: qsTr("write (empty: leave it out)")
                 text: row.modelData.write
                 onTextEdited: section.words.setReplacement(row.index, heard.text, write.text)
             }
             KeyButton {
-                text: "Remove"
-                Accessible.name: "Remove the replacement of " + heard.text
+                text: qsTr("Remove")
+                Accessible.name: qsTr("Remove the replacement of %1").arg(heard.text)
                 onClicked: section.words.removeReplacement(row.index)
             }
         }
@@ -95,13 +95,13 @@ SettingsSection {
     KeyButton {
         id: addRow
         objectName: "addReplacement"
-        text: "Add a replacement"
+        text: qsTr("Add a replacement")
         onClicked: section.words.addReplacement()
     }
     Text {
         Layout.fillWidth: true
         Layout.topMargin: -4
-        text: "Whole words only, in any case; written as you type them here. Every engine's words go through them."
+        text: qsTr("Whole words only, in any case; written as you type them here. Every engine's words go through them.")
         wrapMode: Text.Wrap
         font.pixelSize: Style.smallSize
         color: Style.secondary
@@ -112,7 +112,7 @@ SettingsSection {
         spacing: 2
         Toggle {
             objectName: "formatSpeech"
-            text: "Spoken punctuation and line breaks"
+            text: qsTr("Spoken punctuation and line breaks")
             value: section.words.formatSpeech
             onFlipped: (on) => section.words.formatSpeech = on
         }

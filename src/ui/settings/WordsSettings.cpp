@@ -49,7 +49,7 @@ QString WordsSettings::vocabularyNote() const {
     if (vocabularyUnused())
         note << tr("System speech, your engine now, can't use this list; your replacements still work.");
     if (Vocabulary::words().size() >= Vocabulary::maxWords)
-        note << tr("Only the first %1 words are used.").arg(Vocabulary::maxWords);
+        note << tr("Only the first %n words are used.", nullptr, Vocabulary::maxWords);
     note << tr("Whisper on this computer and OpenAI read about the first 100 words; the rest are not sent to "
                "them. ElevenLabs reads them all (it charges extra for this).");
     if (!vocabularyUnused()) note << tr("System speech can't use this list.");
@@ -104,9 +104,9 @@ void WordsSettings::setFormatSpeech(bool on) {
 }
 
 QString WordsSettings::formatNote() const {
-    return tr("System speech writes no punctuation: say \u201Ccomma\u201D, \u201Cperiod\u201D or \u201Cfull stop\u201D, "
-              "\u201Cquestion mark\u201D, \u201Cexclamation mark\u201D, \u201Ccolon\u201D, \u201Cnew line\u201D, "
-              "\u201Cnew paragraph\u201D, \u201Copen quote\u201D and \u201Cclose quote\u201D. Whisper and the cloud "
-              "engines punctuate by themselves; with this on, \u201Cnew line\u201D and \u201Cnew paragraph\u201D "
+    return tr("System speech writes no punctuation: say “comma”, “period” or “full stop”, "
+              "“question mark”, “exclamation mark”, “colon”, “new line”, "
+              "“new paragraph”, “open quote” and “close quote”. Whisper and the cloud "
+              "engines punctuate by themselves; with this on, “new line” and “new paragraph” "
               "work with them too.");
 }

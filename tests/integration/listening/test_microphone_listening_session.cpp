@@ -114,7 +114,7 @@ class MicrophoneListeningSessionTest : public QObject {
     // shows that the microphone was refused.
     bool settles() {
         const bool answered = QTest::qWaitFor(
-            [this] { return session->state() == State::recording || session->errorText() == MicrophoneListeningSession::micDenied; }, 1000);
+            [this] { return session->state() == State::recording || session->errorText() == MicrophoneListeningSession::micDenied(); }, 1000);
         return answered && session->state() == State::recording;
     }
 
@@ -323,8 +323,8 @@ private slots:
         QTest::addColumn<QString>("endState");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("saved");
-        const QString nothing = MicrophoneListeningSession::nothingCanHear;
-        QTest::newRow("microphone refused") << false << true << false << "" << "error" << MicrophoneListeningSession::micDenied << 0;
+        const QString nothing = MicrophoneListeningSession::nothingCanHear();
+        QTest::newRow("microphone refused") << false << true << false << "" << "error" << MicrophoneListeningSession::micDenied() << 0;
         QTest::newRow("engine not ready") << true << false << false << "Part 1 was not heard: " + nothing << "error" << nothing << 0;
         QTest::newRow("engine fails after the stop") << true << true << true << "" << "error" << "It broke." << 1;
     }
