@@ -13,6 +13,116 @@
     </message>
 </context>
 <context>
+    <name>AppRulesSettings</name>
+    <message>
+        <source>Paste with Ctrl+V</source>
+        <translation>Mit Strg+V einfügen</translation>
+    </message>
+    <message>
+        <source>Paste with Ctrl+Shift+V</source>
+        <translation>Mit Strg+Umschalt+V einfügen</translation>
+    </message>
+    <message>
+        <source>Paste with Shift+Insert</source>
+        <translation>Mit Umschalt+Einfg einfügen</translation>
+    </message>
+    <message>
+        <source>Type the words</source>
+        <translation>Die Wörter tippen</translation>
+    </message>
+    <message>
+        <source>Punctuation as in Words</source>
+        <translation>Satzzeichen wie unter Wörter</translation>
+    </message>
+    <message>
+        <source>Spoken punctuation on</source>
+        <translation>Gesprochene Satzzeichen an</translation>
+    </message>
+    <message>
+        <source>Spoken punctuation off</source>
+        <translation>Gesprochene Satzzeichen aus</translation>
+    </message>
+    <message>
+        <source>This desktop does not say which program you are typing in, so these rules are not used here: words are pasted with Ctrl+V everywhere.</source>
+        <translation>Dieser Desktop verrät nicht, in welches Programm du schreibst, daher gelten diese Regeln hier nicht: Wörter werden überall mit Strg+V eingefügt.</translation>
+    </message>
+    <message>
+        <source>The stored rules could not be read; these are the rules Susso comes with. They stay stored as they are until you change a rule here.</source>
+        <translation>Die gespeicherten Regeln ließen sich nicht lesen; das hier sind die Regeln, die Susso mitbringt. Die gespeicherten bleiben, wie sie sind, bis du hier eine Regel änderst.</translation>
+    </message>
+    <message>
+        <source>One stored rule could not be read and is left out. It stays stored until you change a rule here.</source>
+        <translation>Eine gespeicherte Regel ließ sich nicht lesen und fehlt hier. Sie bleibt gespeichert, bis du hier eine Regel änderst.</translation>
+    </message>
+    <message>
+        <source>%1 stored rules could not be read and are left out. They stay stored until you change a rule here.</source>
+        <translation>%1 gespeicherte Regeln ließen sich nicht lesen und fehlen hier. Sie bleiben gespeichert, bis du hier eine Regel änderst.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsSection</name>
+    <message>
+        <source>Applications</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Rules for the programs you dictate into. A program is named as the desktop names its windows (kitty, firefox, org.gnome.console); the first rule naming it applies. Other programs get a paste with Ctrl+V.</source>
+        <translation>Regeln für die Programme, in die du diktierst. Ein Programm heißt so, wie der Desktop seine Fenster nennt (kitty, firefox, org.gnome.console); es gilt die erste Regel, die es nennt. Andere Programme bekommen ein Einfügen mit Strg+V.</translation>
+    </message>
+    <message>
+        <source>Your last words went to “%1”.</source>
+        <translation>Deine letzten Wörter gingen an „%1“.</translation>
+    </message>
+    <message>
+        <source>Programs, separated by commas</source>
+        <translation>Programme, durch Kommas getrennt</translation>
+    </message>
+    <message>
+        <source>Programs of this rule</source>
+        <translation>Programme dieser Regel</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the rule for %1</source>
+        <translation>Die Regel für %1 entfernen</translation>
+    </message>
+    <message>
+        <source>How the words go in</source>
+        <translation>Wie die Wörter hineinkommen</translation>
+    </message>
+    <message>
+        <source>Spoken punctuation here</source>
+        <translation>Gesprochene Satzzeichen hier</translation>
+    </message>
+    <message>
+        <source>Space after the words</source>
+        <translation>Leerzeichen nach den Wörtern</translation>
+    </message>
+    <message>
+        <source>Enter after the words</source>
+        <translation>Eingabetaste nach den Wörtern</translation>
+    </message>
+    <message>
+        <source>Add a rule</source>
+        <translation>Regel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Restore the terminal rules</source>
+        <translation>Terminal-Regeln wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Replace the rules with the ones Susso comes with</source>
+        <translation>Die Regeln durch die ersetzen, die Susso mitbringt</translation>
+    </message>
+    <message>
+        <source>Space and Enter follow dictated words, not a rewrite. Enter sends the message in most chat programs.</source>
+        <translation>Leerzeichen und Eingabetaste folgen diktierten Wörtern, nicht einer Umschreibung. In den meisten Chat-Programmen sendet die Eingabetaste die Nachricht.</translation>
+    </message>
+</context>
+<context>
     <name>AudioPCMDecoder</name>
     <message>
         <source>The recording is too long to transcribe in one piece.</source>
@@ -108,6 +218,37 @@
     <message>
         <source>The history could not be encoded.</source>
         <translation>Der Verlauf ließ sich nicht speichern.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopAlerts</name>
+    <message>
+        <source>Your words are on the clipboard</source>
+        <translation>Deine Wörter sind in der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Susso couldn&apos;t paste them at the cursor. Paste them yourself with Ctrl+V.</source>
+        <translation>Susso konnte sie nicht am Cursor einfügen. Füge sie selbst mit Strg+V ein.</translation>
+    </message>
+    <message>
+        <source>A hotkey is taken</source>
+        <translation>Ein Tastenkürzel ist belegt</translation>
+    </message>
+    <message>
+        <source>%1 is taken by another program, so it does nothing in Susso. Choose another key in Susso&apos;s Settings.</source>
+        <translation>%1 ist von einem anderen Programm belegt und tut in Susso nichts. Wähle in Susso-Einstellungen eine andere Taste.</translation>
+    </message>
+    <message>
+        <source>%1 is ready</source>
+        <translation>%1 ist bereit</translation>
+    </message>
+    <message>
+        <source>Its download finished; Susso can use it now.</source>
+        <translation>Der Download ist fertig; Susso kann es jetzt nutzen.</translation>
+    </message>
+    <message>
+        <source>%1 didn&apos;t download</source>
+        <translation>%1 wurde nicht heruntergeladen</translation>
     </message>
 </context>
 <context>
@@ -599,6 +740,13 @@
     </message>
 </context>
 <context>
+    <name>HoldSettings</name>
+    <message>
+        <source>This desktop keeps Escape to itself. To drop a take, bind a key to “susso cancel” in its keyboard settings.</source>
+        <translation>Dieser Desktop behält Escape für sich. Um eine Aufnahme zu verwerfen, lege in seinen Tastatureinstellungen eine Taste auf „susso cancel“.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyRecorder</name>
     <message>
         <source>Use Ctrl, Alt or Super with that key</source>
@@ -654,6 +802,10 @@
     <message>
         <source>Super</source>
         <translation>Super</translation>
+    </message>
+    <message>
+        <source>Paste the last transcript</source>
+        <translation>Die letzte Mitschrift einfügen</translation>
     </message>
 </context>
 <context>
@@ -936,6 +1088,10 @@
     <message>
         <source>Couldn&apos;t save model: %1.</source>
         <translation>Das Modell ließ sich nicht speichern: %1.</translation>
+    </message>
+    <message>
+        <source>The model server sent the wrong part of the model. Try again.</source>
+        <translation>Der Modellserver hat den falschen Teil des Modells geschickt. Versuch es noch einmal.</translation>
     </message>
 </context>
 <context>
@@ -1523,6 +1679,34 @@
         <source>Check for updates</source>
         <translation>Nach Aktualisierungen suchen</translation>
     </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Show transcript</source>
+        <translation>Mitschrift zeigen</translation>
+    </message>
+    <message>
+        <source>Paste the last transcript</source>
+        <translation>Die letzte Mitschrift einfügen</translation>
+    </message>
+    <message>
+        <source>Escape during a hold</source>
+        <translation>Escape beim Halten</translation>
+    </message>
+    <message>
+        <source>Does nothing</source>
+        <translation>Tut nichts</translation>
+    </message>
+    <message>
+        <source>Drops the take</source>
+        <translation>Verwirft die Aufnahme</translation>
+    </message>
+    <message>
+        <source>Drops it when pressed twice</source>
+        <translation>Verwirft sie bei zweimal Drücken</translation>
+    </message>
 </context>
 <context>
     <name>SettingsWindowController</name>
@@ -1562,6 +1746,25 @@
     <message>
         <source>Whisper small.en isn&apos;t downloaded yet. Settings → Transcription → Download.</source>
         <translation>Whisper small.en ist noch nicht heruntergeladen. Einstellungen → Transkription → Herunterladen.</translation>
+    </message>
+</context>
+<context>
+    <name>SoundsSection</name>
+    <message>
+        <source>Sounds</source>
+        <translation>Töne</translation>
+    </message>
+    <message>
+        <source>Play a short sound when Susso starts and stops hearing you</source>
+        <translation>Einen kurzen Ton spielen, wenn Susso anfängt und aufhört, dir zuzuhören</translation>
+    </message>
+    <message>
+        <source>The sound is never part of what Susso hears.</source>
+        <translation>Der Ton ist nie Teil dessen, was Susso hört.</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
     </message>
 </context>
 <context>
@@ -1693,6 +1896,14 @@
     <message>
         <source>Susso</source>
         <translation>Susso</translation>
+    </message>
+    <message>
+        <source>Copy last transcript</source>
+        <translation>Letzte Mitschrift kopieren</translation>
+    </message>
+    <message>
+        <source>Your desktop shows no tray icons, so Susso has no icon or menu at the top of the screen. To open Settings, start Susso again from your applications; Settings has buttons for History and the transcript. A right click on the bot opens the same menu.</source>
+        <translation>Dein Desktop zeigt keine Symbole im Infobereich, daher hat Susso oben am Bildschirm kein Symbol und kein Menü. Um die Einstellungen zu öffnen, starte Susso noch einmal aus deinen Anwendungen; die Einstellungen haben Knöpfe für den Verlauf und die Mitschrift. Ein Rechtsklick auf den Bot öffnet dasselbe Menü.</translation>
     </message>
 </context>
 <context>
