@@ -92,12 +92,18 @@ Sent send(const std::string& socketPath, const std::string& line, std::string& w
     return Sent::noAnswer;
 }
 
-// The program itself: beside this one in the build, under libexec once installed.
-std::string programPath() {
+// This command's own path.
+std::string selfPath() {
     char self[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) return {};
     self[length] = '\0';
+    return self;
+}
+
+// The program itself: beside this one in the build, under libexec once installed.
+std::string programPath(const std::string& self) {
+    if (self.empty()) return {};
     std::string dir(self);
     dir.erase(dir.rfind('/'));
     for (const std::string candidate : {dir + "/susso-app", dir + "/../" SUSSO_LIBEXEC_DIR "/susso/susso-app"})
@@ -134,11 +140,15 @@ int main(int argc, char** argv) {
             }
         }
     }
-    const std::string program = programPath();
+    const std::string self = selfPath();
+    const std::string program = programPath(self);
     if (program.empty()) {
         std::fprintf(stderr, "susso: the program susso-app is missing beside this command; reinstall Susso.\n");
         return 127;
     }
+    // The program names this command, not itself, where it writes how to start Susso (the
+    // autostart entry).
+    setenv("SUSSO_COMMAND", self.c_str(), 1);
     execv(program.c_str(), argv);
     std::fprintf(stderr, "susso: couldn't start %s: %s\n", program.c_str(), std::strerror(errno));
     return 127;

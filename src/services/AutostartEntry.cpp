@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -16,9 +17,16 @@ QString userAutostartFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
 }
 
+// How Susso is started: the `susso` command names itself when it hands over to this program.
+QString startingCommand() {
+    const QString command = qEnvironmentVariable("SUSSO_COMMAND");
+    if (!command.isEmpty() && QFileInfo(command).isExecutable()) return command;
+    return QCoreApplication::applicationFilePath();
+}
+
 }  // namespace
 
-AutostartEntry::AutostartEntry() : AutostartEntry(userAutostartFolder(), QCoreApplication::applicationFilePath()) {}
+AutostartEntry::AutostartEntry() : AutostartEntry(userAutostartFolder(), startingCommand()) {}
 
 AutostartEntry::AutostartEntry(QString autostartFolder, QString program)
     : folder_(std::move(autostartFolder)), program_(std::move(program)) {}

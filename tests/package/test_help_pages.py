@@ -72,7 +72,7 @@ cases = [
     ("susso ", set(commands) | {"--help", "--version"}),
     ("susso tr", {"transcribe"}),
     ("susso press ", hotkeys),
-    ("susso toggle paste", {"pasteDictate"}),
+    ("susso toggle paste", {"pasteDictate", "pasteLastTranscript"}),
     ("susso release showPanel ", set()),
     ("susso cancel ", set()),
     ("susso history --", {"--last", "--json"}),

@@ -40,16 +40,20 @@ private slots:
         const QRect icon = waitForOneTrayIcon("susso");
         QVERIFY2(icon.isValid(), "the tray host shows exactly one Susso icon");
 
-        // The plain icon: dark ink, no red.
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, icon.x(), icon.y(), icon.width(), icon.height()).toImage();
+        // The plain icon: dark ink, no red. The tray host may paint it a moment after it is placed.
         int dark = 0, red = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                if (c.lightness() < 40) ++dark;
-                if (c.red() > 150 && c.green() < 80) ++red;
-            }
-        QVERIFY2(dark > 40, qPrintable(QString("dark pixels: %1").arg(dark)));
+        auto look = [&] {
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, icon.x(), icon.y(), icon.width(), icon.height()).toImage();
+            dark = red = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    if (c.lightness() < 40) ++dark;
+                    if (c.red() > 150 && c.green() < 80) ++red;
+                }
+            return dark > 40;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(look(), qPrintable(QString("dark pixels: %1").arg(dark)), 5'000);
         QCOMPARE(red, 0);
 
         // "Listen" is the first item: it starts a session (System speech is ready here) or
