@@ -10,6 +10,7 @@
 //
 // The anchor, in the same run: a bare recording started by the sound server's own recorder
 // (`parecord`), from its start to its first bytes on disk, which no app can beat.
+#include "AppLogLines.h"
 #include "DictationKey.h"
 #include "support/DesktopDriver.h"
 
@@ -34,17 +35,6 @@ qint64 monotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-// "  1234.567 message" lines of the app's log: the monotonic time in ms of each message.
-QList<std::pair<qint64, QString>> timedLines(const QString& log) {
-    static const QRegularExpression line(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) (.*)$"));
-    QList<std::pair<qint64, QString>> lines;
-    for (const QString& text : log.split('\n')) {
-        const auto m = line.match(text);
-        if (m.hasMatch()) lines.append({m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong(), m.captured(3)});
-    }
-    return lines;
 }
 
 double median(QList<double> values) {
@@ -136,14 +126,9 @@ int main(int argc, char** argv) {
             std::printf("  repetition %d: no sound reached the take\n", rep + 1);
             continue;
         }
-        const auto lines = timedLines(susso.log().mid(logFrom));
+        const auto lines = AppLogLines::timed(susso.log().mid(logFrom));
         qint64 start = serverTime ? keyEventTime(lines) : pressedAt;
-        qint64 first = -1;
-        for (const auto& [ms, text] : lines)
-            if (text.contains("capture: first samples")) {
-                first = ms;
-                break;
-            }
+        const qint64 first = AppLogLines::timeOf(lines, QStringLiteral("capture: first samples"), 0);
         if (start < 0 || first < 0) {
             std::printf("  repetition %d: a step is missing from the log\n", rep + 1);
             continue;

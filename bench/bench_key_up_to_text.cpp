@@ -12,6 +12,7 @@
 // runs), the words are typed or pasted through the virtual keyboard into a Wayland-native
 // target, and the clipboard goes through data-control. Under mutter the same commands, and the
 // clipboard and Ctrl+V go through mutter's remote desktop sessions.
+#include "AppLogLines.h"
 #include "BenchModels.h"
 #include "DictationKey.h"
 #include "engines/AudioPCMDecoder.h"
@@ -39,22 +40,7 @@ using BenchModels::cacheDir;
 // The scripted model with small.en's dimensions, shared with the whisper.cpp core's benchmark.
 QString scriptedModel() { return BenchModels::smallEnModelPath(); }
 
-// "  1234.567 message" lines of the app's log: the monotonic time in ms of each message.
-QList<std::pair<qint64, QString>> timedLines(const QString& log) {
-    static const QRegularExpression line(QStringLiteral("^\\s*(\\d+)\\.(\\d{3}) (.*)$"));
-    QList<std::pair<qint64, QString>> lines;
-    for (const QString& text : log.split('\n')) {
-        const auto m = line.match(text);
-        if (m.hasMatch()) lines.append({m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong(), m.captured(3)});
-    }
-    return lines;
-}
-
-qint64 timeOf(const QList<std::pair<qint64, QString>>& lines, const QString& message, qint64 after) {
-    for (const auto& [ms, text] : lines)
-        if (ms >= after && text.contains(message)) return ms;
-    return -1;
-}
+using AppLogLines::timeOf;
 
 struct Steps {
     double stop = 0, engine = 0, tidy = 0, toInject = 0, pasteKeys = 0, arrival = 0, total = 0;
@@ -117,7 +103,7 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
             continue;
         }
         (void)DesktopDriver::waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("clipboard dealt with", logFrom) >= 0; }, 5'000);
-        const auto lines = timedLines(susso.log().mid(logFrom));
+        const auto lines = AppLogLines::timed(susso.log().mid(logFrom));
         const qint64 keyUp = timeOf(lines, "dictation: key up", 0);
         const qint64 stopped = timeOf(lines, "dictation: transcribing", keyUp);
         const qint64 answered = timeOf(lines, "dictation: engine answered", stopped);
