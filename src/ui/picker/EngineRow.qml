@@ -73,10 +73,11 @@ Rectangle {
         y: 8
         spacing: 2
 
-        Row {
+        // The badge goes under the name when both don't fit beside the status.
+        Flow {
+            width: parent.width
             spacing: 6
             Text {
-                anchors.verticalCenter: parent.verticalCenter
                 text: row.name
                 font.family: Style.family
                 font.pixelSize: 13
@@ -85,7 +86,6 @@ Rectangle {
             }
             Badge {
                 objectName: "recommendedBadge"
-                anchors.verticalCenter: parent.verticalCenter
                 visible: row.recommended
                 text: qsTr("Best for this computer")
                 tint: Style.copper
@@ -99,9 +99,21 @@ Rectangle {
             font.pixelSize: 11
             color: Style.secondary
         }
+        // What is wrong, under the blurb and as wide as it, so that a sentence naming a server
+        // is read whole.
+        Text {
+            objectName: "errorLine"
+            width: parent.width
+            visible: row.error !== "" && row.shows !== "progress"
+            text: row.error
+            wrapMode: Text.WordWrap
+            font.family: Style.family
+            font.pixelSize: 11
+            color: Style.crimson
+        }
     }
 
-    // The status: the download control, "Ready" or "Needs key", and the error line under it.
+    // The status: the download control, "Ready" or "Needs key".
     Column {
         id: status
         objectName: "status"
@@ -193,21 +205,6 @@ Rectangle {
                     FocusRing {}
                 }
             }
-        }
-
-        Text {
-            objectName: "errorLine"
-            anchors.right: parent.right
-            visible: row.error !== "" && row.shows !== "progress"
-            width: Math.min(implicitWidth, 180)
-            text: row.error
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignRight
-            font.family: Style.family
-            font.pixelSize: 10
-            color: Style.crimson
         }
     }
 

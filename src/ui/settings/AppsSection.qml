@@ -97,6 +97,8 @@ SettingsSection {
                     spacing: 8
                     Choice {
                         objectName: "insert" + rule.index
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         model: section.apps.insertLabels
                         currentIndex: rule.modelData.insert
                         onActivated: (index) => section.apps.setInsert(rule.index, index)
@@ -104,6 +106,8 @@ SettingsSection {
                     }
                     Choice {
                         objectName: "formatting" + rule.index
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         model: section.apps.formattingLabels
                         currentIndex: rule.modelData.formatting
                         onActivated: (index) => section.apps.setFormatting(rule.index, index)

@@ -15,9 +15,11 @@ RowLayout {
     ColumnLayout {
         Layout.fillWidth: true
         spacing: 1
-        Text { text: row.title; font.pixelSize: Style.labelSize; color: Style.primary }
+        // The title fills the row's width, so that the recorders line up on the right edge.
+        Text { Layout.fillWidth: true; text: row.title; font.pixelSize: Style.labelSize; color: Style.primary }
         Text {
             visible: row.note !== ""
+            Layout.fillWidth: true
             text: row.note
             font.pixelSize: Style.smallSize
             color: Style.secondary

@@ -11,6 +11,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QRegularExpression>
@@ -117,6 +119,7 @@ class GermanDesktopTest : public QObject {
     QTemporaryDir home;
     QProcess busDaemon;
     QProcess watcher;
+    QProcess keyring;
     QString busAddress;
     std::unique_ptr<SussoProcess> app;
 
@@ -125,9 +128,6 @@ class GermanDesktopTest : public QObject {
 private slots:
     void initTestCase() {
         if (!harnessPresent()) QSKIP("Runs inside scripts/with-desktop.");
-        // On a session bus of its own the app has not yet finished launching within 20 s (the
-        // log stops after the history window); until that is found, the test stays out.
-        if (!qEnvironmentVariableIsSet("SUSSO_GERMAN_DESKTOP")) QSKIP("Set SUSSO_GERMAN_DESKTOP=1 to run it.");
 #ifndef SUSSO_BINARY
         QSKIP("The susso executable was not built.");
 #endif
@@ -138,6 +138,20 @@ private slots:
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        // The app reads its keys from the keyring as it starts, and waits for it: a keyring of
+        // its own on the new bus, unlocked, with its files and control socket in the test's home.
+        QProcessEnvironment keyringEnv = env;
+        keyringEnv.remove("DISPLAY");
+        keyringEnv.insert("HOME", home.path());
+        keyringEnv.insert("XDG_DATA_HOME", home.path() + "/data");
+        keyringEnv.insert("XDG_RUNTIME_DIR", home.path() + "/run");
+        QVERIFY(QDir().mkpath(home.path() + "/run"));
+        QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        keyring.setProcessEnvironment(keyringEnv);
+        keyring.start(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"});
+        QVERIFY(keyring.waitForStarted(5'000));
+        keyring.write("susso-test-keyring");
+        keyring.closeWriteChannel();
         watcher.setProcessEnvironment(env);
         watcher.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SUSSO_SOURCE_DIR "/scripts/sni-watcher.py")});
         QDBusConnection connection = bus();
@@ -145,6 +159,9 @@ private slots:
         QVERIFY(waitUntil([&] {
             return connection.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value();
         }, 10'000));
+        QVERIFY2(waitUntil([&] {
+            return connection.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+        }, 10'000), keyring.readAllStandardError().constData());
 
         app = std::make_unique<SussoProcess>(home.path());
         app->forgetOnboarding();
@@ -161,7 +178,7 @@ private slots:
     void cleanupTestCase() {
         if (app) QCOMPARE(app->terminate(), 0);
         QDBusConnection::disconnectFromBus(privateBus);
-        for (QProcess* process : {&watcher, &busDaemon}) {
+        for (QProcess* process : {&watcher, &keyring, &busDaemon}) {
             process->terminate();
             if (!process->waitForFinished(5'000)) process->kill();
         }
