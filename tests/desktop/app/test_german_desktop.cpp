@@ -101,9 +101,9 @@ QStringList accessibleNames(QDBusConnection& bus) {
 }
 
 // With SUSSO_SHOTS set, the window titled `title` is saved there as `file`, for the eye.
-void shoot(const QString& title, const QString& file) {
+void shoot(const QString& title, const QString& file, int settleMs = 800) {
     if (!qEnvironmentVariableIsSet("SUSSO_SHOTS")) return;
-    QTest::qWait(800);
+    QTest::qWait(settleMs);
     const QStringList ids = visibleWindows("^" + title + "$");
     const std::optional<QRect> at = ids.isEmpty() ? std::nullopt : windowGeometry(ids.first());
     if (!at) return;
@@ -187,7 +187,7 @@ private slots:
     void theFirstRunWindowSpeaksGerman() {
         const QString title = QStringLiteral("Willkommen bei Susso");
         QVERIFY2(waitUntil([&] { return !visibleWindows("^" + title + "$").isEmpty(); }, 10'000), qPrintable(app->log()));
-        shoot(title, QStringLiteral("first_run_de.png"));
+        shoot(title, QStringLiteral("first_run_de.png"), 4'000);
     }
 
     void theTrayMenuSpeaksGerman() {
