@@ -1902,8 +1902,8 @@
         <translation>Letzte Mitschrift kopieren</translation>
     </message>
     <message>
-        <source>Your desktop shows no tray icons, so Susso has no icon or menu at the top of the screen. To open Settings, start Susso again from your applications; Settings has buttons for History and the transcript. A right click on the bot opens the same menu.</source>
-        <translation>Dein Desktop zeigt keine Symbole im Infobereich, daher hat Susso oben am Bildschirm kein Symbol und kein Menü. Um die Einstellungen zu öffnen, starte Susso noch einmal aus deinen Anwendungen; die Einstellungen haben Knöpfe für den Verlauf und die Mitschrift. Ein Rechtsklick auf den Bot öffnet dasselbe Menü.</translation>
+        <source>Your desktop shows no tray icons, so Susso has no menu at the top of the screen. To open Settings, start Susso again from your applications, or right-click the bot.</source>
+        <translation>Dein Desktop zeigt keine Symbole im Infobereich, daher hat Susso oben am Bildschirm kein Menü. Um die Einstellungen zu öffnen, starte Susso noch einmal aus deinen Anwendungen oder klicke mit rechts auf den Bot.</translation>
     </message>
 </context>
 <context>

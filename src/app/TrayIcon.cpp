@@ -75,9 +75,8 @@ TrayIcon::~TrayIcon() = default;
 bool TrayIcon::isShown() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 QString TrayIcon::missingText() {
-    return tr("Your desktop shows no tray icons, so Susso has no icon or menu at the top of the screen. To open Settings, "
-              "start Susso again from your applications; Settings has buttons for History and the transcript. "
-              "A right click on the bot opens the same menu.");
+    return tr("Your desktop shows no tray icons, so Susso has no menu at the top of the screen. To open Settings, "
+              "start Susso again from your applications, or right-click the bot.");
 }
 
 void TrayIcon::updateTitles() {

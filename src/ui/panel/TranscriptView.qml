@@ -156,7 +156,7 @@ Item {
                     text: root.model.noticeText
                     wrapMode: root.compact ? Text.NoWrap : Text.Wrap
                     elide: Text.ElideRight
-                    maximumLineCount: root.compact ? 1 : 3
+                    maximumLineCount: root.compact ? 1 : 5
                     font.family: Style.family
                     font.pixelSize: Style.labelSize
                     color: Style.warning

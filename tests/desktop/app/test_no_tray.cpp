@@ -48,7 +48,7 @@ int startAgain(const QString& home) {
 
 // A picture of the one window titled `title`, for a person to look at.
 void save(const QString& file, const QString& title) {
-    QTest::qWait(500);
+    QTest::qWait(3'000);  // a new window's first frames take a while in software GL
     const QStringList ids = visibleWindows(title);
     const std::optional<QRect> at = ids.size() == 1 ? windowGeometry(ids.constFirst()) : std::nullopt;
     if (!at) return;
