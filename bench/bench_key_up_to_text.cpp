@@ -74,7 +74,8 @@ double bestRun(const QStringList& args, const QProcessEnvironment& env, int runs
 struct Measured {
     double keyUpToText = 0;      // median, ms
     double commandEngine = 0;    // the same take through `susso transcribe`, less the start-up
-    QList<double> earlyPieces;   // each piece heard while the key was held, ms
+    QList<double> pieces;        // each piece's inference but the first (which loads the model), ms
+    int heldPieces = 0;          // pieces heard while the key was held
 };
 
 Measured measure(const QString& engineId, const QString& speech, int repetitions) {
@@ -99,7 +100,8 @@ Measured measure(const QString& engineId, const QString& speech, int repetitions
     if (!susso.waitForLog("launch finished", 30'000)) qFatal("the app did not start");
 
     QList<double> stop, engine, tidy, toInject, pasteKeys, arrival, total, pieces;
-    static const QRegularExpression pieceHeard(QStringLiteral("pieces: piece \\d+ heard in (\\d+) ms"));
+    int heldPieces = 0;
+    static const QRegularExpression pieceHeard(QStringLiteral("pieces: piece (\\d+) heard in (\\d+) ms"));
     for (int rep = 0; rep < repetitions; ++rep) {
         target.command("set ");
         const int changesBefore = target.changeTimes().size();
@@ -126,8 +128,14 @@ Measured measure(const QString& engineId, const QString& speech, int repetitions
             std::printf("  repetition %d: a step is missing from the log\n", rep + 1);
             continue;
         }
-        for (const auto& [ms, text] : lines)
-            if (const auto m = pieceHeard.match(text); m.hasMatch() && ms < keyUp) pieces << m.captured(1).toDouble();
+        for (const auto& [ms, text] : lines) {
+            const auto m = pieceHeard.match(text);
+            if (!m.hasMatch()) continue;
+            std::printf("    piece %s: %s ms, %s\n", qPrintable(m.captured(1)), qPrintable(m.captured(2)),
+                        ms < keyUp ? "while held" : "after the release");
+            if (ms < keyUp) ++heldPieces;
+            if (m.captured(1) != u"1") pieces << m.captured(2).toDouble();
+        }
         stop << double(stopped - keyUp);
         engine << double(answered - stopped);
         tidy << double(tidied - answered);
@@ -168,7 +176,7 @@ Measured measure(const QString& engineId, const QString& speech, int repetitions
                 command - floor);
     std::printf("  in-app engine / command-line engine: %.2f\n\n", median(engine) / std::max(1.0, command - floor));
     std::fflush(stdout);
-    return {m, command - floor, pieces};
+    return {m, command - floor, pieces, heldPieces};
 }
 
 // About 90 s of flite speech: sentences with 0.6 s of silence after each.
@@ -228,12 +236,13 @@ int main(int argc, char** argv) {
     if (longTake.isEmpty()) qFatal("flite or sox failed");
     std::printf("A 90 s take, heard in pieces while held:\n");
     const Measured pieced = measure(QStringLiteral("whisper-local"), longTake, argc > 2 ? std::max(1, atoi(argv[2])) : 1);
-    const double onePiece = median(pieced.earlyPieces);
+    const double onePiece = median(pieced.pieces);
     std::printf("90 s take, whisper-local (the scripted small.en-size model):\n");
     std::printf("  key up to text, in pieces        %8.1f ms\n", pieced.keyUpToText);
-    std::printf("  one piece's inference (anchor)   %8.1f ms   (median of %lld pieces heard while held)\n", onePiece,
-                qlonglong(pieced.earlyPieces.size()));
-    std::printf("  the take whole after the release %8.1f ms   (susso transcribe, less its start-up)\n", pieced.commandEngine);
+    std::printf("  one piece's inference (anchor)   %8.1f ms   (median of %lld pieces after the first; %d heard while held)\n",
+                onePiece, qlonglong(pieced.pieces.size()), pieced.heldPieces);
+    std::printf("  the take whole after the release %8.1f ms   (susso transcribe, less its start-up; the model's load included)\n",
+                pieced.commandEngine);
     std::printf("  in pieces / one piece: %.2f   whole / one piece: %.2f   whole / in pieces: %.2f\n",
                 pieced.keyUpToText / std::max(1.0, onePiece), pieced.commandEngine / std::max(1.0, onePiece),
                 pieced.commandEngine / std::max(1.0, pieced.keyUpToText));
