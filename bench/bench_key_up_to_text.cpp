@@ -3,7 +3,10 @@
 // until the words are in a target window's text field, split into its steps from the app's
 // own time-stamped log. Once with System speech, once with a scripted model of small.en's
 // real dimensions; beside each, the same take through `susso transcribe` (the engine's own
-// time, less the process's start-up) and the decoding of the take on its own.
+// time, less the process's start-up) and the decoding of the take on its own. Then a 90 s take
+// with the scripted model, which the app hears in pieces while the key is held: key up to text
+// against one piece's inference (the app's log times each piece) and against the same take
+// transcribed whole through `susso transcribe`.
 //
 //   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions]
 //   scripts/with-wayland build/bench/bench_key_up_to_text [repetitions]
@@ -67,7 +70,15 @@ double bestRun(const QStringList& args, const QProcessEnvironment& env, int runs
     return best;
 }
 
-void measure(const QString& engineId, const QString& speech, int repetitions) {
+// What a run of measure() found, for the comparisons after it.
+struct Measured {
+    double keyUpToText = 0;      // median, ms
+    double commandEngine = 0;    // the same take through `susso transcribe`, less the start-up
+    QList<double> pieces;        // each piece's inference but the first (which loads the model), ms
+    int heldPieces = 0;          // pieces heard while the key was held
+};
+
+Measured measure(const QString& engineId, const QString& speech, int repetitions) {
     QTemporaryDir home;
     const QString models = home.path() + "/data/Susso/whisper-models";
     QDir().mkpath(models);
@@ -88,14 +99,16 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
     susso.start();
     if (!susso.waitForLog("launch finished", 30'000)) qFatal("the app did not start");
 
-    QList<double> stop, engine, tidy, toInject, pasteKeys, arrival, total;
+    QList<double> stop, engine, tidy, toInject, pasteKeys, arrival, total, pieces;
+    int heldPieces = 0;
+    static const QRegularExpression pieceHeard(QStringLiteral("pieces: piece (\\d+) heard in (\\d+) ms"));
     for (int rep = 0; rep < repetitions; ++rep) {
         target.command("set ");
         const int changesBefore = target.changeTimes().size();
         const qsizetype logFrom = susso.log().size();
         DictationKey::press(susso, true);
         (void)DesktopDriver::waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
-        DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 60'000);
+        DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 300'000);
         QTest::qWait(300);
         DictationKey::press(susso, false);
         if (!DesktopDriver::waitUntil([&] { return target.changeTimes().size() > changesBefore; }, 120'000)) {
@@ -114,6 +127,14 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
         if (keyUp < 0 || stopped < 0 || answered < 0 || tidied < 0 || injecting < 0 || keys < 0) {
             std::printf("  repetition %d: a step is missing from the log\n", rep + 1);
             continue;
+        }
+        for (const auto& [ms, text] : lines) {
+            const auto m = pieceHeard.match(text);
+            if (!m.hasMatch()) continue;
+            std::printf("    piece %s: %s ms, %s\n", qPrintable(m.captured(1)), qPrintable(m.captured(2)),
+                        ms < keyUp ? "while held" : "after the release");
+            if (ms < keyUp) ++heldPieces;
+            if (m.captured(1) != u"1") pieces << m.captured(2).toDouble();
         }
         stop << double(stopped - keyUp);
         engine << double(answered - stopped);
@@ -155,6 +176,39 @@ void measure(const QString& engineId, const QString& speech, int repetitions) {
                 command - floor);
     std::printf("  in-app engine / command-line engine: %.2f\n\n", median(engine) / std::max(1.0, command - floor));
     std::fflush(stdout);
+    return {m, command - floor, pieces, heldPieces};
+}
+
+// About 90 s of flite speech: sentences with 0.6 s of silence after each.
+QString longSpeech() {
+    const QString path = cacheDir() + "/dictation-speech-90s.wav";
+    if (QFileInfo::exists(path)) return path;
+    const QStringList sentences = {
+        QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank."),
+        QStringLiteral("We walked along the harbour and watched the boats come in before the rain."),
+        QStringLiteral("Please send the report to the whole team by the end of the week."),
+        QStringLiteral("The meeting on Thursday moves to the small room on the second floor."),
+    };
+    const QString gap = cacheDir() + "/pause-0.6s.wav";
+    if (!DesktopDriver::run("sox", {"-n", "-r", "16000", "-c", "1", "-b", "16", gap, "trim", "0", "0.6"})) return {};
+    QStringList parts;
+    for (int i = 0; i < sentences.size(); ++i) {
+        const QString part = cacheDir() + QStringLiteral("/sentence-%1.wav").arg(i);
+        if (!QFileInfo::exists(part) && !AudioFixtures::speak(sentences[i], part)) return {};
+        parts << part;
+    }
+    QStringList args;
+    double seconds = 0;
+    for (int i = 0; seconds < 92; ++i) {
+        const QString part = parts[i % parts.size()];
+        args << part << gap;
+        seconds += double(QFileInfo(part).size() - 44) / 32000 + 0.6;
+    }
+    const QString joined = path + ".joined.wav";
+    args << joined;
+    const bool made = DesktopDriver::run("sox", args, 60'000) && DesktopDriver::run("sox", {joined, path, "trim", "0", "90"}, 60'000);
+    QFile::remove(joined);
+    return made ? path : QString();
 }
 
 }  // namespace
@@ -176,5 +230,22 @@ int main(int argc, char** argv) {
         !AudioFixtures::speak(QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank."), speech))
         qFatal("flite or sox failed");
     for (const QString& engine : {QStringLiteral("apple-speech"), QStringLiteral("whisper-local")}) measure(engine, speech, repetitions);
+
+    // The long take: one repetition unless asked for more, each takes a minute and a half.
+    const QString longTake = longSpeech();
+    if (longTake.isEmpty()) qFatal("flite or sox failed");
+    std::printf("A 90 s take, heard in pieces while held:\n");
+    const Measured pieced = measure(QStringLiteral("whisper-local"), longTake, argc > 2 ? std::max(1, atoi(argv[2])) : 1);
+    const double onePiece = median(pieced.pieces);
+    std::printf("90 s take, whisper-local (the scripted small.en-size model):\n");
+    std::printf("  key up to text, in pieces        %8.1f ms\n", pieced.keyUpToText);
+    std::printf("  one piece's inference (anchor)   %8.1f ms   (median of %lld pieces after the first; %d heard while held)\n",
+                onePiece, qlonglong(pieced.pieces.size()), pieced.heldPieces);
+    std::printf("  the take whole after the release %8.1f ms   (susso transcribe, less its start-up; the model's load included)\n",
+                pieced.commandEngine);
+    std::printf("  in pieces / one piece: %.2f   whole / one piece: %.2f   whole / in pieces: %.2f\n",
+                pieced.keyUpToText / std::max(1.0, onePiece), pieced.commandEngine / std::max(1.0, onePiece),
+                pieced.commandEngine / std::max(1.0, pieced.keyUpToText));
+    std::fflush(stdout);
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "core/Clock.h"
 #include "listening/ChunkRecorder.h"
 #include "listening/ListeningEngines.h"
-#include "listening/PauseCut.h"
+#include "engines/PauseCut.h"
 #include "support/FakeMicrophone.h"
 #include "support/WavSamples.h"
 #include "support/core/FakeClock.h"

@@ -59,12 +59,15 @@ void HoldTake::stop() {
     silenceCue();
 }
 
+std::int64_t HoldTake::cueFrames() const {
+    if (!cue_) return 0;
+    const std::int64_t until = cue_->heardUntil;
+    return until == std::numeric_limits<std::int64_t>::max() ? until : until - recorder_->startPosition();
+}
+
 void HoldTake::silenceCue() {
     if (!cue_) return;
-    const std::int64_t until = cue_->heardUntil;
-    const std::int64_t frames =
-        until == std::numeric_limits<std::int64_t>::max() ? until : until - recorder_->startPosition();
-    if (!platform::WavFileWriter::silenceStart(path_, frames))
+    if (!platform::WavFileWriter::silenceStart(path_, cueFrames()))
         qCWarning(appLog) << "hold: the start cue could not be taken out of the take";
 }
 

@@ -27,6 +27,9 @@ public:
 
     QString path() const { return path_; }
     platform::AudioRecorder& recorder() { return *recorder_; }
+    // The first frames of the take in which the start cue may be heard, which stop() turns to
+    // silence: all of them while it still sounds, none without a cue.
+    std::int64_t cueFrames() const;
     // Seconds since the recording started.
     double elapsed() const;
     // Stops; the file stays for whoever takes it, the cue taken out.

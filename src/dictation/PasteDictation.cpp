@@ -1,6 +1,7 @@
 #include "dictation/PasteDictation.h"
 
 #include "dictation/HoldTake.h"
+#include "dictation/TakePieces.h"
 #include "services/SoundCues.h"
 #include "dictation/PasteInjector.h"
 #include "text/WordPipeline.h"
@@ -86,6 +87,8 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
                                 services_.cues);
     if (!take) co_return fail(tr("Could not start recorder: %1").arg(take.error().message), ErrorCode::recorderFailed);
     take_ = std::move(*take);
+    pieces_ = TakePieces::follow(*take_, capture_, services_.engines.resolve(TranscriptionContext::dictate), services_.speech,
+                                 TranscriptionSettings::language());
     setState(State::recording);
     startLevelMonitoring();
 }
@@ -102,9 +105,10 @@ void PasteDictation::end() {
     if (services_.cues) services_.cues->play(SoundCues::Cue::stop);
     if (take && duration > shortestTake) {
         setState(State::transcribing);
-        transcribeTake(take->path(), duration);
+        transcribeTake(take->path(), duration, std::move(pieces_));
         return;
     }
+    pieces_.reset();
     if (take) take->discard();
     setState(State::idle);
 }
@@ -115,11 +119,12 @@ void PasteDictation::cancel() {
     qCDebug(appLog) << "dictation: cancelled";
     std::unique_ptr<HoldTake> take = std::move(take_);
     level_.stop();
+    pieces_.reset();
     if (take) take->discard();
     setState(State::idle);
 }
 
-QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) {
+QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration, std::unique_ptr<TakePieces> pieces) {
     QPointer<PasteDictation> self(this);
     struct RemoveFile {
         QString path;
@@ -137,7 +142,7 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration) 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
     if (!engine) co_return keepAndFail(nothingCanHearText(), ErrorCode::nothingCanHear);
-    auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
+    auto transcribing = TakePieces::transcribe(std::move(pieces), services_.speech, *engine, path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;
     // A take with no speech in it has nothing to keep.

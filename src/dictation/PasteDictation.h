@@ -11,6 +11,7 @@
 
 class HistoryStore;
 class HoldTake;
+class TakePieces;
 namespace platform {
 class AudioCapture;
 class Clipboard;
@@ -51,7 +52,7 @@ public:
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> transcribeTake(QString path, double duration);
+    QCoro::Task<void> transcribeTake(QString path, double duration, std::unique_ptr<TakePieces> pieces);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
     void startLevelMonitoring();
@@ -63,6 +64,7 @@ private:
     State state_ = State::idle;
     QString keptRecording_;
     std::unique_ptr<HoldTake> take_;
+    std::unique_ptr<TakePieces> pieces_;  // a long take heard while it records
     LevelMeter level_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;

@@ -1,6 +1,7 @@
 #include "dictation/ReplaceSelection.h"
 
 #include "dictation/HoldTake.h"
+#include "dictation/TakePieces.h"
 #include "services/SoundCues.h"
 #include "text/ChatRoute.h"
 #include "text/OpenAIClient.h"
@@ -104,6 +105,8 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
                                 services_.cues);
     if (!take) co_return fail(tr("Recorder failed: %1").arg(take.error().message), ErrorCode::recorderFailed);
     take_ = std::move(*take);
+    pieces_ = TakePieces::follow(*take_, capture_, services_.engines.resolve(TranscriptionContext::rewrite), services_.speech,
+                                 TranscriptionSettings::language());
     setState(State::recording);
 }
 
@@ -124,9 +127,10 @@ void ReplaceSelection::end() {
     if (services_.cues) services_.cues->play(SoundCues::Cue::stop);
     if (take && duration > shortestTake) {
         setState(State::processing);
-        rewrite(take->path());
+        rewrite(take->path(), std::move(pieces_));
         return;
     }
+    pieces_.reset();
     if (take) take->discard();
     capturedSelection_.reset();
     pendingSelection_.reset();
@@ -137,13 +141,14 @@ void ReplaceSelection::cancel() {
     endRequested_ = true;
     if (state_ != State::recording) return;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    pieces_.reset();
     if (take) take->discard();
     capturedSelection_.reset();
     pendingSelection_.reset();
     setState(State::idle);
 }
 
-QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
+QCoro::Task<void> ReplaceSelection::rewrite(QString path, std::unique_ptr<TakePieces> pieces) {
     QPointer<ReplaceSelection> self(this);
     struct RemoveFile {
         QString path;
@@ -173,7 +178,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
     if (!engine) co_return finish(State::error, nothingCanHearText(), ErrorCode::nothingCanHear);
-    auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
+    auto transcribing = TakePieces::transcribe(std::move(pieces), services_.speech, *engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;
     if (!heard && SpeechScreen::isNothingHeard(heard.error()))

@@ -8,6 +8,7 @@
 
 class HistoryStore;
 class HoldTake;
+class TakePieces;
 class PendingSelection;
 namespace platform {
 class AudioCapture;
@@ -51,7 +52,7 @@ public:
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> rewrite(QString path);
+    QCoro::Task<void> rewrite(QString path, std::unique_ptr<TakePieces> pieces);
     static QCoro::Task<void> readSelection(platform::SelectionReader& reader, std::shared_ptr<PendingSelection> pending);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
@@ -68,6 +69,7 @@ private:
     // The highlighted text being read for the hold in progress.
     std::shared_ptr<PendingSelection> pendingSelection_;
     std::unique_ptr<HoldTake> take_;
+    std::unique_ptr<TakePieces> pieces_;  // a long take heard while it records
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;
 };

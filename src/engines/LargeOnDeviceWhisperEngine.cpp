@@ -184,10 +184,14 @@ QCoro::Task<void> LargeOnDeviceWhisperEngine::launchRetryJob() {
 }
 
 QCoro::Task<Result<QString>> LargeOnDeviceWhisperEngine::transcribe(QString filePath, QString languageCode) {
+    return transcribeAfter(std::move(filePath), std::move(languageCode), QString());
+}
+
+QCoro::Task<Result<QString>> LargeOnDeviceWhisperEngine::transcribeAfter(QString filePath, QString languageCode, QString earlierWords) {
     const QString path = modelPath();
     if (modelFolderPath_.isEmpty() || !QFileInfo::exists(path)) co_return std::unexpected(notDownloaded());
     WhisperDecoding asked = decoding(normalizedLang(languageCode));
-    asked.prompt = Vocabulary::prompt(Vocabulary::words());
+    asked.prompt = Vocabulary::prompt(Vocabulary::words(), earlierWords);
     auto transcribing = core_.transcribe(path, policy(), filePath, asked);
     auto text = co_await std::move(transcribing);
     // A load cancelled because the model was deleted meanwhile.

@@ -45,6 +45,7 @@ public:
 
     bool isAvailable() const override { return isModelInstalled(); }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override;
+    QCoro::Task<Result<QString>> transcribeAfter(QString filePath, QString languageCode, QString earlierWords) override;
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLarge; }
 
     Q_INVOKABLE void installModel();

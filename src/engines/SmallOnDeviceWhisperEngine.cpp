@@ -36,11 +36,15 @@ QUrl SmallOnDeviceWhisperEngine::downloadURL() const {
 void SmallOnDeviceWhisperEngine::refreshInstalled() { setModelInstalled(QFileInfo::exists(modelPath())); }
 
 QCoro::Task<Result<QString>> SmallOnDeviceWhisperEngine::transcribe(QString filePath, QString languageCode) {
+    return transcribeAfter(std::move(filePath), std::move(languageCode), QString());
+}
+
+QCoro::Task<Result<QString>> SmallOnDeviceWhisperEngine::transcribeAfter(QString filePath, QString languageCode, QString earlierWords) {
     const QString model = modelPath();
     if (!QFileInfo::exists(model)) co_return std::unexpected(notDownloaded());
     WhisperDecoding decoding;
     if (isGivenLanguage(languageCode)) decoding.language = languageCode;
-    decoding.prompt = Vocabulary::prompt(Vocabulary::words());
+    decoding.prompt = Vocabulary::prompt(Vocabulary::words(), earlierWords);
     auto transcribing = core_.transcribe(model, policy, filePath, decoding);
     auto text = co_await std::move(transcribing);
     // Deleted while the request waited its turn.

@@ -28,6 +28,7 @@ public:
 
     bool isAvailable() const override { return isModelInstalled(); }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override;
+    QCoro::Task<Result<QString>> transcribeAfter(QString filePath, QString languageCode, QString earlierWords) override;
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
     // Loads the model in the background, if it is installed and neither loaded nor loading.
     void prewarm() override;

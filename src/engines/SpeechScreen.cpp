@@ -57,9 +57,10 @@ Screened screen(const QString& path, bool trim) {
 
 }  // namespace
 
-QCoro::Task<Result<QString>> SpeechScreen::transcribe(TranscriptionEngine& engine, QString path, QString language) const {
+QCoro::Task<Result<QString>> SpeechScreen::transcribe(TranscriptionEngine& engine, QString path, QString language,
+                                                      QString earlierWords) const {
     if (mode_ == Mode::everything) {
-        auto hearing = engine.transcribe(path, language);
+        auto hearing = engine.transcribeAfter(path, language, earlierWords);
         Result<QString> heard = co_await std::move(hearing);
         co_return heard;
     }
@@ -72,11 +73,11 @@ QCoro::Task<Result<QString>> SpeechScreen::transcribe(TranscriptionEngine& engin
         co_return failure(QString::fromLatin1(errorDomain), nothingHeard, nothingHeardText);
     }
     if (screened.trimmedPath.isEmpty()) {
-        auto hearing = engine.transcribe(path, language);
+        auto hearing = engine.transcribeAfter(path, language, earlierWords);
         Result<QString> heard = co_await std::move(hearing);
         co_return heard;
     }
-    auto hearing = engine.transcribe(screened.trimmedPath, language);
+    auto hearing = engine.transcribeAfter(screened.trimmedPath, language, earlierWords);
     Result<QString> heard = co_await std::move(hearing);
     QFile::remove(screened.trimmedPath);
     co_return heard;

@@ -22,7 +22,10 @@ public:
 
     // The engine's words for the speech in `path`; fails with `nothingHeard` when there is none.
     // A recording that cannot be read goes to the engine as it is, which says what is wrong.
-    QCoro::Task<Result<QString>> transcribe(TranscriptionEngine& engine, QString path, QString language) const;
+    // `earlierWords`: what the engine heard just before, when the recording goes on from another
+    // (TranscriptionEngine::transcribeAfter).
+    QCoro::Task<Result<QString>> transcribe(TranscriptionEngine& engine, QString path, QString language,
+                                            QString earlierWords = {}) const;
 
 private:
     Mode mode_;

@@ -15,6 +15,13 @@ public:
     virtual bool isAvailable() const = 0;
     // The text in a recorded audio file; a failure carries the sentence the user reads.
     virtual QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) = 0;
+    // As transcribe(), for a recording that goes on from one in which the engine heard
+    // `earlierWords`: an engine that takes a prompt hears them as what was said just before;
+    // the others hear the recording alone.
+    virtual QCoro::Task<Result<QString>> transcribeAfter(QString filePath, QString languageCode, QString earlierWords) {
+        (void)earlierWords;
+        return transcribe(std::move(filePath), std::move(languageCode));
+    }
     virtual QString displayName() const { return EngineKind::displayName(id()); }
     virtual TranscriptionEngineKind id() const = 0;
     // Loads ahead of a transcription what the engine would otherwise load at its start; most

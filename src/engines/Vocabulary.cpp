@@ -23,6 +23,14 @@ QStringList words() { return parse(Settings::stringValue(QString::fromLatin1(set
 
 QString prompt(const QStringList& words) { return words.join(QStringLiteral(", ")); }
 
+QString prompt(const QStringList& words, const QString& earlierWords) {
+    QStringList said = earlierWords.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (said.size() > earlierWordsKept) said = said.mid(said.size() - earlierWordsKept);
+    QStringList parts = words;
+    if (!said.isEmpty()) parts.append(said.join(u' '));
+    return prompt(parts);
+}
+
 QString promptWithin(const QStringList& words, int characters) {
     QString text;
     for (const QString& word : words) {

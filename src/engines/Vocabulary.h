@@ -23,6 +23,12 @@ QStringList parse(const QString& stored);
 QStringList words();
 // The words as a prompt: "Susso, Anna Berg, Kubernetes".
 QString prompt(const QStringList& words);
+// How many of the words said just before a recording go with it (its last ones).
+constexpr int earlierWordsKept = 50;
+// The words as a prompt for a recording that goes on from one whose words were `earlierWords`:
+// the list first, then the last of those words, as whisper.cpp carries one window's words into
+// the next. "Susso, Anna Berg, and that is where we left it."
+QString prompt(const QStringList& words, const QString& earlierWords);
 // As many words from the top of the list as fit in `characters`.
 QString promptWithin(const QStringList& words, int characters);
 

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "listening/ListeningEngines.h"
-#include "listening/PauseCut.h"
+#include "engines/PauseCut.h"
 #include "platform/AudioCapture.h"
 #include "services/SussoStorage.h"
 

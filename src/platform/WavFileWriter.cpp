@@ -127,4 +127,31 @@ bool WavFileWriter::silenceStart(const QString& path, std::int64_t frames) {
     return written;
 }
 
+std::optional<std::vector<std::int16_t>> WavFileWriter::readFrames(const QString& path, std::int64_t from, std::int64_t count) {
+    if (from < 0 || count < 0) return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const std::int64_t held = std::max<std::int64_t>(0, (std::int64_t(file.st_size) - headerSize) / 2);
+    std::vector<std::int16_t> samples(std::size_t(std::clamp<std::int64_t>(held - from, 0, count)), 0);
+    std::size_t got = 0;  // bytes
+    const std::size_t wanted = samples.size() * 2;
+    bool failed = false;
+    while (got < wanted) {
+        const ssize_t n = ::pread(fd, reinterpret_cast<char*>(samples.data()) + got, wanted - got, off_t(headerSize + from * 2 + std::int64_t(got)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    if (failed) return std::nullopt;
+    samples.resize(got / 2);
+    return samples;
+}
+
 }  // namespace platform

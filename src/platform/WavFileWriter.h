@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +34,10 @@ public:
     // Turns the first `frames` samples of a finished file written here to silence (all of them
     // when it holds fewer). False when the file could not be opened or written.
     static bool silenceStart(const QString& path, std::int64_t frames);
+    // Up to `count` samples from frame `from` of a file written here, finished or still being
+    // written (its samples go straight to the file); fewer when it holds fewer. Nothing when the
+    // file could not be read.
+    static std::optional<std::vector<std::int16_t>> readFrames(const QString& path, std::int64_t from, std::int64_t count);
 
 private:
     int fd_ = -1;

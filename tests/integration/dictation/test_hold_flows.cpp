@@ -18,7 +18,9 @@
 #include "text/TextCleaner.h"
 #include "text/WordPipeline.h"
 #include "engines/ServiceEndpoints.h"
+#include "engines/SmallOnDeviceWhisperEngine.h"
 #include "engines/SpeechScreen.h"
+#include "engines/WhisperCore.h"
 #include "history/HistoryStore.h"
 #include "ui/panel/PanelModel.h"
 #include "services/APIKeys.h"
@@ -32,14 +34,19 @@
 #include "support/engines/MemorySecretStore.h"
 #include "support/platform/FakeDesktop.h"
 #include "support/engines/StandInEngineChoice.h"
+#include "support/engines/WhisperModelWriter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -51,17 +58,25 @@ namespace {
 class TimedEngine : public TranscriptionEngine {
 public:
     bool isAvailable() const override { return true; }
-    TranscriptionEngineKind id() const override { return TranscriptionEngineKind::whisperLocal; }
+    TranscriptionEngineKind id() const override { return kind; }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override {
         files << filePath;
         heard << WavSamples::read(filePath).samples;
         languages << languageCode;
         fileWasThere << QFile::exists(filePath);
+        const Result<QString> answering = answers.isEmpty() ? answer : answers.takeFirst();
         auto working = Clock::shared().sleep(delay);
         co_await std::move(working);
-        co_return answer;
+        co_return answering;
     }
+    QCoro::Task<Result<QString>> transcribeAfter(QString filePath, QString languageCode, QString earlierWords) override {
+        earlier << earlierWords;
+        return transcribe(filePath, languageCode);
+    }
+    TranscriptionEngineKind kind = TranscriptionEngineKind::whisperLocal;
     Result<QString> answer = QStringLiteral("hello world");
+    QList<Result<QString>> answers;  // one for each transcription, before `answer`
+    QStringList earlier;             // the words each was told came before it
     std::chrono::milliseconds delay = 500ms;
     QStringList files, languages;
     QList<bool> fileWasThere;
@@ -72,6 +87,18 @@ QByteArray chatReply(const QString& content) {
     const QJsonObject message{{"role", "assistant"}, {"content", content}};
     return QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", message}}}}}).toJson();
 }
+
+// A take of 63.8 s, as the microphone hears it: words (a tone) with pauses at 26 s and 53.4 s.
+std::vector<std::int16_t> longTake() {
+    const std::pair<double, double> stretches[] = {{26.0, 0.5}, {0.4, 0.0}, {27.0, 0.5}, {0.4, 0.0}, {10.0, 0.5}};
+    std::vector<std::int16_t> take;
+    for (const auto& [seconds, amplitude] : stretches)
+        for (int i = 0; i < int(seconds * 16000); ++i)
+            take.push_back(std::int16_t(std::lround(amplitude * 32767 * std::sin(2 * std::numbers::pi * 220 * i / 16000.0))));
+    return take;
+}
+
+QStringList pieceFiles() { return QDir::temp().entryList({"susso-piece-*"}, QDir::Files); }
 
 QStringList recordings() {
     return QDir(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/susso").entryList({"*.wav"}, QDir::Files);
@@ -102,6 +129,7 @@ class HoldFlowsTest : public QObject {
     std::unique_ptr<LoopbackHttpServer> openAI;
     std::unique_ptr<PasteInjector> injector;
     TimedEngine engine;
+    TranscriptionEngine* chosen = nullptr;  // the engine the flows use, when not `engine`
     bool ready = true, trusted = true, microphoneAllowed = true;
     std::chrono::milliseconds microphoneDelay{0};  // how long the microphone question stays open
     int prompts = 0;
@@ -111,7 +139,7 @@ class HoldFlowsTest : public QObject {
         HoldFlowsTest& test;
         explicit Gates(HoldFlowsTest& test) : test(test) {}
         bool anythingReady() const override { return test.ready; }
-        TranscriptionEngine* resolve(TranscriptionContext) const override { return &test.engine; }
+        TranscriptionEngine* resolve(TranscriptionContext) const override { return test.chosen ? test.chosen : &test.engine; }
         void refresh() override {}
         bool isTrusted() const override { return test.trusted; }
         bool askAgain() override {
@@ -142,6 +170,31 @@ class HoldFlowsTest : public QObject {
         flow.end();
     }
 
+    // Lets the test's time and the workers run until `done`, for at most a few seconds.
+    template <class Done>
+    bool runUntil(Done done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 10'000) return false;
+            clock->run(20ms);
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
+    // Holds the hotkey over longTake() and waits until the engine hears `pieces` of it.
+    template <class Flow>
+    std::vector<std::int16_t> holdLong(Flow& flow, int pieces = 2) {
+        flow.begin();
+        settle();
+        const std::vector<std::int16_t> take = longTake();
+        microphone->feed(take);
+        clock->run(std::chrono::milliseconds(take.size() / 16));
+        (void)runUntil([&] { return engine.files.size() == pieces; });
+        return take;
+    }
+
 private slots:
     void init() {
         clock = std::make_shared<FakeClock>();
@@ -166,6 +219,7 @@ private slots:
             Settings::remove(QString::fromLatin1(key));
         injector = std::make_unique<PasteInjector>(fakes->desktop.clipboard, fakes->desktop.input, gates);
         engine = TimedEngine();
+        chosen = nullptr;
         ready = trusted = microphoneAllowed = true;
         microphoneDelay = 0ms;
         prompts = 0;
@@ -333,6 +387,107 @@ private slots:
 
     // The newest entry of the history goes to the cursor the way dictated words do, the user's
     // clipboard put back after; with an empty history nothing is pressed.
+    // A hold past 25 s is heard in pieces while it goes on, each cut at a pause and told the
+    // words before it; at the release only the rest is left, and the words come out in order.
+    void aLongDictationIsHeardInPiecesWhileHeld() {
+        PasteDictation flow(fakes->desktop, services(), history());
+        QStringList pasted;
+        input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
+        engine.answers = {QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+        const std::vector<std::int16_t> take = holdLong(flow);
+        QCOMPARE(engine.files.size(), 2);
+        QCOMPARE(flow.state(), PasteDictation::State::recording);
+        flow.end();
+        QVERIFY(runUntil([&] { return !pasted.isEmpty(); }));
+        QCOMPARE(pasted, QStringList{"one two three"});
+        QCOMPARE(history().entries().first().text, QStringLiteral("one two three"));
+        QCOMPARE(engine.earlier, (QStringList{"", "one", "one two"}));
+        // Each piece fits one 30 s window and ends in a pause; together they are the take.
+        QCOMPARE(engine.heard.size(), 3);
+        std::vector<std::int16_t> joined;
+        for (const std::vector<std::int16_t>& piece : engine.heard) {
+            QVERIFY(piece.size() <= 29.5 * 16000);
+            joined.insert(joined.end(), piece.begin(), piece.end());
+        }
+        QVERIFY(joined == take);
+        QVERIFY(std::abs(engine.heard[0].back()) < 100 && std::abs(engine.heard[1].front()) < 100);
+        QVERIFY(engine.heard[0].size() > 26 * 16000 && engine.heard[0].size() < 26.4 * 16000);
+        // The pieces' files are gone, and so is the take.
+        for (const QString& file : engine.files) QVERIFY(!QFile::exists(file));
+        QVERIFY(pieceFiles().isEmpty());
+        QVERIFY(recordings().isEmpty());
+    }
+
+    // The same through whisper.cpp: a tiny generated model that answers "Hello world." hears
+    // each piece on the core's queue.
+    void aLongTakeIsHeardInPiecesByWhisper() {
+        WhisperCore core;
+        SmallOnDeviceWhisperEngine small(core);
+        QVERIFY(QDir().mkpath(QFileInfo(small.modelPath()).absolutePath()));
+        QVERIFY(WhisperModelWriter::write(small.modelPath(), {}, {" Hello", " world", "."}));
+        small.refreshInstalled();
+        chosen = &small;
+        PasteDictation flow(fakes->desktop, services(), history());
+        QStringList pasted;
+        input->onPaste = [&] { pasted << clipboard->string().value_or(QString()); };
+        flow.begin();
+        settle();
+        microphone->feed(longTake());
+        clock->run(64s);
+        QVERIFY(runUntil([&] { return core.runsSinceLoad() == 2; }));
+        QCOMPARE(flow.state(), PasteDictation::State::recording);
+        flow.end();
+        QVERIFY(runUntil([&] { return !pasted.isEmpty(); }));
+        QCOMPARE(pasted, QStringList{"Hello world. Hello world. Hello world."});
+        QCOMPARE(core.runsSinceLoad(), 3);
+        QVERIFY(pieceFiles().isEmpty());
+        QFile::remove(small.modelPath());
+    }
+
+    void cancellingALongRewriteDropsItsPieces() {
+        QVERIFY(apiKeys->save(APIKeys::openAI, QStringLiteral("sk-test")));
+        selection->selection = QStringLiteral("some text");
+        ReplaceSelection flow(fakes->desktop, services(), history());
+        engine.delay = 300s;  // the first piece is still being heard at the cancel
+        holdLong(flow, 1);
+        QCOMPARE(engine.files.size(), 1);
+        QCOMPARE(flow.state(), ReplaceSelection::State::recording);
+        flow.cancel();
+        QCOMPARE(flow.state(), ReplaceSelection::State::idle);
+        clock->run(400s);
+        QVERIFY(runUntil([&] { return pieceFiles().isEmpty(); }));
+        QCOMPARE(engine.files.size(), 1);  // the second piece is never heard
+        QVERIFY(input->events.isEmpty());
+        QVERIFY(recordings().isEmpty());
+    }
+
+    // A piece the engine fails on fails the take with the engine's sentence, and the whole take
+    // is kept to try again.
+    void aFailedPieceFailsTheWholeTake() {
+        PasteDictation flow(fakes->desktop, services(), history());
+        engine.answers = {std::unexpected(Error::make("Susso.Whisper", 3, "The model file is damaged."))};
+        const std::vector<std::int16_t> take = holdLong(flow, 1);
+        flow.end();
+        QVERIFY(runUntil([&] { return flow.state() == PasteDictation::State::error; }));
+        QCOMPARE(flow.errorMessage(), std::optional<QString>("The model file is damaged."));
+        QCOMPARE(engine.files.size(), 1);  // nothing after the failure is heard
+        QVERIFY(pieceFiles().isEmpty());
+        QVERIFY(input->events.isEmpty());
+        QVERIFY(WavSamples::read(flow.keptRecording()).samples == take);
+        QFile::remove(flow.keptRecording());
+    }
+
+    void otherEnginesHearALongTakeWhole() {
+        PasteDictation flow(fakes->desktop, services(), history());
+        engine.kind = TranscriptionEngineKind::whisperCloud;
+        const std::vector<std::int16_t> take = holdLong(flow, 0);
+        QCOMPARE(engine.files.size(), 0);
+        flow.end();
+        QVERIFY(runUntil([&] { return flow.state() == PasteDictation::State::idle; }));
+        QCOMPARE(engine.heard.size(), 1);
+        QVERIFY(engine.heard.first() == take);
+    }
+
     void pasteLastPutsTheNewestEntryAtTheCursor() {
         HistoryStore empty(QDir(home.path()).filePath("another"));
         LastTranscript nothing(empty, *injector, fakes->desktop.clipboard);

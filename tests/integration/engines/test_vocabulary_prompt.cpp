@@ -74,6 +74,21 @@ private slots:
                  QStringLiteral("Hello world."));
         QVERIFY2(takeLog().join(QString()).contains(QStringLiteral("unknown token")), "the word went to whisper.cpp");
         Settings::remove(QString::fromLatin1(Vocabulary::settingsKey));
+
+        // The words heard just before go the same way, for a recording that goes on from another.
+        QCOMPARE(QCoro::waitFor(engine.transcribeAfter(speech, QStringLiteral("en"), QStringLiteral("Qwxz"))).value_or("failed"),
+                 QStringLiteral("Hello world."));
+        QVERIFY2(takeLog().join(QString()).contains(QStringLiteral("unknown token")), "the earlier words went to whisper.cpp");
+    }
+
+    // The earlier words follow the list, only their last ones.
+    void theEarlierWordsFollowTheList() {
+        QStringList said;
+        for (int i = 1; i <= 60; ++i) said << QStringLiteral("w%1").arg(i);
+        QCOMPARE(Vocabulary::prompt({QStringLiteral("Susso"), QStringLiteral("Anna Berg")}, said.join(u' ')),
+                 QStringLiteral("Susso, Anna Berg, ") + said.mid(10).join(u' '));
+        QCOMPARE(Vocabulary::prompt({}, QStringLiteral("  so  we went ")), QStringLiteral("so we went"));
+        QCOMPARE(Vocabulary::prompt({QStringLiteral("Susso")}, QString()), QStringLiteral("Susso"));
     }
 
     void aLongListIsCutToWholeWordsWithinTheBudget() {

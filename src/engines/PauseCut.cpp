@@ -1,4 +1,4 @@
-#include "listening/PauseCut.h"
+#include "engines/PauseCut.h"
 
 namespace PauseCut {
 

@@ -1,5 +1,5 @@
 // Where a chunk is cut in the 1.5 s before its time: inside the quietest 200 ms.
-#include "listening/PauseCut.h"
+#include "engines/PauseCut.h"
 
 #include <QTest>
 
