@@ -8,6 +8,7 @@
 #include "dictation/PasteInjector.h"
 #include "dictation/PendingSelection.h"
 #include "dictation/SelectedText.h"
+#include "dictation/WordsWhileHeld.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SpeechScreen.h"
 #include "engines/OpenAIError.h"
@@ -104,6 +105,9 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
                                 services_.cues);
     if (!take) co_return fail(tr("Recorder failed: %1").arg(take.error().message), ErrorCode::recorderFailed);
     take_ = std::move(*take);
+    if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite))
+        held_ = WordsWhileHeld::start(*engine, capture_, *take_, TranscriptionSettings::language());
+    if (held_) connect(held_.get(), &WordsWhileHeld::heardSoFarChanged, this, &HoldFlow::heardSoFarChanged);
     setState(State::recording);
 }
 
@@ -119,12 +123,15 @@ void ReplaceSelection::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    std::unique_ptr<WordsWhileHeld> held = std::move(held_);
     if (take) take->stop();
+    if (held && take) held->stop(*take);
+    emit heardSoFarChanged();
     // After the take has stopped: the stop cue is never in it.
     if (services_.cues) services_.cues->play(SoundCues::Cue::stop);
     if (take && duration > shortestTake) {
         setState(State::processing);
-        rewrite(take->path());
+        rewrite(take->path(), std::move(held));
         return;
     }
     if (take) take->discard();
@@ -137,13 +144,17 @@ void ReplaceSelection::cancel() {
     endRequested_ = true;
     if (state_ != State::recording) return;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    held_.reset();
+    emit heardSoFarChanged();
     if (take) take->discard();
     capturedSelection_.reset();
     pendingSelection_.reset();
     setState(State::idle);
 }
 
-QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
+QString ReplaceSelection::heardSoFar() const { return held_ ? held_->heardSoFar() : QString(); }
+
+QCoro::Task<void> ReplaceSelection::rewrite(QString path, std::unique_ptr<WordsWhileHeld> held) {
     QPointer<ReplaceSelection> self(this);
     struct RemoveFile {
         QString path;
@@ -173,7 +184,7 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path) {
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
     if (!engine) co_return finish(State::error, nothingCanHearText(), ErrorCode::nothingCanHear);
-    auto transcribing = services_.speech.transcribe(*engine, path, TranscriptionSettings::language());
+    auto transcribing = WordsWhileHeld::words(std::move(held), services_.speech, *engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;
     if (!heard && SpeechScreen::isNothingHeard(heard.error()))

@@ -8,6 +8,7 @@
 
 class HistoryStore;
 class HoldTake;
+class WordsWhileHeld;
 class PendingSelection;
 namespace platform {
 class AudioCapture;
@@ -24,6 +25,7 @@ class ReplaceSelection : public HoldFlow {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString heardSoFar READ heardSoFar NOTIFY heardSoFarChanged)
 public:
     enum class State { idle, recording, processing, error };
     Q_ENUM(State)
@@ -43,6 +45,7 @@ public:
     void end() override;
     void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
+    QString heardSoFar() const override;
 
     State state() const { return state_; }
     QString errorText() const { return failure() ? failure()->text : QString(); }
@@ -51,7 +54,7 @@ public:
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> rewrite(QString path);
+    QCoro::Task<void> rewrite(QString path, std::unique_ptr<WordsWhileHeld> held);
     static QCoro::Task<void> readSelection(platform::SelectionReader& reader, std::shared_ptr<PendingSelection> pending);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
@@ -68,6 +71,7 @@ private:
     // The highlighted text being read for the hold in progress.
     std::shared_ptr<PendingSelection> pendingSelection_;
     std::unique_ptr<HoldTake> take_;
+    std::unique_ptr<WordsWhileHeld> held_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;
 };

@@ -23,6 +23,8 @@ public:
     // The engine's words for the speech in `path`; fails with `nothingHeard` when there is none.
     // A recording that cannot be read goes to the engine as it is, which says what is wrong.
     QCoro::Task<Result<QString>> transcribe(TranscriptionEngine& engine, QString path, QString language) const;
+    // Whether the recording at `path` would reach an engine: it holds speech, or can't be read.
+    QCoro::Task<bool> holdsSpeech(QString path) const;
 
 private:
     Mode mode_;
