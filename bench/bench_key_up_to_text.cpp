@@ -5,7 +5,7 @@
 // real dimensions; beside each, the same take through `susso transcribe` (the engine's own
 // time, less the process's start-up) and the decoding of the take on its own.
 //
-//   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions]
+//   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions] [system-only]
 //   scripts/with-wayland build/bench/bench_key_up_to_text [repetitions]
 //   scripts/with-mutter build/bench/bench_key_up_to_text [repetitions]
 // Under sway the hotkey goes down and up as `susso press`/`release` (what a key binding
@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
     const Figures after = measure(QStringLiteral("apple-speech"), speech, repetitions);
     print(QStringLiteral("apple-speech (System speech), the key held %1 s").arg(after.hold, 0, 'f', 1),
           {{QStringLiteral("whole take after"), before}, {QStringLiteral("decoded while held"), after}});
+    if (argc > 2 && QByteArray(argv[2]) == "system-only") return 0;
     print(QStringLiteral("whisper-local"), {{QStringLiteral("whole take after"), measure(QStringLiteral("whisper-local"), speech, repetitions)}});
     return 0;
 }

@@ -102,6 +102,9 @@ class WordsWhileHeldTest : public QObject {
         play({speech.begin(), speech.begin() + std::ptrdiff_t(meanwhile)});
         if (!QTest::qWaitFor([&] { return held->isStreaming(); }, 10000)) return {failure("test", -1, "the stream never ran"), take->path()};
         play({speech.begin() + std::ptrdiff_t(meanwhile), speech.end()});
+        // The decoder has caught up with the speech before the key comes up, as it does with a
+        // hold at the speed of speech.
+        if (heardSoFar) (void)QTest::qWaitFor([&] { return !held->heardSoFar().isEmpty(); }, 5000);
         take->stop();
         held->stop(*take);
         const QString path = take->path();
@@ -203,6 +206,7 @@ private slots:
         QTest::addColumn<double>("pauseInside");
         QTest::newRow("one sentence") << "The quick brown fox jumps over the lazy dog." << 0.0;
         QTest::newRow("a question") << "Could you send me the report before the meeting?" << 0.0;
+        QTest::newRow("spoken punctuation") << "hello period new line see you soon" << 0.0;
         QTest::newRow("a sentence, a pause, the sentence again") << "Please call me tomorrow morning." << 1.2;
     }
     void theStreamedWordsAreTheWholeTakesWords() {
@@ -231,7 +235,7 @@ private slots:
         QVERIFY(whole);
         qInfo().noquote() << "streamed:" << *streamed << "| whole take:" << *whole;
         QCOMPARE(wordsOf(*streamed), wordsOf(*whole));
-        QVERIFY(heardSoFar.size() >= 2);
+        QVERIFY(std::any_of(heardSoFar.begin(), heardSoFar.end(), [](const QString& h) { return !h.isEmpty(); }));
         QCOMPARE(heardSoFar.last(), QString());  // gone at the release
         QFile::remove(path);
     }
