@@ -6,6 +6,7 @@
 #include "ui/panel/PanelGeometry.h"
 
 #include <QGuiApplication>
+#include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
 #include <QSurfaceFormat>
@@ -58,6 +59,7 @@ void HoldCaption::makeWindow() {
     view_->setResizeMode(QQuickView::SizeRootObjectToView);
     view_->resize(CaptionGeometry::size);
     view_->setInitialProperties({{QStringLiteral("caption"), QVariant::fromValue(static_cast<QObject*>(this))}});
+    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Susso/Caption/HoldCaptionView.qml")));
 }
 
