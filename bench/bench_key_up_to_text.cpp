@@ -8,7 +8,7 @@
 // against one piece's inference (the app's log times each piece) and against the same take
 // transcribed whole through `susso transcribe`.
 //
-//   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions]
+//   scripts/with-desktop build/bench/bench_key_up_to_text [repetitions] [system-only | repetitions of the 90 s take]
 //   scripts/with-wayland build/bench/bench_key_up_to_text [repetitions]
 //   scripts/with-mutter build/bench/bench_key_up_to_text [repetitions]
 // Under sway the hotkey goes down and up as `susso press`/`release` (what a key binding
@@ -70,15 +70,20 @@ double bestRun(const QStringList& args, const QProcessEnvironment& env, int runs
     return best;
 }
 
-// What a run of measure() found, for the comparisons after it.
-struct Measured {
-    double keyUpToText = 0;      // median, ms
-    double commandEngine = 0;    // the same take through `susso transcribe`, less the start-up
-    QList<double> pieces;        // each piece's inference but the first (which loads the model), ms
-    int heldPieces = 0;          // pieces heard while the key was held
+// The medians of one path through the app, and the same take through the command line.
+struct Figures {
+    qsizetype runs = 0;
+    double total = 0, stop = 0, engine = 0, tidy = 0, toInject = 0, pasteKeys = 0, arrival = 0, overhead = 0;
+    double command = 0, startUp = 0, decode = 0;
+    double hold = 0;  // seconds the key was held
+    bool decoded = false;
+    QList<double> pieces;  // each piece's inference but the first (which loads the model), ms
+    int heldPieces = 0;    // pieces heard while the key was held
 };
 
-Measured measure(const QString& engineId, const QString& speech, int repetitions) {
+// With `afterRelease`, System speech hears the take whole after the release, as before it
+// decoded while the key was held.
+Figures measure(const QString& engineId, const QString& speech, int repetitions, bool afterRelease = false) {
     QTemporaryDir home;
     const QString models = home.path() + "/data/Susso/whisper-models";
     QDir().mkpath(models);
@@ -95,21 +100,25 @@ Measured measure(const QString& engineId, const QString& speech, int repetitions
     SussoProcess susso(home.path());
     QProcessEnvironment env = susso.environment();
     env.insert("QT_MESSAGE_PATTERN", "%{time boot} %{message}");
+    if (afterRelease) env.insert("SUSSO_DECODE_AFTER_RELEASE", "1");
     susso.process().setProcessEnvironment(env);
     susso.start();
     if (!susso.waitForLog("launch finished", 30'000)) qFatal("the app did not start");
 
-    QList<double> stop, engine, tidy, toInject, pasteKeys, arrival, total, pieces;
+    QList<double> stop, engine, tidy, toInject, pasteKeys, arrival, total, holds, pieces;
     int heldPieces = 0;
     static const QRegularExpression pieceHeard(QStringLiteral("pieces: piece (\\d+) heard in (\\d+) ms"));
     for (int rep = 0; rep < repetitions; ++rep) {
         target.command("set ");
         const int changesBefore = target.changeTimes().size();
         const qsizetype logFrom = susso.log().size();
+        QElapsedTimer holding;
+        holding.start();
         DictationKey::press(susso, true);
         (void)DesktopDriver::waitUntil([&] { susso.waitForLog(QString(), 0); return susso.log().indexOf("dictation: recording", logFrom) >= 0; }, 10'000);
         DesktopDriver::run("paplay", {"--device=vmic_sink", speech}, 300'000);
         QTest::qWait(300);
+        const double held = double(holding.elapsed()) / 1000.0;
         DictationKey::press(susso, false);
         if (!DesktopDriver::waitUntil([&] { return target.changeTimes().size() > changesBefore; }, 120'000)) {
             std::printf("  repetition %d: no text arrived\n", rep + 1);
@@ -143,6 +152,7 @@ Measured measure(const QString& engineId, const QString& speech, int repetitions
         pasteKeys << double(keys - injecting);
         arrival << double(landed - keys);
         total << double(landed - keyUp);
+        holds << held;
         std::printf("  repetition %d: %lld ms (\"%s\")\n", rep + 1, landed - keyUp, qPrintable(target.text().left(60)));
         std::fflush(stdout);
     }
@@ -160,23 +170,59 @@ Measured measure(const QString& engineId, const QString& speech, int repetitions
     const double decode = double(decodeTimer.nsecsElapsed()) / 1e6;
 
     const double fixedWait = 35;  // between the clipboard write and Ctrl+V
-    const double m = median(total);
-    const double overhead = median(stop) + median(tidy) + median(toInject) + (median(pasteKeys) - fixedWait) + median(arrival);
-    std::printf("%s, median of %lld:\n", qPrintable(engineId), qlonglong(total.size()));
-    std::printf("  key up to text in the target   %8.1f ms\n", m);
-    std::printf("  stopping the recording          %8.1f ms\n", median(stop));
-    std::printf("  the engine (decoding included)  %8.1f ms   (decoding alone: %.1f ms, %s)\n", median(engine), decode,
-                samples ? "ok" : "failed");
-    std::printf("  the tidy pass (off)             %8.1f ms\n", median(tidy));
-    std::printf("  to the injection                %8.1f ms\n", median(toInject));
-    std::printf("  clipboard, 35 ms, Ctrl+V        %8.1f ms\n", median(pasteKeys));
-    std::printf("  Ctrl+V to text in the target    %8.1f ms\n", median(arrival));
-    std::printf("  the flow's own overhead         %8.1f ms   (beyond the engine and the 35 ms wait)\n", overhead);
-    std::printf("  susso transcribe, same take     %8.1f ms   (start-up %.1f ms: engine %.1f ms)\n", command, floor,
-                command - floor);
-    std::printf("  in-app engine / command-line engine: %.2f\n\n", median(engine) / std::max(1.0, command - floor));
+    Figures f;
+    f.runs = total.size();
+    f.hold = median(holds);
+    f.total = median(total);
+    f.stop = median(stop);
+    f.engine = median(engine);
+    f.tidy = median(tidy);
+    f.toInject = median(toInject);
+    f.pasteKeys = median(pasteKeys);
+    f.arrival = median(arrival);
+    f.overhead = f.stop + f.tidy + f.toInject + (f.pasteKeys - fixedWait) + f.arrival;
+    f.command = command;
+    f.startUp = floor;
+    f.decode = decode;
+    f.decoded = bool(samples);
+    f.pieces = pieces;
+    f.heldPieces = heldPieces;
+    return f;
+}
+
+// One column per path, the split of key up to text in rows.
+void print(const QString& title, const QList<std::pair<QString, Figures>>& columns) {
+    std::printf("%s\n  %-34s", qPrintable(title), "");
+    for (const auto& [name, f] : columns) std::printf(" %18s", qPrintable(name));
+    std::printf("\n");
+    auto row = [&](const char* label, double Figures::*field) {
+        std::printf("  %-34s", label);
+        for (const auto& [name, f] : columns) std::printf(" %15.1f ms", f.*field);
+        std::printf("\n");
+    };
+    std::printf("  %-34s", "runs (medians below)");
+    for (const auto& [name, f] : columns) std::printf(" %18lld", qlonglong(f.runs));
+    std::printf("\n");
+    row("key up to text in the target", &Figures::total);
+    row("stopping the recording", &Figures::stop);
+    row("the engine (decoding included)", &Figures::engine);
+    row("the tidy pass (off)", &Figures::tidy);
+    row("to the injection", &Figures::toInject);
+    row("clipboard, 35 ms, Ctrl+V", &Figures::pasteKeys);
+    row("Ctrl+V to text in the target", &Figures::arrival);
+    row("the flow's own overhead", &Figures::overhead);
+    const Figures& last = columns.last().second;
+    std::printf("  (overhead: beyond the engine and the 35 ms wait; decoding the take's file alone: %.1f ms, %s)\n",
+                last.decode, last.decoded ? "ok" : "failed");
+    std::printf("  susso transcribe, same take     %8.1f ms   (start-up %.1f ms: engine %.1f ms)\n", last.command,
+                last.startUp, last.command - last.startUp);
+    if (columns.size() == 2) {
+        const Figures& before = columns.first().second;
+        std::printf("  key up to text, after / before: %.3f   (the engine: %.3f)\n", last.total / std::max(1.0, before.total),
+                    last.engine / std::max(1.0, before.engine));
+    }
+    std::printf("\n");
     std::fflush(stdout);
-    return {m, command - floor, pieces, heldPieces};
 }
 
 // About 90 s of flite speech: sentences with 0.6 s of silence after each.
@@ -229,23 +275,29 @@ int main(int argc, char** argv) {
     if (!QFileInfo::exists(speech) &&
         !AudioFixtures::speak(QStringLiteral("The quick brown fox jumps over the lazy dog near the river bank."), speech))
         qFatal("flite or sox failed");
-    for (const QString& engine : {QStringLiteral("apple-speech"), QStringLiteral("whisper-local")}) measure(engine, speech, repetitions);
-
+    // System speech: the take heard whole after the release (before), and decoded while the key
+    // is held (after), in the same run.
+    const Figures before = measure(QStringLiteral("apple-speech"), speech, repetitions, true);
+    const Figures after = measure(QStringLiteral("apple-speech"), speech, repetitions);
+    print(QStringLiteral("apple-speech (System speech), the key held %1 s").arg(after.hold, 0, 'f', 1),
+          {{QStringLiteral("whole take after"), before}, {QStringLiteral("decoded while held"), after}});
+    if (argc > 2 && QByteArray(argv[2]) == "system-only") return 0;
+    print(QStringLiteral("whisper-local"), {{QStringLiteral("whole take after"), measure(QStringLiteral("whisper-local"), speech, repetitions)}});
     // The long take: one repetition unless asked for more, each takes a minute and a half.
     const QString longTake = longSpeech();
     if (longTake.isEmpty()) qFatal("flite or sox failed");
     std::printf("A 90 s take, heard in pieces while held:\n");
-    const Measured pieced = measure(QStringLiteral("whisper-local"), longTake, argc > 2 ? std::max(1, atoi(argv[2])) : 1);
+    const Figures pieced = measure(QStringLiteral("whisper-local"), longTake, argc > 2 ? std::max(1, atoi(argv[2])) : 1);
     const double onePiece = median(pieced.pieces);
+    const double whole = pieced.command - pieced.startUp;
     std::printf("90 s take, whisper-local (the scripted small.en-size model):\n");
-    std::printf("  key up to text, in pieces        %8.1f ms\n", pieced.keyUpToText);
+    std::printf("  key up to text, in pieces        %8.1f ms\n", pieced.total);
     std::printf("  one piece's inference (anchor)   %8.1f ms   (median of %lld pieces after the first; %d heard while held)\n",
                 onePiece, qlonglong(pieced.pieces.size()), pieced.heldPieces);
     std::printf("  the take whole after the release %8.1f ms   (susso transcribe, less its start-up; the model's load included)\n",
-                pieced.commandEngine);
+                whole);
     std::printf("  in pieces / one piece: %.2f   whole / one piece: %.2f   whole / in pieces: %.2f\n",
-                pieced.keyUpToText / std::max(1.0, onePiece), pieced.commandEngine / std::max(1.0, onePiece),
-                pieced.commandEngine / std::max(1.0, pieced.keyUpToText));
+                pieced.total / std::max(1.0, onePiece), whole / std::max(1.0, onePiece), whole / std::max(1.0, pieced.total));
     std::fflush(stdout);
     return 0;
 }

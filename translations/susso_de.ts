@@ -729,6 +729,13 @@
     </message>
 </context>
 <context>
+    <name>HoldCaption</name>
+    <message>
+        <source>Susso caption</source>
+        <translation>Susso-Untertitel</translation>
+    </message>
+</context>
+<context>
     <name>HoldFlow</name>
     <message>
         <source>Nothing can hear you yet. Pick an engine in Settings ▸ Transcription.</source>
@@ -1706,6 +1713,10 @@
     <message>
         <source>Drops it when pressed twice</source>
         <translation>Verwirft sie bei zweimal Drücken</translation>
+    </message>
+    <message>
+        <source>Show the words as you speak while you hold</source>
+        <translation>Die Wörter beim Halten schon während des Sprechens zeigen</translation>
     </message>
 </context>
 <context>

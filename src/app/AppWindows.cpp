@@ -6,6 +6,7 @@
 
 AppWindows::AppWindows(Collaborators with, QObject* parent) : QObject(parent), with_(with) {
     createCompanion();
+    createCaption();
     createPanel();
     createSettings();
     createHistory();

@@ -10,6 +10,7 @@ class CompanionWindowController;
 class FirstRunWindowController;
 class HistoryStore;
 class HistoryWindowController;
+class HoldCaption;
 class HoldFlow;
 class HotkeyRegistry;
 class APIKeys;
@@ -60,6 +61,7 @@ public:
 
 private:
     void createCompanion();  // CompanionWiring.cpp
+    void createCaption();    // CaptionWiring.cpp
     void createPanel();      // PanelWiring.cpp
     void createSettings();   // SettingsWiring.cpp
     void createHistory();    // HistoryWiring.cpp
@@ -69,6 +71,7 @@ private:
     // Starting Susso at login, as the settings window turns it on and off.
     AutostartEntry autostart_;
     CompanionWindowController* companion_ = nullptr;
+    HoldCaption* caption_ = nullptr;
     TranscriptPanelController* panel_ = nullptr;
     SettingsWindowController* settings_ = nullptr;
     HistoryWindowController* history_ = nullptr;

@@ -61,6 +61,9 @@ public:
     // The smoothed microphone level, 0…1, while recording (falling to 0 after); 0 for a flow
     // that does not meter.
     virtual double audioLevel() const { return 0; }
+    // The words heard so far while the key is held, for an engine that hears the take as it is
+    // recorded; empty otherwise, and once the key is up.
+    virtual QString heardSoFar() const { return {}; }
 
 protected:
     // The checks a press makes before anything records: some engine can hear, and Susso may
@@ -74,6 +77,7 @@ signals:
     // Emitted only when the state really changes.
     void stateChanged();
     void audioLevelChanged();
+    void heardSoFarChanged();
 
 private:
     std::optional<Failure> failure_;

@@ -6,6 +6,7 @@
 #include "services/SussoStorage.h"
 
 #include <QFile>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -20,6 +21,7 @@ QCoro::Task<void> soundStartCue(SoundCues& cues, platform::AudioCapture& capture
                                 std::shared_ptr<HoldTake::CueWindow> window) {
     auto playing = cues.play(SoundCues::Cue::start);
     co_await std::move(playing);
+    if (window->takeStopped) co_return;
     const platform::AudioCapture::RecentSamples recent = capture.recentSamples(1);
     window->heardUntil = recent.position + std::int64_t(recent.samples.size()) + cueEchoSamples;
 }
@@ -40,7 +42,8 @@ Result<std::unique_ptr<HoldTake>> HoldTake::start(platform::AudioCapture& captur
     }
     take->started_ = Clock::shared().now();
     if (cues && cues->audible()) {
-        take->cue_ = std::make_shared<CueWindow>(CueWindow{std::numeric_limits<std::int64_t>::max()});
+        take->cue_ = std::make_shared<CueWindow>();
+        take->cue_->heardUntil = std::numeric_limits<std::int64_t>::max();
         soundStartCue(*cues, capture, take->cue_);
     }
     return take;
@@ -51,6 +54,10 @@ HoldTake::~HoldTake() {
 }
 
 double HoldTake::elapsed() const { return std::chrono::duration<double>(Clock::shared().now() - started_).count(); }
+
+std::int64_t HoldTake::endPosition() const {
+    return recorder_->startPosition() + std::llround(recorder_->currentTime() * platform::AudioCapture::sampleRate);
+}
 
 void HoldTake::stop() {
     if (!recorder_ || stopped_) return;
@@ -67,6 +74,7 @@ std::int64_t HoldTake::cueFrames() const {
 
 void HoldTake::silenceCue() {
     if (!cue_) return;
+    cue_->takeStopped = true;
     if (!platform::WavFileWriter::silenceStart(path_, cueFrames()))
         qCWarning(appLog) << "hold: the start cue could not be taken out of the take";
 }

@@ -5,6 +5,7 @@
 #include "platform/AudioCapture.h"
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class SoundCues;
@@ -38,10 +39,18 @@ public:
     void discard();
 
     // Where the start cue stands: the stream position from which the microphone surely hears
-    // no more of it; the greatest position while it still sounds.
+    // no more of it; the greatest position while it still sounds. Set on the main thread, read
+    // from any; it stays as it was at the stop, which is what the file is silenced by.
     struct CueWindow {
-        std::int64_t heardUntil = 0;
+        std::atomic<std::int64_t> heardUntil = 0;
+        bool takeStopped = false;
     };
+    // The stream position of the take's first sample, and once stopped, the position after its last.
+    std::int64_t startPosition() const { return recorder_->startPosition(); }
+    std::int64_t endPosition() const;
+    // The cue's window as it stands, or nothing when no cue sounded. Shared, so that whoever
+    // hears the take beside the file can leave the cue out as the file does.
+    std::shared_ptr<const CueWindow> cueWindow() const { return cue_; }
 
 private:
     HoldTake() = default;

@@ -4,6 +4,7 @@
 #include "dictation/TakePieces.h"
 #include "services/SoundCues.h"
 #include "dictation/PasteInjector.h"
+#include "dictation/WordsWhileHeld.h"
 #include "text/WordPipeline.h"
 #include "engines/SpeechScreen.h"
 #include "engines/TranscriptionSettings.h"
@@ -78,9 +79,8 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     if (!self || beginGeneration_ != generation || endRequested_) co_return;
     if (!granted) co_return fail(tr("Microphone permission denied"), ErrorCode::microphoneDenied);
 
-    if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
-        engine && engine->id() == TranscriptionEngineKind::whisperLarge)
-        engine->prewarm();
+    TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
+    if (engine && engine->id() == TranscriptionEngineKind::whisperLarge) engine->prewarm();
 
     auto take = HoldTake::start(capture_, QStringLiteral("dictate"),
                                 Error::make(errorDomain, -1, QStringLiteral("Recorder.start returned false")), true,
@@ -89,6 +89,8 @@ QCoro::Task<void> PasteDictation::startRecording(quint64 generation) {
     take_ = std::move(*take);
     pieces_ = TakePieces::follow(*take_, capture_, services_.engines.resolve(TranscriptionContext::dictate), services_.speech,
                                  TranscriptionSettings::language());
+    if (engine) held_ = WordsWhileHeld::start(*engine, capture_, *take_, TranscriptionSettings::language());
+    if (held_) connect(held_.get(), &WordsWhileHeld::heardSoFarChanged, this, &HoldFlow::heardSoFarChanged);
     setState(State::recording);
     startLevelMonitoring();
 }
@@ -99,13 +101,16 @@ void PasteDictation::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    std::unique_ptr<WordsWhileHeld> held = std::move(held_);
     level_.stop();
     if (take) take->stop();
+    if (held && take) held->stop(*take);
+    emit heardSoFarChanged();
     // After the take has stopped: the stop cue is never in it.
     if (services_.cues) services_.cues->play(SoundCues::Cue::stop);
     if (take && duration > shortestTake) {
         setState(State::transcribing);
-        transcribeTake(take->path(), duration, std::move(pieces_));
+        transcribeTake(take->path(), duration, std::move(pieces_), std::move(held));
         return;
     }
     pieces_.reset();
@@ -118,13 +123,18 @@ void PasteDictation::cancel() {
     if (state_ != State::recording) return;
     qCDebug(appLog) << "dictation: cancelled";
     std::unique_ptr<HoldTake> take = std::move(take_);
+    held_.reset();
+    emit heardSoFarChanged();
     level_.stop();
     pieces_.reset();
     if (take) take->discard();
     setState(State::idle);
 }
 
-QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration, std::unique_ptr<TakePieces> pieces) {
+QString PasteDictation::heardSoFar() const { return held_ ? held_->heardSoFar() : QString(); }
+
+QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration, std::unique_ptr<TakePieces> pieces,
+                                                 std::unique_ptr<WordsWhileHeld> held) {
     QPointer<PasteDictation> self(this);
     struct RemoveFile {
         QString path;
@@ -142,7 +152,9 @@ QCoro::Task<void> PasteDictation::transcribeTake(QString path, double duration, 
     // Settings, keys and models may have changed since the press.
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::dictate);
     if (!engine) co_return keepAndFail(nothingCanHearText(), ErrorCode::nothingCanHear);
-    auto transcribing = TakePieces::transcribe(std::move(pieces), services_.speech, *engine, path, TranscriptionSettings::language());
+    // A long take with an on-device Whisper is heard in pieces; System speech hears it while held.
+    auto transcribing = pieces ? TakePieces::transcribe(std::move(pieces), services_.speech, *engine, path, TranscriptionSettings::language())
+                               : WordsWhileHeld::words(std::move(held), services_.speech, *engine, path, TranscriptionSettings::language());
     const Result<QString> raw = co_await std::move(transcribing);
     if (!self) co_return;
     // A take with no speech in it has nothing to keep.

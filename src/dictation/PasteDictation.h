@@ -12,6 +12,7 @@
 class HistoryStore;
 class HoldTake;
 class TakePieces;
+class WordsWhileHeld;
 namespace platform {
 class AudioCapture;
 class Clipboard;
@@ -25,6 +26,7 @@ class PasteDictation : public HoldFlow {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString heardSoFar READ heardSoFar NOTIFY heardSoFarChanged)
     Q_PROPERTY(double audioLevel READ audioLevel NOTIFY audioLevelChanged)
 public:
     enum class State { idle, recording, transcribing, injecting, error };
@@ -49,10 +51,12 @@ public:
     QString errorText() const { return failure() ? failure()->text : QString(); }
     // The smoothed microphone level, 0…1, while recording (falling to 0 after).
     double audioLevel() const override { return level_.level(); }
+    QString heardSoFar() const override;
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> transcribeTake(QString path, double duration, std::unique_ptr<TakePieces> pieces);
+    QCoro::Task<void> transcribeTake(QString path, double duration, std::unique_ptr<TakePieces> pieces,
+                                     std::unique_ptr<WordsWhileHeld> held);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
     void startLevelMonitoring();
@@ -65,6 +69,7 @@ private:
     QString keptRecording_;
     std::unique_ptr<HoldTake> take_;
     std::unique_ptr<TakePieces> pieces_;  // a long take heard while it records
+    std::unique_ptr<WordsWhileHeld> held_;
     LevelMeter level_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;

@@ -9,6 +9,7 @@
 #include "dictation/PasteInjector.h"
 #include "dictation/PendingSelection.h"
 #include "dictation/SelectedText.h"
+#include "dictation/WordsWhileHeld.h"
 #include "engines/ModelRegistry.h"
 #include "engines/SpeechScreen.h"
 #include "engines/OpenAIError.h"
@@ -107,6 +108,9 @@ QCoro::Task<void> ReplaceSelection::startRecording(quint64 generation) {
     take_ = std::move(*take);
     pieces_ = TakePieces::follow(*take_, capture_, services_.engines.resolve(TranscriptionContext::rewrite), services_.speech,
                                  TranscriptionSettings::language());
+    if (TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite))
+        held_ = WordsWhileHeld::start(*engine, capture_, *take_, TranscriptionSettings::language());
+    if (held_) connect(held_.get(), &WordsWhileHeld::heardSoFarChanged, this, &HoldFlow::heardSoFarChanged);
     setState(State::recording);
 }
 
@@ -122,12 +126,15 @@ void ReplaceSelection::end() {
     if (state_ != State::recording) return;
     const double duration = take_ ? take_->elapsed() : 0;
     std::unique_ptr<HoldTake> take = std::move(take_);
+    std::unique_ptr<WordsWhileHeld> held = std::move(held_);
     if (take) take->stop();
+    if (held && take) held->stop(*take);
+    emit heardSoFarChanged();
     // After the take has stopped: the stop cue is never in it.
     if (services_.cues) services_.cues->play(SoundCues::Cue::stop);
     if (take && duration > shortestTake) {
         setState(State::processing);
-        rewrite(take->path(), std::move(pieces_));
+        rewrite(take->path(), std::move(pieces_), std::move(held));
         return;
     }
     pieces_.reset();
@@ -142,13 +149,17 @@ void ReplaceSelection::cancel() {
     if (state_ != State::recording) return;
     std::unique_ptr<HoldTake> take = std::move(take_);
     pieces_.reset();
+    held_.reset();
+    emit heardSoFarChanged();
     if (take) take->discard();
     capturedSelection_.reset();
     pendingSelection_.reset();
     setState(State::idle);
 }
 
-QCoro::Task<void> ReplaceSelection::rewrite(QString path, std::unique_ptr<TakePieces> pieces) {
+QString ReplaceSelection::heardSoFar() const { return held_ ? held_->heardSoFar() : QString(); }
+
+QCoro::Task<void> ReplaceSelection::rewrite(QString path, std::unique_ptr<TakePieces> pieces, std::unique_ptr<WordsWhileHeld> held) {
     QPointer<ReplaceSelection> self(this);
     struct RemoveFile {
         QString path;
@@ -178,7 +189,9 @@ QCoro::Task<void> ReplaceSelection::rewrite(QString path, std::unique_ptr<TakePi
 
     TranscriptionEngine* engine = services_.engines.resolve(TranscriptionContext::rewrite);
     if (!engine) co_return finish(State::error, nothingCanHearText(), ErrorCode::nothingCanHear);
-    auto transcribing = TakePieces::transcribe(std::move(pieces), services_.speech, *engine, path, TranscriptionSettings::language());
+    // A long take with an on-device Whisper is heard in pieces; System speech hears it while held.
+    auto transcribing = pieces ? TakePieces::transcribe(std::move(pieces), services_.speech, *engine, path, TranscriptionSettings::language())
+                               : WordsWhileHeld::words(std::move(held), services_.speech, *engine, path, TranscriptionSettings::language());
     const Result<QString> heard = co_await std::move(transcribing);
     if (!self) co_return;
     if (!heard && SpeechScreen::isNothingHeard(heard.error()))

@@ -9,6 +9,7 @@
 class HistoryStore;
 class HoldTake;
 class TakePieces;
+class WordsWhileHeld;
 class PendingSelection;
 namespace platform {
 class AudioCapture;
@@ -25,6 +26,7 @@ class ReplaceSelection : public HoldFlow {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+    Q_PROPERTY(QString heardSoFar READ heardSoFar NOTIFY heardSoFarChanged)
 public:
     enum class State { idle, recording, processing, error };
     Q_ENUM(State)
@@ -44,6 +46,7 @@ public:
     void end() override;
     void cancel() override;
     bool isRecording() const override { return state_ == State::recording; }
+    QString heardSoFar() const override;
 
     State state() const { return state_; }
     QString errorText() const { return failure() ? failure()->text : QString(); }
@@ -52,7 +55,8 @@ public:
 
 private:
     QCoro::Task<void> startRecording(quint64 generation);
-    QCoro::Task<void> rewrite(QString path, std::unique_ptr<TakePieces> pieces);
+    QCoro::Task<void> rewrite(QString path, std::unique_ptr<TakePieces> pieces,
+                                     std::unique_ptr<WordsWhileHeld> held);
     static QCoro::Task<void> readSelection(platform::SelectionReader& reader, std::shared_ptr<PendingSelection> pending);
     void setState(State state, const QString& errorText = {}, ErrorCode code = ErrorCode::none);
     void fail(const QString& message, ErrorCode code) { setState(State::error, message, code); }
@@ -70,6 +74,7 @@ private:
     std::shared_ptr<PendingSelection> pendingSelection_;
     std::unique_ptr<HoldTake> take_;
     std::unique_ptr<TakePieces> pieces_;  // a long take heard while it records
+    std::unique_ptr<WordsWhileHeld> held_;
     quint64 beginGeneration_ = 0;
     bool endRequested_ = false;
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <vector>
 #include <QCoreApplication>
@@ -20,15 +21,19 @@ struct LiveSpeechDecoder::Shared {
     std::deque<std::vector<std::int16_t>> samples;  // captured, not yet decoded
     bool closing = false;                           // no more samples: finish the utterance
     bool cancelled = false;                         // stop without finishing
+    std::int64_t endsAt = std::numeric_limits<std::int64_t>::max();  // nothing from here on is heard
     std::vector<platform::LiveRecognition::Heard> heard;  // decoded, not yet shown
 };
 
 namespace {
 
 // The loop on the decoder's thread: decodes whatever has been captured since the last turn,
-// hands the results over, and at the close finishes the utterance in progress.
+// hands the results over, and at the close finishes the utterance in progress. For a recording,
+// `position` is where its samples start and its silent start is heard as silence; until the
+// silent stretch is known the samples wait (at the close, the whole wait is silence, as the
+// recording's file then is).
 void decodeLoop(std::shared_ptr<platform::LiveRecognition> recognition, std::shared_ptr<LiveSpeechDecoder::Shared> shared,
-                std::function<void()> announce) {
+                std::function<void()> announce, std::int64_t position, std::function<std::int64_t()> silentUntil) {
     std::vector<std::int16_t> batch;
     for (;;) {
         bool closing = false;
@@ -36,12 +41,21 @@ void decodeLoop(std::shared_ptr<platform::LiveRecognition> recognition, std::sha
             std::unique_lock lock(shared->lock);
             shared->wake.wait(lock, [&] { return !shared->samples.empty() || shared->closing || shared->cancelled; });
             if (shared->cancelled) return;
-            batch.clear();
             for (const auto& buffer : shared->samples) batch.insert(batch.end(), buffer.begin(), buffer.end());
             shared->samples.clear();
             closing = shared->closing;
+            const std::int64_t left = std::max(shared->endsAt - position, std::int64_t(0));
+            if (std::int64_t(batch.size()) > left) batch.resize(std::size_t(left));
         }
+        if (silentUntil) {
+            const std::int64_t until = silentUntil();
+            if (until == std::numeric_limits<std::int64_t>::max() && !closing) continue;
+            const std::int64_t silent = std::clamp(until - position, std::int64_t(0), std::int64_t(batch.size()));
+            std::fill_n(batch.begin(), silent, std::int16_t(0));
+        }
+        position += std::int64_t(batch.size());
         auto heard = recognition->feed(batch.data(), batch.size());
+        batch.clear();
         if (closing) {
             auto last = recognition->finish();
             heard.finals.append(last.finals);
@@ -76,7 +90,7 @@ double LiveSpeechDecoder::levelOf(const float* samples, std::size_t count) {
     return std::min(std::sqrt(sum / double(count)) * 18.0, 1.0);
 }
 
-QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
+QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale, std::optional<Take> take) {
     if (tap_ >= 0 || finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QCoreApplication::translate("LiveSpeechDecoder", "Live listening has already started."));
     QPointer<LiveSpeechDecoder> self(this);
     platform::SpeechRecognizer& recognizer = recognizer_;
@@ -88,8 +102,7 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
     // The microphone is tapped before the model loads: what is said meanwhile waits in the
     // queue and is decoded as soon as the model is ready, so the first words are not lost.
     std::shared_ptr<Shared> shared = shared_;
-    auto tap = capture_.addTap(
-        [this, shared](const float* samples, std::size_t count) {
+    auto onSamples = [this, shared](const float* samples, std::size_t count) {
             std::vector<std::int16_t> pcm(count);
             for (std::size_t i = 0; i < count; ++i)
                 pcm[i] = std::int16_t(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
@@ -100,8 +113,10 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
             shared->wake.notify_one();
             const double level = levelOf(samples, count);
             QMetaObject::invokeMethod(this, [this, level] { emit levelChanged(level); }, Qt::QueuedConnection);
-        },
-        this, [this](const QString&) { finish(); });
+    };
+    auto onInterrupted = [this](const QString&) { finish(); };
+    auto tap = take ? capture_.addTapFrom(take->from, onSamples, this, onInterrupted)
+                    : capture_.addTap(onSamples, this, onInterrupted);
     if (!tap) co_return std::unexpected(tap.error());
     tap_ = *tap;
 
@@ -123,7 +138,8 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale) {
     if (finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QCoreApplication::translate("LiveSpeechDecoder", "Live listening was stopped."));
 
     loop_ = QtConcurrent::run(&thread_, decodeLoop, *recognition, shared,
-                              [this] { QMetaObject::invokeMethod(this, &LiveSpeechDecoder::drain, Qt::QueuedConnection); });
+                              [this] { QMetaObject::invokeMethod(this, &LiveSpeechDecoder::drain, Qt::QueuedConnection); },
+                              take ? take->from : 0, take ? take->silentUntil : std::function<std::int64_t()>());
     co_return Result<void>{};
 }
 
@@ -152,13 +168,14 @@ void LiveSpeechDecoder::removeTap() {
     tap_ = -1;
 }
 
-QCoro::Task<QString> LiveSpeechDecoder::finish() {
+QCoro::Task<QString> LiveSpeechDecoder::finish(std::optional<std::int64_t> endsAt) {
     if (!finished_) {
         finished_ = true;
         removeTap();
         {
             std::lock_guard lock(shared_->lock);
             shared_->closing = true;
+            if (endsAt) shared_->endsAt = *endsAt;
         }
         shared_->wake.notify_one();
         if (loop_.isValid()) {

@@ -7,7 +7,10 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform {
 class AudioCapture;
@@ -27,13 +30,25 @@ public:
     LiveSpeechDecoder(platform::SpeechRecognizer& recognizer, platform::AudioCapture& capture, QObject* parent = nullptr);
     ~LiveSpeechDecoder() override;
 
+    // A recording the decoder hears beside its file: from its first sample, with the stretch at
+    // its start that the file turns to silence (a start cue) heard as silence too.
+    struct Take {
+        // The stream position of the recording's first sample.
+        std::int64_t from = 0;
+        // The stream position before which the samples are silence; the greatest position while
+        // that is not known yet, and what is captured meanwhile waits. Called on the decoder's
+        // thread.
+        std::function<std::int64_t()> silentUntil;
+    };
+
     // Loads the recogniser for a language tag ("en", "en-GB": any installed model of the
-    // language) on the decoder's thread and starts listening. Fails when the language has no
-    // model or the microphone can't start.
-    QCoro::Task<Result<void>> start(QString locale);
+    // language) on the decoder's thread and starts listening: from now on, or to a recording
+    // from its first sample. Fails when the language has no model or the microphone can't start.
+    QCoro::Task<Result<void>> start(QString locale, std::optional<Take> take = std::nullopt);
     // Stops listening, lets the decoder finish the utterance in progress, and answers every
-    // final result, trimmed at both ends. The volatile text is then empty.
-    QCoro::Task<QString> finish();
+    // final result, trimmed at both ends. The volatile text is then empty. With `endsAt`, a
+    // recording's end: the samples from that stream position on are not heard.
+    QCoro::Task<QString> finish(std::optional<std::int64_t> endsAt = std::nullopt);
     // Stops at once, without a final text.
     void cancel();
 

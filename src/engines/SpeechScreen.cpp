@@ -82,3 +82,10 @@ QCoro::Task<Result<QString>> SpeechScreen::transcribe(TranscriptionEngine& engin
     QFile::remove(screened.trimmedPath);
     co_return heard;
 }
+
+QCoro::Task<bool> SpeechScreen::holdsSpeech(QString path) const {
+    if (mode_ == Mode::everything) co_return true;
+    QFuture<Screened> screening = QtConcurrent::run(&blockingPool(), [path] { return screen(path, false); });
+    const Screened screened = co_await screening;
+    co_return screened.speech;
+}

@@ -26,6 +26,8 @@ public:
     // (TranscriptionEngine::transcribeAfter).
     QCoro::Task<Result<QString>> transcribe(TranscriptionEngine& engine, QString path, QString language,
                                             QString earlierWords = {}) const;
+    // Whether the recording at `path` would reach an engine: it holds speech, or can't be read.
+    QCoro::Task<bool> holdsSpeech(QString path) const;
 
 private:
     Mode mode_;

@@ -1,6 +1,7 @@
 #include "engines/SystemSpeechEngine.h"
 
 #include "engines/AudioPCMDecoder.h"
+#include "engines/LiveSpeechDecoder.h"
 #include "engines/TranscriptionSettings.h"
 #include "platform/SpeechRecognizer.h"
 
@@ -104,11 +105,23 @@ void SystemSpeechEngine::cancelDownload() {
     abandonAttempt();
 }
 
+std::optional<QString> SystemSpeechEngine::localeFor(const QString& languageCode) {
+    std::optional<QString> locale;
+    if (isGivenLanguage(languageCode)) locale = recognizer_.supportedLocale(languageCode);
+    if (!locale) locale = recognizer_.supportedLocale(preferredLocale());
+    return locale;
+}
+
+std::optional<TranscriptionEngine::StreamDecoding> SystemSpeechEngine::streamDecoding(platform::AudioCapture& capture,
+                                                                                      const QString& languageCode) {
+    const std::optional<QString> locale = localeFor(languageCode);
+    if (!locale) return std::nullopt;
+    return StreamDecoding{std::make_unique<LiveSpeechDecoder>(recognizer_, capture), *locale};
+}
+
 QCoro::Task<Result<QString>> SystemSpeechEngine::transcribe(QString filePath, QString languageCode) {
     platform::SpeechRecognizer& recognizer = recognizer_;
-    std::optional<QString> locale;
-    if (isGivenLanguage(languageCode)) locale = recognizer.supportedLocale(languageCode);
-    if (!locale) locale = recognizer.supportedLocale(preferredLocale());
+    const std::optional<QString> locale = localeFor(languageCode);
     if (!locale)
         co_return std::unexpected(speechError(-302, QCoreApplication::translate("SystemSpeechEngine", "System speech doesn't support the selected language on this computer.")));
     const QString chosen = *locale;

@@ -19,6 +19,8 @@ public:
     bool isAvailable() const override { return localeSupported_ && isModelInstalled(); }
     QCoro::Task<Result<QString>> transcribe(QString filePath, QString languageCode) override;
     TranscriptionEngineKind id() const override { return TranscriptionEngineKind::systemSpeech; }
+    // PocketSphinx's streaming decoder hears the take while it is recorded.
+    std::optional<StreamDecoding> streamDecoding(platform::AudioCapture& capture, const QString& languageCode) override;
 
     bool localeSupported() const { return localeSupported_; }
     bool isInstalling() const { return installing_; }
@@ -37,6 +39,9 @@ protected:
     bool attemptRunning() const override { return installing_; }
 
 private:
+    // The installed model's tag for a language code, or for the preferred language when the
+    // code asks for detection or has no model; nothing when neither has one.
+    std::optional<QString> localeFor(const QString& languageCode);
     QCoro::Task<void> runInstall(quint64 generation);
     void finishInstall();
     void failInstall(const QString& message);

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/Error.h"
+#include "engines/LiveSpeechDecoder.h"
 #include "engines/TranscriptionEngineKind.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <memory>
+#include <optional>
 
 // What every speech-to-text engine offers. A language code of "auto", an empty or a null
 // string asks the engine to detect the language. Main thread only.
@@ -27,6 +30,20 @@ public:
     // Loads ahead of a transcription what the engine would otherwise load at its start; most
     // engines have nothing to load.
     virtual void prewarm() {}
+
+    // For an engine that can hear a take while it is still being recorded: a decoder over the
+    // microphone stream, and the language tag to start it with, for the language code a
+    // transcription would be given. Nothing from an engine that hears a take only once it is
+    // whole, or when the language can't be heard this way.
+    struct StreamDecoding {
+        std::unique_ptr<LiveSpeechDecoder> decoder;
+        QString locale;
+    };
+    virtual std::optional<StreamDecoding> streamDecoding(platform::AudioCapture& capture, const QString& languageCode) {
+        Q_UNUSED(capture);
+        Q_UNUSED(languageCode);
+        return std::nullopt;
+    }
 };
 
 // A language code that names a language, as opposed to "detect it".

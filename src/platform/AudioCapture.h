@@ -76,6 +76,12 @@ public:
     // made. Without a context there is no call.
     virtual Result<int> addTap(TapFunction onSamples, QObject* context = nullptr,
                                std::function<void(const QString&)> onInterrupted = {}) = 0;
+    // As addTap, from the stream position `position`, a moment back: the samples the stream still
+    // keeps from there are handed to `onSamples` first, on the calling thread, before this returns
+    // (as AudioRecorder::recordFrom writes them). A position further back starts at the oldest
+    // sample kept, one ahead starts now.
+    virtual Result<int> addTapFrom(std::int64_t position, TapFunction onSamples, QObject* context = nullptr,
+                                   std::function<void(const QString&)> onInterrupted = {}) = 0;
     // No call of the tap's function starts after this returns.
     virtual void removeTap(int tap) = 0;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -423,6 +424,11 @@ Result<std::unique_ptr<AudioRecorder>> SharedCaptureStream::makeRecorder(const Q
 
 Result<int> SharedCaptureStream::addTap(TapFunction onSamples, QObject* context,
                                         std::function<void(const QString&)> onInterrupted) {
+    return addTapFrom(std::numeric_limits<std::int64_t>::max(), std::move(onSamples), context, std::move(onInterrupted));
+}
+
+Result<int> SharedCaptureStream::addTapFrom(std::int64_t position, TapFunction onSamples, QObject* context,
+                                            std::function<void(const QString&)> onInterrupted) {
     std::lock_guard control(core_->control);
     if (auto started = core_->ensureFlowing(); !started) {
         core_->stopIfIdle();
@@ -431,6 +437,13 @@ Result<int> SharedCaptureStream::addTap(TapFunction onSamples, QObject* context,
     {
         std::lock_guard lock(core_->data);
         if (core_->flowing) {
+            // The kept samples from the position on come first, under the lock, so that the next
+            // delivery follows them without a gap.
+            const std::int64_t begin = std::clamp(position, core_->oldestKeptLocked(), core_->position);
+            std::vector<float> past;
+            for (const std::span<const std::int16_t> piece : core_->keptFromLocked(begin))
+                for (const std::int16_t sample : piece) past.push_back(float(sample) / 32768.0f);
+            if (!past.empty()) onSamples(past.data(), past.size());
             const int id = core_->nextTap++;
             core_->taps.emplace(id, Tap{std::move(onSamples), context, std::move(onInterrupted)});
             return id;

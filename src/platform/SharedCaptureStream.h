@@ -19,6 +19,8 @@ public:
     Result<std::unique_ptr<AudioRecorder>> makeRecorder(const QString& path) override;
     Result<int> addTap(TapFunction onSamples, QObject* context = nullptr,
                        std::function<void(const QString&)> onInterrupted = {}) override;
+    Result<int> addTapFrom(std::int64_t position, TapFunction onSamples, QObject* context = nullptr,
+                           std::function<void(const QString&)> onInterrupted = {}) override;
     void removeTap(int tap) override;
     RecentSamples recentSamples(std::size_t count) const override;
 

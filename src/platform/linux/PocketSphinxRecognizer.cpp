@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <mutex>
 #include <pocketsphinx.h>
+#include <sphinxbase/err.h>
 
 namespace {
 
@@ -24,7 +26,30 @@ QString tagOfFolder(const QString& folder) {
 
 }  // namespace
 
-PocketSphinxRecognizer::PocketSphinxRecognizer(QString modelRoot) : modelRoot_(std::move(modelRoot)) {}
+struct PocketSphinxRecognizer::SpareLive {
+    std::mutex lock;
+    QString locale;
+    ps_decoder_t* decoder = nullptr;
+    ~SpareLive() {
+        if (decoder) ps_free(decoder);
+    }
+    // Takes the kept decoder when it is for `wanted`.
+    ps_decoder_t* take(const QString& wanted) {
+        std::lock_guard guard(lock);
+        if (!decoder || locale != wanted) return nullptr;
+        return std::exchange(decoder, nullptr);
+    }
+    // Keeps a decoder whose recognition ended, in place of any kept before.
+    void keep(ps_decoder_t* ended, const QString& of) {
+        std::lock_guard guard(lock);
+        if (decoder) ps_free(decoder);
+        decoder = ended;
+        locale = of;
+    }
+};
+
+PocketSphinxRecognizer::PocketSphinxRecognizer(QString modelRoot)
+    : spareLive_(std::make_shared<SpareLive>()), modelRoot_(std::move(modelRoot)) {}
 
 PocketSphinxRecognizer::~PocketSphinxRecognizer() {
     if (decoder_) ps_free(static_cast<ps_decoder_t*>(decoder_));
@@ -90,8 +115,13 @@ Result<void*> PocketSphinxRecognizer::makeDecoder(const QString& locale) const {
         return std::unexpected(recognizerError(-302, QCoreApplication::translate("PocketSphinxRecognizer", "System speech doesn't support the selected language on this computer.")));
     const QByteArray hmm = QFile::encodeName(model->hmm), lm = QFile::encodeName(model->lm),
                      dict = QFile::encodeName(model->dict);
+    // PocketSphinx logs to one file for the whole process; a decoder given a log file of its own
+    // swaps that file under every other decoder's feet (a file decode and a live one run on
+    // threads of their own). Its log is switched off once, for all of them, instead.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { err_set_logfp(nullptr); });
     cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-lm", lm.constData(), "-dict",
-                                   dict.constData(), "-logfn", "/dev/null", nullptr);
+                                   dict.constData(), nullptr);
     ps_decoder_t* decoder = nullptr;
     if (config) {
         decoder = ps_init(config);
@@ -108,8 +138,15 @@ namespace {
 // detection hears to the silence after it; then the next one starts.
 class PocketSphinxLive : public platform::LiveRecognition {
 public:
-    explicit PocketSphinxLive(ps_decoder_t* decoder) : decoder_(decoder) { ps_start_utt(decoder_); }
-    ~PocketSphinxLive() override { ps_free(decoder_); }
+    // When it ends, the decoder goes back to `spare` for the next recognition.
+    PocketSphinxLive(ps_decoder_t* decoder, std::function<void(ps_decoder_t*)> handBack)
+        : decoder_(decoder), handBack_(std::move(handBack)) {
+        ps_start_utt(decoder_);
+    }
+    ~PocketSphinxLive() override {
+        if (!ended_) ps_end_utt(decoder_);
+        handBack_(decoder_);
+    }
 
     Heard feed(const std::int16_t* samples, std::size_t count) override {
         Heard heard;
@@ -154,6 +191,7 @@ private:
     }
 
     ps_decoder_t* decoder_;
+    std::function<void(ps_decoder_t*)> handBack_;
     bool inUtterance_ = false;
     bool anyFinal_ = false;
     bool ended_ = false;
@@ -162,7 +200,13 @@ private:
 }  // namespace
 
 Result<std::unique_ptr<platform::LiveRecognition>> PocketSphinxRecognizer::startLive(const QString& locale) {
+    std::weak_ptr<SpareLive> spare = spareLive_;
+    auto handBack = [spare, locale](ps_decoder_t* ended) {
+        if (auto keeper = spare.lock()) keeper->keep(ended, locale);
+        else ps_free(ended);
+    };
+    if (ps_decoder_t* kept = spareLive_->take(locale)) return std::make_unique<PocketSphinxLive>(kept, handBack);
     auto decoder = makeDecoder(locale);
     if (!decoder) return std::unexpected(decoder.error());
-    return std::make_unique<PocketSphinxLive>(static_cast<ps_decoder_t*>(*decoder));
+    return std::make_unique<PocketSphinxLive>(static_cast<ps_decoder_t*>(*decoder), handBack);
 }

@@ -3,7 +3,9 @@
 #include "platform/SpeechRecognizer.h"
 
 #include <QHash>
+#include <memory>
 #include <mutex>
+#include <utility>
 
 // The system recogniser on Linux: PocketSphinx with the acoustic models that the distribution's
 // packages install (pocketsphinx-en-us puts English under /usr/share/pocketsphinx/model/en-us).
@@ -25,6 +27,12 @@ private:
     std::optional<Model> modelFor(const QString& locale) const;
     // A new decoder (a ps_decoder_t) for the locale's model.
     Result<void*> makeDecoder(const QString& locale) const;
+
+    // The decoder of the last live recognition to end, kept for the next: no model to load, and
+    // its running normalisation already fitted to this microphone. Shared with the recognitions,
+    // which hand their decoder back when they end.
+    struct SpareLive;
+    std::shared_ptr<SpareLive> spareLive_;
 
     QString modelRoot_;
     std::mutex decoderLock_;

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "services/CancelKey.h"
 #include "services/SoundCues.h"
+#include "ui/caption/HoldCaption.h"
 
 #include <algorithm>
 
@@ -19,10 +20,12 @@ void HoldSettings::reload() {
     int index = int(std::find(std::begin(byIndex), std::end(byIndex), mode) - std::begin(byIndex));
     const bool soundsOn = SoundCues::enabled();
     const int volume = SoundCues::volume();
-    if (index == cancelKeyIndex_ && soundsOn == sounds_ && volume == soundVolume_) return;
+    const bool captionOn = HoldCaption::enabled();
+    if (index == cancelKeyIndex_ && soundsOn == sounds_ && volume == soundVolume_ && captionOn == caption_) return;
     cancelKeyIndex_ = index;
     sounds_ = soundsOn;
     soundVolume_ = volume;
+    caption_ = captionOn;
     emit changed();
 }
 
@@ -51,5 +54,12 @@ void HoldSettings::setSoundVolume(int volume) {
     if (volume == soundVolume_) return;
     soundVolume_ = volume;
     Settings::setValue(QString::fromLatin1(SoundCues::volumeKey), volume);
+    emit changed();
+}
+
+void HoldSettings::setCaption(bool on) {
+    if (on == caption_) return;
+    caption_ = on;
+    Settings::setValue(QString::fromLatin1(HoldCaption::enabledKey), on);
     emit changed();
 }

@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-// What a hold does beyond its words: what Escape does during it, and the cues (on or off, and
-// how loud). Read afresh when the window opens, written through at once.
+// What a hold does beyond its words: what Escape does during it, the cues (on or off, and how
+// loud) and the caption of the words heard while the key is down. Read afresh when the window
+// opens, written through at once.
 class HoldSettings : public QObject {
     Q_OBJECT
     // 0 Escape does nothing ("off"), 1 one press drops the take ("escape"), 2 two presses
@@ -14,6 +15,7 @@ class HoldSettings : public QObject {
     Q_PROPERTY(bool sounds READ sounds WRITE setSounds NOTIFY changed)
     // 0…100.
     Q_PROPERTY(int soundVolume READ soundVolume WRITE setSoundVolume NOTIFY changed)
+    Q_PROPERTY(bool caption READ caption WRITE setCaption NOTIFY changed)
 public:
     // `escapeCatchable`: whether this desktop lets Susso catch Escape while a hold runs.
     explicit HoldSettings(bool escapeCatchable, QObject* parent = nullptr);
@@ -27,6 +29,8 @@ public:
     void setSounds(bool on);
     int soundVolume() const { return soundVolume_; }
     void setSoundVolume(int volume);
+    bool caption() const { return caption_; }
+    void setCaption(bool on);
 
 signals:
     void changed();
@@ -36,4 +40,5 @@ private:
     int cancelKeyIndex_ = 1;
     bool sounds_ = true;
     int soundVolume_ = 40;
+    bool caption_ = true;
 };

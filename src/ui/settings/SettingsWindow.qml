@@ -193,6 +193,12 @@ Rectangle {
                     font.pixelSize: Style.smallSize
                     color: Style.secondary
                 }
+                Toggle {
+                    objectName: "holdCaption"
+                    text: qsTr("Show the words as you speak while you hold")
+                    value: root.holds.caption
+                    onFlipped: (on) => root.holds.caption = on
+                }
                 RowLayout {
                     visible: !root.controller.accessibilityTrusted
                     Layout.topMargin: -2
