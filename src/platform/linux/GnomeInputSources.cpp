@@ -10,22 +10,25 @@ namespace {
 const char* const schemaId = "org.gnome.desktop.input-sources";
 
 QList<Entry> read(GSettings* settings, const char* key) {
-    QList<Entry> entries;
     GVariant* value = g_settings_get_value(settings, key);
-    if (!value) return entries;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE("a(ss)"))) {
-        GVariantIter iter;
-        g_variant_iter_init(&iter, value);
-        const gchar* type = nullptr;
-        const gchar* id = nullptr;
-        while (g_variant_iter_next(&iter, "(&s&s)", &type, &id))
-            entries.append({QString::fromUtf8(type), QString::fromUtf8(id)});
-    }
+    if (!value) return {};
+    const QList<Entry> entries = entriesOf(value);
     g_variant_unref(value);
     return entries;
 }
 
 }  // namespace
+
+QList<Entry> entriesOf(GVariant* value) {
+    QList<Entry> entries;
+    if (!value || !g_variant_is_of_type(value, G_VARIANT_TYPE("a(ss)"))) return entries;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, value);
+    const gchar* type = nullptr;
+    const gchar* id = nullptr;
+    while (g_variant_iter_next(&iter, "(&s&s)", &type, &id)) entries.append({QString::fromUtf8(type), QString::fromUtf8(id)});
+    return entries;
+}
 
 QList<XkbSource> inUseFirst(const QList<Entry>& mostRecentFirst, const QList<Entry>& configured) {
     // The recent list can lag behind the configured one: sources missing from it follow.
