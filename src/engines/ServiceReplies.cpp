@@ -72,8 +72,12 @@ std::optional<std::pair<qint64, qint64>> contentRange(const QByteArray& header) 
     bool ok = false;
     const qint64 first = m.captured(1).toLongLong(&ok);
     if (!ok) return std::nullopt;
+    const qint64 last = m.captured(2).toLongLong(&ok);
+    if (!ok) return std::nullopt;
     const qint64 total = m.captured(3) == u"*" ? -1 : m.captured(3).toLongLong(&ok);
     if (!ok) return std::nullopt;
+    // A range that ends before it starts, or past the end of the file, describes no part of it.
+    if (last < first || (total >= 0 && last >= total)) return std::nullopt;
     return std::pair{first, total};
 }
 

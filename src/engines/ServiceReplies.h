@@ -34,7 +34,7 @@ std::optional<QString> chatContent(const QByteArray& body);
 QStringList modelIds(const QByteArray& body);
 
 // A Content-Range header of the model hub, "bytes 100-199/1000": the first byte and the whole
-// size (-1 for "*"); nothing when it is unreadable.
+// size (-1 for "*"); nothing when it is unreadable or names no part of the file.
 std::optional<std::pair<qint64, qint64>> contentRange(const QByteArray& header);
 
 }  // namespace ServiceReplies
