@@ -4,6 +4,7 @@
 # target starts from its seeds (fuzz/make_seeds.py) and keeps what it learns in
 # build-fuzz/corpus/<target>; an input that breaks it is kept in build-fuzz/findings/<target>/.
 # Prints, per target, the executions, the coverage reached and the findings. Not run in CI.
+# FUZZ_BUILD=0 runs the targets as they were last built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -33,7 +34,7 @@ if [ ! -f "$dir/build.ninja" ]; then
   cmake -S fuzz -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang-$clang_version -DCMAKE_CXX_COMPILER=clang++-$clang_version \
     "${launcher[@]}" >/dev/null
 fi
-"${lock[@]}" cmake --build "$dir" -j"${SUSSO_JOBS:-2}" >&2
+[ "${FUZZ_BUILD:-1}" = 0 ] || "${lock[@]}" cmake --build "$dir" -j"${SUSSO_JOBS:-2}" >&2
 
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_history_file fuzz_audio_file fuzz_whisper_model fuzz_service_replies

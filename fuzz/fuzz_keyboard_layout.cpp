@@ -17,7 +17,16 @@ QList<GnomeInputSources::Entry> entries(const std::string& text) {
     return list;
 }
 
+void quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 }  // namespace
+
+// GLib's parser complains of every malformed value on standard error; the complaints are
+// expected here and would only slow the run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    g_log_set_handler("GLib", GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), quiet, nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
