@@ -53,8 +53,9 @@ for i, (letter, recent, configured) in enumerate([
         (21, "[('xkb', 'ru')]", "[('xkb', 'ru'), ('xkb', 'us')]"),
         (2, "[]", "[('ibus', 'anthy'), ('xkb', 'gr')]"),
         (0, "[('xkb', 'us+dvorak')]", "[]")]):
-    r = recent.encode()
-    put("fuzz_keyboard_layout", f"layouts{i}", bytes([letter]) + r + b"\\" + configured.encode())
+    # FuzzedDataProvider: the recent list up to a lone backslash, the configured list, and the
+    # letter taken from the last byte.
+    put("fuzz_keyboard_layout", f"layouts{i}", recent.encode() + b"\\ " + configured.encode() + bytes([letter]))
 
 # The smallest whisper.cpp model the check accepts: English-only small dimensions, the one-space
 # word, and one-element F32 tensors, as many as one audio and one text layer need.

@@ -40,10 +40,17 @@ QList<XkbSource> inUseFirst(const QList<Entry>& mostRecentFirst, const QList<Ent
     if (ordered.isEmpty() || ordered.first().first != u"xkb") return {};
 
     QList<XkbSource> layouts;
-    for (const Entry& e : ordered) {
-        if (e.first != u"xkb" || e.second.isEmpty()) continue;
+    for (const Entry& e : std::as_const(ordered)) {
+        if (e.first != u"xkb") continue;
         const qsizetype plus = e.second.indexOf(u'+');
-        layouts.append(plus < 0 ? XkbSource{e.second, {}} : XkbSource{e.second.left(plus), e.second.mid(plus + 1)});
+        const XkbSource source = plus < 0 ? XkbSource{e.second, {}} : XkbSource{e.second.left(plus), e.second.mid(plus + 1)};
+        // XKB reads a missing layout as its default (US): a source without one names none, and
+        // when it is the one in use, the layout in use is not known.
+        if (source.layout.isEmpty()) {
+            if (&e == &ordered.constFirst()) return {};
+            continue;
+        }
+        layouts.append(source);
     }
     return layouts;
 }
