@@ -7,6 +7,8 @@
 // and its arguments as they are. Whenever it can't deliver a command simply (no running
 // Susso, an unexpected folder, a busy socket), the program does it, with its own retries
 // and sentences.
+#include "cli/LauncherLines.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -71,7 +73,7 @@ Sent send(const std::string& socketPath, const std::string& line, std::string& w
     }
     std::string answer;
     const long long deadline = nowMs() + 5000;
-    while (answer.find('\n') == std::string::npos && answer.size() < 4096) {
+    while (answer.find('\n') == std::string::npos && answer.size() < launcher::longestAnswer) {
         const long long left = deadline - nowMs();
         if (left <= 0) break;
         pollfd wait{fd, POLLIN, 0};
@@ -84,10 +86,10 @@ Sent send(const std::string& socketPath, const std::string& line, std::string& w
         answer.append(buffer, size_t(got));
     }
     close(fd);
-    if (answer == "ok\n") return Sent::delivered;
-    if (answer.rfind("error ", 0) == 0 && answer.back() == '\n') {
-        why = answer.substr(6, answer.size() - 7);
-        return Sent::refused;
+    switch (launcher::readAnswer(answer, why)) {
+    case launcher::Answer::delivered: return Sent::delivered;
+    case launcher::Answer::refused: return Sent::refused;
+    case launcher::Answer::none: break;
     }
     return Sent::noAnswer;
 }
@@ -111,21 +113,12 @@ std::string programPath(const std::string& self) {
     return {};
 }
 
-bool isHotkeyCommand(int argc, char** argv) {
-    if (argc < 2) return false;
-    const std::string verb = argv[1];
-    if (verb == "cancel") return argc == 2;
-    if (verb != "press" && verb != "release" && verb != "toggle") return false;
-    return argc == 3 && argv[2][0] != '-' && argv[2][0] != '\0';
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (isHotkeyCommand(argc, argv)) {
+    if (launcher::isHotkeyCommand(argc, argv)) {
         if (const std::string folder = commandFolder(); !folder.empty()) {
-            std::string line = argv[1];
-            if (argc == 3) line += std::string(" ") + argv[2];
+            const std::string line = launcher::commandLine(argc, argv);
             std::string why;
             switch (send(folder + "/instance.sock", line, why)) {
             case Sent::delivered: return 0;

@@ -11,11 +11,12 @@
 namespace RegularFile {
 
 inline const QString errorDomain = QStringLiteral("Susso.File");
-enum ErrorCode { unreadable = 1, notARegularFile = 2 };
+enum ErrorCode { unreadable = 1, notARegularFile = 2, tooLarge = 3 };
 
 // The whole file; nothing when there is no file at all; an error (with one of the codes above
 // and a sentence naming the file) when something is there that can't or mustn't be read.
-// Follows a symbolic link to a regular file. Never waits on a writer.
-Result<std::optional<QByteArray>> read(const QString& path);
+// Follows a symbolic link to a regular file. Never waits on a writer. A file of more than
+// `largest` bytes, when given, is not read: what it holds would only cost memory.
+Result<std::optional<QByteArray>> read(const QString& path, std::optional<qint64> largest = std::nullopt);
 
 }  // namespace RegularFile

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -110,21 +111,37 @@ Result<std::vector<float>> monoFloat(const QString& path, double targetSampleRat
     if (!(targetSampleRate > 0) || !std::isfinite(targetSampleRate))
         return std::unexpected(unsupportedTargetFormatError());
 
-    std::vector<float> interleaved;
+    // The header's length is a claim, not a size to allocate: a few hundred bytes of FLAC can
+    // claim hours. The samples are read in blocks and mixed down as they arrive, so memory
+    // follows the audio the file really holds.
+    const sf_count_t blockFrames = std::max<sf_count_t>(1, (sf_count_t(1) << 20) / info.channels);
+    std::vector<float> mono;
+    std::vector<float> block;
+    sf_count_t read = 0;
     try {
-        interleaved.resize(std::size_t(info.frames) * std::size_t(info.channels));
+        block.resize(std::size_t(blockFrames) * std::size_t(info.channels));
+        while (read < info.frames) {
+            const sf_count_t got = sf_readf_float(file.handle, block.data(), std::min(blockFrames, info.frames - read));
+            if (got <= 0) break;
+            if (info.channels == 1) {
+                mono.insert(mono.end(), block.begin(), block.begin() + got);
+            } else {
+                const std::vector<float> part(block.begin(), block.begin() + got * info.channels);
+                const std::vector<float> mixed = downmixToMono(part, info.channels);
+                mono.insert(mono.end(), mixed.begin(), mixed.end());
+            }
+            read += got;
+        }
     } catch (const std::bad_alloc&) {
         return std::unexpected(bufferAllocationFailedError());
     }
-    const sf_count_t read = sf_readf_float(file.handle, interleaved.data(), info.frames);
     if (sf_error(file.handle) != SF_ERR_NO_ERROR || read != info.frames) {
         const QString reason = read != info.frames ? QCoreApplication::translate("AudioPCMDecoder", "the file ends before its audio does")
                                                    : QString::fromUtf8(sf_strerror(file.handle));
         return std::unexpected(audioFileUnreadable(path, reason));
     }
+    block = {};
 
-    std::vector<float> mono = downmixToMono(interleaved, info.channels);
-    interleaved = {};
     const double sourceRate = double(info.samplerate);
     if (sourceRate == targetSampleRate) return mono;
 

@@ -3,6 +3,7 @@
 #include "core/BlockingPool.h"
 #include "engines/HttpExchange.h"
 #include "engines/ServiceEndpoints.h"
+#include "engines/ServiceReplies.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,18 +26,6 @@ bool isSHA1(const QByteArray& hex) {
     return pattern.match(QString::fromLatin1(hex)).hasMatch();
 }
 
-// "bytes 100-199/1000": the first byte and the whole size (-1 for "*"); nullopt when unreadable.
-std::optional<std::pair<qint64, qint64>> contentRange(const QByteArray& header) {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*bytes\\s+(\\d+)-(\\d+)/(\\d+|\\*)\\s*$"));
-    const auto m = pattern.match(QString::fromLatin1(header));
-    if (!m.hasMatch()) return std::nullopt;
-    bool ok = false;
-    const qint64 first = m.captured(1).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    const qint64 total = m.captured(3) == u"*" ? -1 : m.captured(3).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return std::pair{first, total};
-}
 
 QByteArray sha1OfFile(const QString& path) {
     QFile file(path);
@@ -120,7 +109,7 @@ void ModelFileDownload::sendRequest() {
 // Decides, at the first bytes of an answer, where they go. False when they are not the file's.
 bool ModelFileDownload::acceptFirstBytes(int status) {
     if (status == 206) {
-        const auto range = contentRange(reply_->rawHeader("Content-Range"));
+        const auto range = ServiceReplies::contentRange(reply_->rawHeader("Content-Range"));
         if (!range || range->first != resumedFrom_) {
             fail(QCoreApplication::translate("ModelFileDownload", "The model server sent the wrong part of the model. Try again."), Partial::drop);
             return false;

@@ -5,6 +5,7 @@
 #include "engines/OwnServerError.h"
 #include "engines/ServerModels.h"
 #include "engines/ServerSettings.h"
+#include "engines/ServiceReplies.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -103,8 +104,8 @@ QCoro::Task<Result<QString>> OwnServerEngine::transcribe(QString filePath, QStri
         if (self) self->learnFrom(error);
         co_return std::unexpected(error);
     }
-    const QJsonValue text = QJsonDocument::fromJson(answer->body).object().value(u"text");
-    if (!text.isString()) co_return std::unexpected(OwnServerError::decodeFailed());
+    std::optional<QString> text = ServiceReplies::jsonText(answer->body);
+    if (!text) co_return std::unexpected(OwnServerError::decodeFailed());
     if (self) self->setStatus(Status::ready);
-    co_return text.toString().trimmed();
+    co_return *std::move(text);
 }

@@ -3,12 +3,10 @@
 #include "engines/HttpExchange.h"
 #include "engines/MultipartForm.h"
 #include "engines/ServiceEndpoints.h"
+#include "engines/ServiceReplies.h"
 #include "engines/TranscriptionEngine.h"
 #include "engines/Vocabulary.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
 #include <QCoreApplication>
 
 using namespace std::chrono_literals;
@@ -24,18 +22,7 @@ Error decodingError() {
     return Error{QString::fromLatin1(errorDomain), -1, QCoreApplication::translate("ScribeClient", "Could not decode ElevenLabs response")};
 }
 
-QString keepLatinScript(const QString& text) {
-    QString kept;
-    kept.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        const bool latin = c <= 0x7F || (c >= 0xA0 && c <= 0x24F) || (c >= 0x1E00 && c <= 0x1EFF) ||
-                           (c >= 0x2000 && c <= 0x206F) || (c >= 0x20A0 && c <= 0x20CF);
-        if (latin) kept.append(QString::fromUcs4(&c, 1));
-    }
-    static const QRegularExpression spaces(QStringLiteral("  +"));
-    kept.replace(spaces, QStringLiteral(" "));
-    return kept.trimmed();
-}
+QString keepLatinScript(const QString& text) { return ServiceReplies::keepLatinScript(text); }
 
 QCoro::Task<Result<QString>> transcribe(QString filePath, QString apiKey, QString languageCode, bool tagAudioEvents) {
     QList<QPair<QString, QString>> fields{
@@ -57,18 +44,7 @@ QCoro::Task<Result<QString>> transcribe(QString filePath, QString apiKey, QStrin
     if (answer->status != 200)
         co_return std::unexpected(httpError(answer->status, HttpExchange::utf8OrEmpty(answer->body)));
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(answer->body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        co_return std::unexpected(Error{QString::fromLatin1(errorDomain), -2,
-                                        QCoreApplication::translate("ScribeClient", "ElevenLabs' reply isn't valid JSON.")});
-    const QJsonObject reply = document.object();
-    if (!reply.value(u"text").isString())
-        co_return std::unexpected(Error{QString::fromLatin1(errorDomain), -3,
-                                        QCoreApplication::translate("ScribeClient", "ElevenLabs' reply has no text.")});
-    QString text = reply.value(u"text").toString().trimmed();
-    if (reply.value(u"language_code").toString() == u"en") text = keepLatinScript(text);
-    co_return text;
+    co_return ServiceReplies::scribeText(answer->body);
 }
 
 }  // namespace ScribeClient

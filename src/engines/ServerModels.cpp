@@ -2,10 +2,8 @@
 
 #include "engines/HttpExchange.h"
 #include "engines/OwnServerError.h"
+#include "engines/ServiceReplies.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkReply>
 
 using namespace std::chrono_literals;
@@ -20,15 +18,9 @@ QCoro::Task<Result<QStringList>> list(ServerSettings::Target target) {
     if (!answer) co_return std::unexpected(noAnswerFrom(target, answer.error()));
     if (answer->status == 401 || answer->status == 403)
         co_return std::unexpected(OwnServerError::badResponse(answer->status, answer->body));
-    QStringList models;
-    if (answer->status != 200) co_return models;
-    // OpenAI's shape, {"data": [{"id": …}, …]}, which Ollama and llama.cpp's server answer too.
-    const QJsonArray data = QJsonDocument::fromJson(answer->body).object().value(u"data").toArray();
-    for (const QJsonValue& entry : data) {
-        const QString id = entry.toObject().value(u"id").toString();
-        if (!id.isEmpty()) models.append(id);
-    }
-    co_return models;
+    if (answer->status != 200) co_return QStringList();
+    // OpenAI's shape, which Ollama and llama.cpp's server answer too.
+    co_return ServiceReplies::modelIds(answer->body);
 }
 
 Error noAnswerFrom(const ServerSettings::Target& target, const Error& transport) {

@@ -22,12 +22,12 @@ HistoryStore::HistoryStore(const QString& directory, QObject* parent, int retryM
 HistoryStore::~HistoryStore() = default;
 
 void HistoryStore::load() {
-    Result<std::optional<QByteArray>> file = RegularFile::read(path_);
+    Result<std::optional<QByteArray>> file = RegularFile::read(path_, largestFile);
     if (!file) {
         // Whatever is there may be the user's whole history: leave it alone, and keep new
         // transcripts beside it, where a later start finds them.
         qCWarning(appLog).noquote() << "The history file is left untouched:" << file.error().message;
-        Result<std::optional<QByteArray>> pending = RegularFile::read(pendingPath_);
+        Result<std::optional<QByteArray>> pending = RegularFile::read(pendingPath_, largestFile);
         if (!pending) {
             problems_ << tr("Susso can't open your history file, so it leaves it untouched; new transcripts are "
                             "kept only until Susso quits. %1 %2")
@@ -79,7 +79,7 @@ QList<HistoryEntry> HistoryStore::readable(const QByteArray& bytes, const QStrin
 }
 
 void HistoryStore::mergePending() {
-    Result<std::optional<QByteArray>> pending = RegularFile::read(pendingPath_);
+    Result<std::optional<QByteArray>> pending = RegularFile::read(pendingPath_, largestFile);
     if (!pending || !*pending) return;
     // Made while history.json could not be read, so newer than everything in it.
     QList<HistoryEntry> merged = readable(**pending, pendingPath_);

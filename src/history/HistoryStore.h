@@ -15,8 +15,9 @@
 // its readable entries are kept; a file of more entries than the cap is copied aside before
 // the first save trims it. A "history.json" that can't be opened (another owner, a FIFO) is
 // never written over: new transcripts go to "history.pending.json" beside it, and are merged
-// back into the history at the first start that can read it again. A failed save stays
-// pending and is tried again. What the user must know is announced as a sentence.
+// back into the history at the first start that can read it again; so is one far larger than
+// a history can be. A failed save stays pending and is tried again. What the user must know is
+// announced as a sentence.
 // Main thread only.
 class HistoryStore : public QObject {
     Q_OBJECT
@@ -24,6 +25,10 @@ public:
     static constexpr int maxEntries = 1000;
     static inline const QString fileName = QStringLiteral("history.json");
     static inline const QString pendingFileName = QStringLiteral("history.pending.json");
+    // The largest file read: a thousand hour-long transcripts stay far below it, so a larger
+    // file is not one this app wrote, and reading it would only cost memory (and a copy of it
+    // the disk). It is left untouched, as a file that can't be opened is.
+    static constexpr qint64 largestFile = qint64(256) * 1024 * 1024;
 
     // Loads `directory`/history.json. `retryMs`: how soon a failed save is tried again.
     explicit HistoryStore(const QString& directory, QObject* parent = nullptr, int retryMs = 15'000);

@@ -5,6 +5,7 @@
 #include "engines/OwnServerError.h"
 #include "engines/ServerAddress.h"
 #include "engines/ServiceEndpoints.h"
+#include "engines/ServiceReplies.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,17 +18,6 @@ namespace OpenAIClient {
 
 namespace {
 
-// The content of the first choice, or nothing when the reply has not OpenAI's shape.
-std::optional<QString> firstContent(const QByteArray& body) {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    const QJsonValue choices = document.object().value(u"choices");
-    if (!choices.isArray() || choices.toArray().isEmpty()) return std::nullopt;
-    for (const QJsonValue& choice : choices.toArray())
-        if (!choice.toObject().value(u"message").isObject()) return std::nullopt;
-    const QJsonValue content = choices.toArray().first().toObject().value(u"message").toObject().value(u"content");
-    if (!content.isString()) return std::nullopt;
-    return content.toString();
-}
 
 }  // namespace
 
@@ -64,7 +54,7 @@ QCoro::Task<Result<QString>> complete(QString prompt, ChatRoute::Target target) 
     if (answer->status > 399)
         co_return std::unexpected(target.ownServer ? OwnServerError::badResponse(answer->status, answer->body)
                                                    : OpenAIError::badResponse(answer->status, answer->body));
-    const std::optional<QString> content = firstContent(answer->body);
+    const std::optional<QString> content = ServiceReplies::chatContent(answer->body);
     if (!content) co_return std::unexpected(target.ownServer ? OwnServerError::decodeFailed() : OpenAIError::decodeFailed());
     co_return content->trimmed();
 }

@@ -10,22 +10,25 @@ namespace {
 const char* const schemaId = "org.gnome.desktop.input-sources";
 
 QList<Entry> read(GSettings* settings, const char* key) {
-    QList<Entry> entries;
     GVariant* value = g_settings_get_value(settings, key);
-    if (!value) return entries;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE("a(ss)"))) {
-        GVariantIter iter;
-        g_variant_iter_init(&iter, value);
-        const gchar* type = nullptr;
-        const gchar* id = nullptr;
-        while (g_variant_iter_next(&iter, "(&s&s)", &type, &id))
-            entries.append({QString::fromUtf8(type), QString::fromUtf8(id)});
-    }
+    if (!value) return {};
+    const QList<Entry> entries = entriesOf(value);
     g_variant_unref(value);
     return entries;
 }
 
 }  // namespace
+
+QList<Entry> entriesOf(GVariant* value) {
+    QList<Entry> entries;
+    if (!value || !g_variant_is_of_type(value, G_VARIANT_TYPE("a(ss)"))) return entries;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, value);
+    const gchar* type = nullptr;
+    const gchar* id = nullptr;
+    while (g_variant_iter_next(&iter, "(&s&s)", &type, &id)) entries.append({QString::fromUtf8(type), QString::fromUtf8(id)});
+    return entries;
+}
 
 QList<XkbSource> inUseFirst(const QList<Entry>& mostRecentFirst, const QList<Entry>& configured) {
     // The recent list can lag behind the configured one: sources missing from it follow.
@@ -37,10 +40,17 @@ QList<XkbSource> inUseFirst(const QList<Entry>& mostRecentFirst, const QList<Ent
     if (ordered.isEmpty() || ordered.first().first != u"xkb") return {};
 
     QList<XkbSource> layouts;
-    for (const Entry& e : ordered) {
-        if (e.first != u"xkb" || e.second.isEmpty()) continue;
+    for (const Entry& e : std::as_const(ordered)) {
+        if (e.first != u"xkb") continue;
         const qsizetype plus = e.second.indexOf(u'+');
-        layouts.append(plus < 0 ? XkbSource{e.second, {}} : XkbSource{e.second.left(plus), e.second.mid(plus + 1)});
+        const XkbSource source = plus < 0 ? XkbSource{e.second, {}} : XkbSource{e.second.left(plus), e.second.mid(plus + 1)};
+        // XKB reads a missing layout as its default (US): a source without one names none, and
+        // when it is the one in use, the layout in use is not known.
+        if (source.layout.isEmpty()) {
+            if (&e == &ordered.constFirst()) return {};
+            continue;
+        }
+        layouts.append(source);
     }
     return layouts;
 }

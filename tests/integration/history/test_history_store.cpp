@@ -138,14 +138,16 @@ private slots:
         QVERIFY(!CorruptBackups::backupCorruptStoreFile(dir.filePath("absent.json")));
     }
 
-    // Something under the name that can't be opened, or must not be (it would block or is not
-    // a file): it is never read, never written over, new entries go to the pending file beside
-    // it, the user is told once, and a start that can read history.json again merges them in.
+    // Something under the name that can't be opened, or must not be (it would block, is not
+    // a file, or is far larger than a history): it is never read, never written over nor copied,
+    // new entries go to the pending file beside it, the user is told once, and a start that can
+    // read history.json again merges them in.
     void aFileThatCannotBeOpenedIsNeverWrittenOver_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a FIFO") << "fifo";
         QTest::newRow("a folder") << "folder";
         QTest::newRow("a link that loops") << "loop";
+        QTest::newRow("a file of gigabytes") << "oversized";
     }
     void aFileThatCannotBeOpenedIsNeverWrittenOver() {
         QFETCH(QString, kind);
@@ -155,6 +157,10 @@ private slots:
         if (kind == "fifo") QCOMPARE(::mkfifo(native.constData(), 0600), 0);
         if (kind == "folder") QVERIFY(QDir().mkdir(path));
         if (kind == "loop") QVERIFY(QFile::link(path, path));
+        if (kind == "oversized") {
+            QFile huge(path);  // sparse: no disk is spent on it
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(HistoryStore::largestFile + 1));
+        }
         struct stat before {};
         QCOMPARE(::lstat(native.constData(), &before), 0);
 
@@ -171,6 +177,7 @@ private slots:
             saved = store.savePath();
         }
         QCOMPARE(saved, dir.filePath("history.pending.json"));
+        QVERIFY(QDir(dir.path()).entryList({"history.corrupt*"}).isEmpty());
         struct stat after {};
         QCOMPARE(::lstat(native.constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);

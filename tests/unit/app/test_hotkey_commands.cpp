@@ -73,6 +73,14 @@ private slots:
         QTest::newRow("unknown verb") << "hold pasteDictate" << "There is no hotkey command \"hold\"; use press, release, toggle or cancel.";
         QTest::newRow("cancel with a name") << "cancel pasteDictate" << "\"cancel\" takes no hotkey name.";
         QTest::newRow("empty line") << "" << "There is no hotkey command \"\"; use press, release, toggle or cancel.";
+        // The answer quotes at most 40 characters of what was sent, so it stays one short line
+        // whatever the line was (4000 bytes of broken UTF-8 arrive as 4000 replacement characters).
+        QTest::newRow("a name of thousands of characters")
+            << "press " + QString(4000, QChar(0xFFFD))
+            << "There is no hotkey called \"" + QString(40, QChar(0xFFFD))
+                   + "…\"; the hotkeys are toggleListen, showPanel, pasteDictate, rewriteSelection, pasteLastTranscript.";
+        QTest::newRow("a verb of thousands of characters")
+            << QString(3000, 'v') << "There is no hotkey command \"" + QString(40, 'v') + "…\"; use press, release, toggle or cancel.";
     }
     void linesThatNameNothingAreRefusedWithASentence() {
         QFETCH(QString, line);

@@ -4,6 +4,40 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
+
+namespace {
+
+// While it lives, the process may map at most `extraMB` more than it has mapped now, so that
+// a decoder that sets aside what a file claims fails instead of quietly taking gigabytes.
+// AddressSanitizer maps terabytes of shadow up front, so under it nothing is capped.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(long extraMB) {
+#if defined(__SANITIZE_ADDRESS__)
+        Q_UNUSED(extraMB);
+#else
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly) || ::getrlimit(RLIMIT_AS, &old_) != 0) return;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) {
+                const rlim_t now = rlim_t(line.mid(7).trimmed().split(' ').value(0).toLongLong()) * 1024;
+                rlimit capped = old_;
+                capped.rlim_cur = now + rlim_t(extraMB) * 1024 * 1024;
+                set_ = ::setrlimit(RLIMIT_AS, &capped) == 0;
+            }
+#endif
+    }
+    ~AddressSpaceCap() {
+        if (set_) ::setrlimit(RLIMIT_AS, &old_);
+    }
+
+private:
+    rlimit old_{};
+    bool set_ = false;
+};
+
+}  // namespace
 
 class AudioDecoderTest : public QObject {
     Q_OBJECT
@@ -71,6 +105,11 @@ private slots:
         QTest::newRow("header only, cut") << wav.left(30) << true;
         QTest::newRow("cut inside the samples") << wav.left(wav.size() / 2) << true;
         QTest::newRow("random bytes after a RIFF tag") << QByteArray("RIFF\xff\xff\xff\xffWAVEjunkjunkjunk") << true;
+        // 916 bytes whose FLAC header claims 2.9 GB of samples: refused for what it holds,
+        // without setting aside memory for what it claims.
+        QFile claims(QStringLiteral(SUSSO_SOURCE_DIR "/tests/fixtures/engines/flac-claims-hours.flac"));
+        QVERIFY(claims.open(QIODevice::ReadOnly));
+        QTest::newRow("a FLAC header that claims hours") << claims.readAll() << true;
     }
 
     void badFilesAreErrors() {
@@ -83,7 +122,10 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(bytes);
         }
-        auto decoded = AudioPCMDecoder::monoFloat(file, 16000);
+        const auto decoded = [&] {
+            AddressSpaceCap cap(512);
+            return AudioPCMDecoder::monoFloat(file, 16000);
+        }();
         QVERIFY(!decoded);
         QCOMPARE(decoded.error().domain, QStringLiteral("Susso.AudioFile"));
         QVERIFY(decoded.error().message.startsWith(QStringLiteral("Couldn't read the audio file “bad.wav”: ")));

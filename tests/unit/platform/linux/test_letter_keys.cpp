@@ -68,6 +68,8 @@ private slots:
         QTest::newRow("an input method in use") << "ibus:anthy xkb:us" << "xkb:us ibus:anthy" << "";
         QTest::newRow("an input method not in use") << "xkb:ru ibus:anthy xkb:us" << "" << "ru us";
         QTest::newRow("nothing set") << "" << "" << "";
+        QTest::newRow("a source without a layout in use") << "xkb:+ xkb:us" << "" << "";
+        QTest::newRow("a source without a layout further down") << "xkb:us xkb:+nodeadkeys xkb:" << "" << "us";
     }
     void gnomeSourcesInUseFirst() {
         QFETCH(QString, recent);
