@@ -63,6 +63,7 @@ QCoro::Task<void> WordsWhileHeld::listen(QString locale, LiveSpeechDecoder::Take
     }
     qCDebug(appLog) << "held: decoding the take while it records; the model loaded in" << loading.elapsed() << "ms";
     stream_ = Stream::running;
+    warm_ = decoder->isWarm();
 }
 
 void WordsWhileHeld::stop(const HoldTake& take) {
@@ -88,6 +89,16 @@ QCoro::Task<Result<QString>> WordsWhileHeld::words(std::unique_ptr<WordsWhileHel
         held.reset();
         auto hearing = speech.transcribe(engine, path, languageCode);
         Result<QString> heard = co_await std::move(hearing);
+        co_return heard;
+    }
+    // A decoder new to this microphone (the first hold after the start) mishears more than the
+    // whole file: the file is heard whole, and the decoder hears its take to the end meanwhile,
+    // so that it is fitted to the microphone for the next hold.
+    if (!held->warm_) {
+        qCDebug(appLog) << "held: the decoder was new to this microphone; the take is heard whole";
+        auto hearing = speech.transcribe(engine, path, languageCode);
+        Result<QString> heard = co_await std::move(hearing);
+        (void)co_await std::move(*held->finishing_);
         co_return heard;
     }
     // The file is screened for speech while the decoder hears the last of the take.

@@ -61,6 +61,8 @@ private:
     // waiting for the load.
     std::shared_ptr<LiveSpeechDecoder> decoder_;
     Stream stream_ = Stream::loading;
+    // The decoder had heard this microphone before this hold.
+    bool warm_ = false;
     // From the stop of a running decoder on: its last words.
     std::optional<QCoro::Task<QString>> finishing_;
     QString heardSoFar_;

@@ -137,6 +137,7 @@ QCoro::Task<Result<void>> LiveSpeechDecoder::start(QString locale, std::optional
     // Stopped while the model loaded: the tap is gone already.
     if (finished_) co_return failure(QStringLiteral("Susso.LiveListen"), -1, QCoreApplication::translate("LiveSpeechDecoder", "Live listening was stopped."));
 
+    warm_ = (*recognition)->isWarm();
     loop_ = QtConcurrent::run(&thread_, decodeLoop, *recognition, shared,
                               [this] { QMetaObject::invokeMethod(this, &LiveSpeechDecoder::drain, Qt::QueuedConnection); },
                               take ? take->from : 0, take ? take->silentUntil : std::function<std::int64_t()>());

@@ -55,6 +55,8 @@ public:
     QString settled() const { return settled_; }
     QString volatileText() const { return volatile_; }
     bool isRunning() const { return tap_ >= 0; }
+    // Once started: the recogniser had heard this microphone before (LiveRecognition::isWarm).
+    bool isWarm() const { return warm_; }
 
     // min(√(Σx² / n) × 18, 1) over one buffer of samples in [-1, 1]; 0 for an empty buffer.
     static double levelOf(const float* samples, std::size_t count);
@@ -80,6 +82,7 @@ private:
     QFuture<void> loop_;
     int tap_ = -1;
     bool finished_ = false;
+    bool warm_ = false;
     QString settled_;
     QString volatile_;
 };

@@ -31,6 +31,9 @@ public:
     virtual Heard feed(const std::int16_t* samples, std::size_t count) = 0;
     // The input has ended: the utterance in progress is final.
     virtual Heard finish() = 0;
+    // The recogniser has heard this microphone before and has fitted itself to it; a cold one
+    // mishears the first seconds it is given more often than a decoding of the whole recording.
+    virtual bool isWarm() const { return true; }
 };
 
 // The system's speech recogniser. Languages are named by BCP 47 tags ("en", "en-US"); a

@@ -139,14 +139,16 @@ namespace {
 class PocketSphinxLive : public platform::LiveRecognition {
 public:
     // When it ends, the decoder goes back to `spare` for the next recognition.
-    PocketSphinxLive(ps_decoder_t* decoder, std::function<void(ps_decoder_t*)> handBack)
-        : decoder_(decoder), handBack_(std::move(handBack)) {
+    PocketSphinxLive(ps_decoder_t* decoder, bool warm, std::function<void(ps_decoder_t*)> handBack)
+        : decoder_(decoder), handBack_(std::move(handBack)), warm_(warm) {
         ps_start_utt(decoder_);
     }
     ~PocketSphinxLive() override {
         if (!ended_) ps_end_utt(decoder_);
         handBack_(decoder_);
     }
+
+    bool isWarm() const override { return warm_; }
 
     Heard feed(const std::int16_t* samples, std::size_t count) override {
         Heard heard;
@@ -192,6 +194,8 @@ private:
 
     ps_decoder_t* decoder_;
     std::function<void(ps_decoder_t*)> handBack_;
+    // A decoder kept from an earlier recognition: its running normalisation has met this microphone.
+    const bool warm_;
     bool inUtterance_ = false;
     bool anyFinal_ = false;
     bool ended_ = false;
@@ -205,8 +209,8 @@ Result<std::unique_ptr<platform::LiveRecognition>> PocketSphinxRecognizer::start
         if (auto keeper = spare.lock()) keeper->keep(ended, locale);
         else ps_free(ended);
     };
-    if (ps_decoder_t* kept = spareLive_->take(locale)) return std::make_unique<PocketSphinxLive>(kept, handBack);
+    if (ps_decoder_t* kept = spareLive_->take(locale)) return std::make_unique<PocketSphinxLive>(kept, true, handBack);
     auto decoder = makeDecoder(locale);
     if (!decoder) return std::unexpected(decoder.error());
-    return std::make_unique<PocketSphinxLive>(static_cast<ps_decoder_t*>(*decoder), handBack);
+    return std::make_unique<PocketSphinxLive>(static_cast<ps_decoder_t*>(*decoder), false, handBack);
 }

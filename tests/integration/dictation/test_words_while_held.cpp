@@ -29,6 +29,7 @@ public:
     };
     std::shared_ptr<Fed> fed = std::make_shared<Fed>();
     bool liveStarts = true;
+    bool warm = true;
 
     std::optional<QString> supportedLocale(const QString&) override { return QStringLiteral("en-US"); }
     std::optional<QString> packageFor(const QString&) override { return std::nullopt; }
@@ -36,13 +37,14 @@ public:
     Result<QString> recognize(const QString&, const std::vector<short>&) override { return QStringLiteral("the whole file"); }
     Result<std::unique_ptr<platform::LiveRecognition>> startLive(const QString&) override {
         if (!liveStarts) return failure(QStringLiteral("Susso.AppleSpeech"), -306, QStringLiteral("No live decoding here."));
-        return std::make_unique<Live>(fed);
+        return std::make_unique<Live>(fed, warm);
     }
 
 private:
     class Live : public platform::LiveRecognition {
     public:
-        explicit Live(std::shared_ptr<Fed> fed) : fed_(std::move(fed)) {}
+        Live(std::shared_ptr<Fed> fed, bool warm) : fed_(std::move(fed)), warm_(warm) {}
+        bool isWarm() const override { return warm_; }
         Heard feed(const std::int16_t* samples, std::size_t count) override {
             std::lock_guard lock(fed_->lock);
             fed_->samples.insert(fed_->samples.end(), samples, samples + count);
@@ -52,6 +54,7 @@ private:
 
     private:
         std::shared_ptr<Fed> fed_;
+        bool warm_;
     };
 };
 
@@ -176,14 +179,18 @@ private slots:
     void withoutARunningStreamTheFileIsHeardWhole_data() {
         QTest::addColumn<bool>("liveStarts");
         QTest::addColumn<bool>("otherEngineAtTheRelease");
-        QTest::newRow("the decoder could not start") << false << false;
-        QTest::newRow("the engine changed during the hold") << true << true;
+        QTest::addColumn<bool>("warm");
+        QTest::newRow("the decoder could not start") << false << false << true;
+        QTest::newRow("the engine changed during the hold") << true << true << true;
+        QTest::newRow("the decoder is new to the microphone") << true << false << false;
     }
     void withoutARunningStreamTheFileIsHeardWhole() {
         QFETCH(bool, liveStarts);
         QFETCH(bool, otherEngineAtTheRelease);
+        QFETCH(bool, warm);
         ListeningRecognizer recognizer, other;
         recognizer.liveStarts = liveStarts;
+        recognizer.warm = warm;
         SystemSpeechEngine engine(recognizer), otherEngine(other);
         std::unique_ptr<HoldTake> take = startTake(nullptr);
         std::unique_ptr<WordsWhileHeld> held = WordsWhileHeld::start(engine, *fakes->desktop.capture, *take, QStringLiteral("en"));
